@@ -1,0 +1,150 @@
+// Dashed and dotted lines driven by a 16-bit pattern owned by the caller.
+//
+// Each pixel position consumes one pattern bit, lowest first: a set bit stores the
+// colour, a clear bit leaves the pixel alone, and the pattern rotates right. The
+// caller's word is left advanced so a following line continues the dash sequence.
+// DashLine also carries a phase: every diagonal step adds (sqrt 2 - 1) of a
+// position, so dashes keep about the same length along slanted lines.
+#include <cassert>
+
+#include "raster/LineStepping.h"
+#include "raster/PixelOps.h"
+#include "raster/Raster.h"
+
+using namespace raster_detail;
+
+namespace {
+
+constexpr uint16_t kDiagonalPhaseStep = 0x6A0A;  // round((sqrt 2 - 1) * 65536)
+
+inline uint16_t RotateRight(uint16_t word) { return uint16_t((word >> 1) | (word << 15)); }
+
+// The dash state of one call: local copies of the caller's pattern and phase.
+struct DashPen {
+  uint8_t colour;
+  uint16_t pattern;
+  uint16_t phase;
+
+  void Apply(uint8_t& pixel) {
+    if (pattern & 1) pixel = colour;
+    pattern = RotateRight(pattern);
+  }
+  // A carry of the phase skips one more pattern position without a pixel.
+  void DiagonalStep() {
+    const uint32_t sum = uint32_t(phase) + kDiagonalPhaseStep;
+    phase = uint16_t(sum);
+    if (sum > 0xFFFF) pattern = RotateRight(pattern);
+  }
+};
+
+// The loops take the pen by value and hand it back: a local copy cannot be aliased
+// by the pixel stores, so the pattern stays in a register.
+
+// Applies the pen to `count` pixels, starting at p and moving by `step` bytes.
+DashPen DashRun(uint8_t* p, ptrdiff_t step, int32_t count, DashPen pen) {
+  for (;;) {
+    pen.Apply(*p);
+    if (--count == 0) break;
+    p += step;
+  }
+  return pen;
+}
+
+template <int SX, int SY>
+DashPen DashDiagonal(uint8_t* const* table, int32_t x, int32_t y, int32_t count, DashPen pen) {
+  for (int32_t k = 0; k < count; ++k, x += SX, y += SY) {
+    pen.Apply(table[y][x]);
+    pen.DiagonalStep();
+  }
+  return pen;
+}
+
+template <int SX, int SY>
+DashPen DashShallow(uint8_t* const* table, int32_t x, int32_t y, int32_t count, uint16_t slope,
+                    DashPen pen) {
+  uint16_t accumulator = kHalfStep;
+  for (int32_t k = 0; k < count; ++k) {
+    pen.Apply(table[y][x]);
+    x += SX;
+    if (AccumulateCarries(accumulator, slope)) {
+      y += SY;
+      pen.DiagonalStep();
+    }
+  }
+  return pen;
+}
+
+template <int SX, int SY>
+DashPen DashSteep(uint8_t* const* table, int32_t x, int32_t y, int32_t count, uint16_t slope,
+                  DashPen pen) {
+  uint16_t accumulator = kHalfStep;
+  for (int32_t k = 0; k < count; ++k) {
+    pen.Apply(table[y][x]);
+    y += SY;
+    if (AccumulateCarries(accumulator, slope)) {
+      x += SX;
+      pen.DiagonalStep();
+    }
+  }
+  return pen;
+}
+
+DashPen DashAnyLine(uint8_t* const* table, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                    DashPen pen) {
+  const int32_t adx = x1 >= x0 ? x1 - x0 : x0 - x1;
+  const int32_t ady = y1 >= y0 ? y1 - y0 : y0 - y1;
+  assert(adx <= 0xFFFF && ady <= 0xFFFF && "line deltas must fit 16 bits");
+  const bool rightwards = x1 >= x0;
+  const bool upwards = y1 >= y0;
+  if (adx == 0 && ady == 0) return pen;
+  if (adx == 0) {
+    const ptrdiff_t stride = Stride(table);
+    pen = DashRun(table[y0] + x0, upwards ? stride : -stride, ady, pen);
+  } else if (ady == 0) {
+    pen = DashRun(table[y0] + x0, rightwards ? 1 : -1, adx, pen);
+  } else if (adx == ady) {
+    WithSigns(rightwards, upwards, [&](auto sx, auto sy) {
+      pen = DashDiagonal<decltype(sx)::value, decltype(sy)::value>(table, x0, y0, adx, pen);
+    });
+  } else if (adx > ady) {
+    const uint16_t slope = Slope(ady, adx);
+    WithSigns(rightwards, upwards, [&](auto sx, auto sy) {
+      pen = DashShallow<decltype(sx)::value, decltype(sy)::value>(table, x0, y0, adx, slope, pen);
+    });
+  } else {
+    const uint16_t slope = Slope(adx, ady);
+    WithSigns(rightwards, upwards, [&](auto sx, auto sy) {
+      pen = DashSteep<decltype(sx)::value, decltype(sy)::value>(table, x0, y0, ady, slope, pen);
+    });
+  }
+  return pen;
+}
+
+}  // namespace
+
+void DashHLine(uint8_t* const* table, int32_t x0, int32_t y, int32_t x1, int32_t colour,
+               uint16_t& pattern) {
+  const int32_t left = x0 < x1 ? x0 : x1;
+  const int32_t count = (x0 < x1 ? x1 - x0 : x0 - x1) + 1;
+  assert(left >= 0 && y >= 0);
+  const DashPen pen = DashRun(table[y] + left, 1, count, {ColourByte(colour), pattern, 0});
+  pattern = pen.pattern;
+}
+
+void DashVLine(uint8_t* const* table, int32_t x, int32_t y0, int32_t y1, int32_t colour,
+               uint16_t& pattern) {
+  const int32_t bottom = y0 < y1 ? y0 : y1;
+  const int32_t count = (y0 < y1 ? y1 - y0 : y0 - y1) + 1;
+  assert(x >= 0 && bottom >= 0);
+  const DashPen pen =
+      DashRun(table[bottom] + x, Stride(table), count, {ColourByte(colour), pattern, 0});
+  pattern = pen.pattern;
+}
+
+void DashLine(uint8_t* const* table, int32_t x0, int32_t y0, int32_t x1, int32_t y1, int32_t colour,
+              uint16_t& pattern, uint16_t& phase) {
+  assert(x0 >= 0 && y0 >= 0 && x1 >= 0 && y1 >= 0);
+  const DashPen pen = DashAnyLine(table, x0, y0, x1, y1, {ColourByte(colour), pattern, phase});
+  pattern = pen.pattern;
+  phase = pen.phase;
+}
