@@ -1,0 +1,99 @@
+#pragma once
+// Visual controls placed on a form: the base with position and size, labels
+// that size themselves to their caption, and the push button.
+
+#include "platform/Graphics.h"
+
+class Fl_Widget;
+class TForm;
+
+class TControl : public TComponent {
+ public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
+
+  int GetLeft() const { return left_; }
+  void SetLeft(int value);
+  int GetTop() const { return top_; }
+  void SetTop(int value);
+  int GetWidth() const { return width_; }
+  void SetWidth(int value);
+  int GetHeight() const { return height_; }
+  void SetHeight(int value);
+
+  Property<&TControl::GetLeft, &TControl::SetLeft> Left{this};
+  Property<&TControl::GetTop, &TControl::SetTop> Top{this};
+  Property<&TControl::GetWidth, &TControl::SetWidth> Width{this};
+  Property<&TControl::GetHeight, &TControl::SetHeight> Height{this};
+
+  // Puts the control on a form's client area.
+  void SetParent(TForm* parent);
+  TForm* Parent() const { return parent_; }
+
+  bool ReadProperty(const TStoredProperty& property, TLayoutReader& reader) override;
+
+ protected:
+  // Each control kind makes the native widget that shows it.
+  void Attach(Fl_Widget* widget);
+  Fl_Widget* Widget() const { return widget_; }
+  virtual void BoundsChanged();
+
+ private:
+  int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  TForm* parent_ = nullptr;
+  Fl_Widget* widget_ = nullptr;
+};
+
+// A control that shows text in its own font.
+class TCaptionControl : public TControl {
+ public:
+  explicit TCaptionControl(TComponent* AOwner);
+  ~TCaptionControl() override;
+
+  const AnsiString& GetCaption() const { return caption_; }
+  void SetCaption(const AnsiString& value);
+  Property<&TCaptionControl::GetCaption, &TCaptionControl::SetCaption> Caption{this};
+
+  TFont* const Font;
+  bool ParentFont = true;
+  // Takes over the form's font while ParentFont is set.
+  void ParentFontChanged(const TFont& parentFont);
+  // Call after changing Font's fields.
+  void FontChanged();
+
+  bool ReadProperty(const TStoredProperty& property, TLayoutReader& reader) override;
+
+ protected:
+  virtual void CaptionChanged();
+
+ private:
+  AnsiString caption_;
+  AnsiString utf8_;
+};
+
+class TLabel : public TCaptionControl {
+ public:
+  explicit TLabel(TComponent* AOwner);
+  static const char* ClassName() { return "TLabel"; }
+
+  bool AutoSize = true;
+
+ protected:
+  void CaptionChanged() override;
+
+ private:
+  void AdjustSize();
+};
+
+class TButton : public TCaptionControl {
+ public:
+  explicit TButton(TComponent* AOwner);
+  static const char* ClassName() { return "TButton"; }
+
+  TNotifyEvent OnClick;
+  int TabOrder = 0;
+  // Runs OnClick as a press of the button would.
+  void Click();
+
+  bool ReadProperty(const TStoredProperty& property, TLayoutReader& reader) override;
+};

@@ -1,0 +1,47 @@
+#include "platform/FltkSupport.h"
+
+#include <FL/Fl.H>
+#include <FL/x.H>
+
+#include <map>
+#include <utility>
+
+Fl_Color ToFlColor(TColor color) {
+  TRgb rgb = ColorToRGB(color);
+  return fl_rgb_color(rgb.r, rgb.g, rgb.b);
+}
+
+Fl_Font FontFor(const TFont& font) {
+  // FLTK reads a leading B, I or P of a name as a style code, so every name we
+  // register starts with its style code, a space meaning plain.
+  static std::map<std::pair<AnsiString, unsigned>, Fl_Font> registered;
+  static Fl_Font next = FL_FREE_FONT;
+  unsigned style = font.Style & (fsBold | fsItalic);
+  auto key = std::make_pair(font.Name, style);
+  auto found = registered.find(key);
+  if (found != registered.end()) return found->second;
+  char code = style == (fsBold | fsItalic) ? 'P' : style == fsBold ? 'B' : style == fsItalic ? 'I' : ' ';
+  // FLTK keeps the pointer: the name lives as long as the process.
+  auto* name = new std::string(code + font.Name);
+  Fl::set_font(next, name->c_str());
+  registered.emplace(key, next);
+  return next++;
+}
+
+std::string AnsiToUtf8(const AnsiString& text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (unsigned char ch : text) {
+    if (ch < 0x80) {
+      out += static_cast<char>(ch);
+    } else {
+      out += static_cast<char>(0xC0 | (ch >> 6));
+      out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+  }
+  return out;
+}
+
+void EnsureDisplay() {
+  if (!fl_display) fl_open_display();
+}

@@ -1,0 +1,26 @@
+#pragma once
+// Platform-internal: the retained surface behind a form's canvas. Text and
+// bitmaps drawn on the canvas land here, and the window repaints from it, so
+// what a handler drew survives being covered, minimised or restored.
+
+#include "platform/Graphics.h"
+
+class Fl_Widget;
+
+class TFormSurface : public TCanvasSurface {
+ public:
+  TFormSurface(Fl_Widget& window, int width, int height, TColor background);
+  ~TFormSurface() override;
+  TFormSurface(const TFormSurface&) = delete;
+  TFormSurface& operator=(const TFormSurface&) = delete;
+
+  void DrawBitmap(int x, int y, const TBitmap& bitmap) override;
+  void DrawText(int x, int y, const AnsiString& text, const TFont& font, const TBrush& brush) override;
+  // Copies the surface into the window being drawn.
+  void Paint() const;
+
+ private:
+  Fl_Widget& window_;
+  int width_, height_;
+  unsigned long offscreen_;  // the X pixmap
+};

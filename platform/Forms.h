@@ -1,0 +1,123 @@
+#pragma once
+// Forms built from a stored layout, and the application object that creates
+// them, runs the message loop and shows exceptions.
+
+#include <exception>
+#include <functional>
+#include <memory>
+#include <new>
+
+#include "platform/Controls.h"
+#include "platform/LayoutReader.h"
+
+class Fl_Group;
+class TFormWindow;
+class TFormSurface;
+
+enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
+enum TPosition { poDesigned, poDesktopCenter, poScreenCenter };
+enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
+
+class TForm : public TComponent {
+ public:
+  // Creates the window and the components of formClass's stored layout; a
+  // malformed layout raises EReadError naming its line.
+  TForm(TComponent* AOwner, const TFormClass& formClass);
+  ~TForm() override;
+
+  const AnsiString& GetCaption() const { return caption_; }
+  void SetCaption(const AnsiString& value);
+  int GetClientWidth() const { return clientWidth_; }
+  void SetClientWidth(int value);
+  int GetClientHeight() const { return clientHeight_; }
+  void SetClientHeight(int value);
+  TColor GetColor() const { return color_; }
+  void SetColor(TColor value);
+  TCanvas* GetCanvas() const;
+
+  Property<&TForm::GetCaption, &TForm::SetCaption> Caption{this};
+  Property<&TForm::GetClientWidth, &TForm::SetClientWidth> ClientWidth{this};
+  Property<&TForm::GetClientHeight, &TForm::SetClientHeight> ClientHeight{this};
+  Property<&TForm::GetColor, &TForm::SetColor> Color{this};
+  // The form's canvas: what is drawn on it stays until drawn over.
+  ReadOnlyProperty<&TForm::GetCanvas> Canvas{this};
+
+  TFont* const Font;
+  TNotifyEvent OnCreate;
+  TPosition Position = poDesigned;
+  TFormBorderStyle BorderStyle = bsSizeable;
+  unsigned BorderIcons = biSystemMenu | biMinimize | biMaximize;
+  bool OldCreateOrder = false;
+
+  // Completes construction once the derived form exists: binds the published
+  // fields and runs OnCreate. An exception from OnCreate is shown and ignored.
+  void AfterConstruction();
+  void Show();
+  // True from Show until the window is closed, minimised or not.
+  bool Showing() const;
+
+  bool ReadProperty(const TStoredProperty& property, TLayoutReader& reader) override;
+
+  // Platform side: where controls put their widgets.
+  Fl_Group* ClientGroup() const;
+  void FontChanged();
+
+ private:
+  void ApplyWindowStyle();
+  void PlaceOnDesktop();
+
+  AnsiString caption_;
+  int left_ = 0, top_ = 0, clientWidth_ = 0, clientHeight_ = 0;
+  TColor color_ = clBtnFace;
+  std::unique_ptr<TFormWindow> window_;
+  mutable std::unique_ptr<TFormSurface> surface_;
+  mutable std::unique_ptr<TCanvas> canvas_;
+  std::unique_ptr<TLayoutReader> reader_;
+  bool placed_ = false;
+};
+
+class TApplication : public TComponent {
+ public:
+  explicit TApplication(TComponent* AOwner);
+  ~TApplication() override;
+
+  // Opens the display connection.
+  void Initialize();
+
+  // Stores the new form in Reference before constructing it, and writes null
+  // back if construction fails. The first form becomes the main form.
+  template <class T>
+  void CreateForm(T*& Reference) {
+    void* memory = ::operator new(sizeof(T));
+    Reference = static_cast<T*>(memory);
+    try {
+      new (memory) T(this);
+    } catch (...) {
+      Reference = nullptr;
+      ::operator delete(memory);
+      throw;
+    }
+    Adopt(Reference);
+  }
+
+  // Shows the main form and processes messages until it is closed.
+  void Run();
+  // The standard error box: error icon, the message, the title as caption, OK.
+  void ShowException(const std::exception* E);
+  // Shows the exception being handled (call from a catch block).
+  void HandleException(TObject* Sender);
+
+  AnsiString Title;
+  TForm* MainForm = nullptr;
+  // When set, exceptions go here instead of to the error box.
+  std::function<void(TObject* Sender, const std::exception& E)> OnException;
+
+ private:
+  void Adopt(TForm* form);
+};
+
+extern TApplication* Application;
+
+// Runs an event handler from the message loop: any exception it throws is
+// shown with the error box, and the program goes on.
+void RunHandler(const TNotifyEvent& handler, TObject* sender);
