@@ -105,12 +105,32 @@ bool TCaptionControl::ReadProperty(const TStoredProperty& p, TLayoutReader& read
   return true;
 }
 
+namespace {
+
+// Text on the parent's colour, its top-left corner at the widget's, with none
+// of the margins FLTK's own label drawing adds.
+class TLabelWidget : public Fl_Widget {
+ public:
+  TLabelWidget() : Fl_Widget(0, 0, 0, 0) { color(ToFlColor(clBtnFace)); }
+
+ protected:
+  void draw() override {
+    fl_color(color());
+    fl_rectf(x(), y(), w(), h());
+    if (!label()) return;
+    fl_push_clip(x(), y(), w(), h());
+    fl_font(labelfont(), labelsize());
+    fl_color(labelcolor());
+    fl_draw(label(), x(), y() + fl_height() - fl_descent());
+    fl_pop_clip();
+  }
+  int handle(int) override { return 0; }
+};
+
+}  // namespace
+
 TLabel::TLabel(TComponent* AOwner) : TCaptionControl(AOwner) {
-  auto* box = new Fl_Box(0, 0, 0, 0);
-  box->box(FL_FLAT_BOX);
-  box->color(ToFlColor(clBtnFace));
-  box->align(FL_ALIGN_TOP_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
-  Attach(box);
+  Attach(new TLabelWidget);
   FontChanged();
 }
 
@@ -122,12 +142,10 @@ void TLabel::CaptionChanged() {
 void TLabel::AdjustSize() {
   if (!AutoSize || !Widget()) return;
   EnsureDisplay();
-  int w = 0, h = 0;
   fl_font(Widget()->labelfont(), Widget()->labelsize());
-  fl_measure(Widget()->label() ? Widget()->label() : "", w, h, 0);
-  if (Widget()->label() == nullptr || !*Widget()->label()) h = fl_height();
-  Width = w;
-  Height = h;
+  const char* text = Widget()->label() ? Widget()->label() : "";
+  Width = static_cast<int>(fl_width(text) + 0.5);
+  Height = fl_height();
 }
 
 namespace {

@@ -11,6 +11,17 @@ Fl_Color ToFlColor(TColor color) {
   return fl_rgb_color(rgb.r, rgb.g, rgb.b);
 }
 
+namespace {
+
+// Faces the desktop has no alias for, mapped to metric-compatible ones (the
+// way the system's font substitution table does it).
+AnsiString SubstituteFace(const AnsiString& name) {
+  if (name == "MS Sans Serif" || name == "MS Shell Dlg") return "Liberation Sans";
+  return name;
+}
+
+}  // namespace
+
 Fl_Font FontFor(const TFont& font) {
   // FLTK reads a leading B, I or P of a name as a style code, so every name we
   // register starts with its style code, a space meaning plain.
@@ -22,7 +33,7 @@ Fl_Font FontFor(const TFont& font) {
   if (found != registered.end()) return found->second;
   char code = style == (fsBold | fsItalic) ? 'P' : style == fsBold ? 'B' : style == fsItalic ? 'I' : ' ';
   // FLTK keeps the pointer: the name lives as long as the process.
-  auto* name = new std::string(code + font.Name);
+  auto* name = new std::string(code + SubstituteFace(font.Name));
   Fl::set_font(next, name->c_str());
   registered.emplace(key, next);
   return next++;

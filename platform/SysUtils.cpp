@@ -82,7 +82,7 @@ void Digits(double magnitude, const Layout& layout, AnsiString& integer, AnsiStr
   while (static_cast<int>(fraction.size()) > layout.minFraction && !fraction.empty() && fraction.back() == '0')
     fraction.pop_back();
   if (integer == "0" && layout.minIntegerDigits == 0) integer.clear();
-  while (static_cast<int>(integer.size()) < layout.minIntegerDigits) integer.insert(0, "0");
+  while (static_cast<int>(integer.size()) < layout.minIntegerDigits) integer = "0" + integer;
 }
 
 AnsiString Render(const AnsiString& section, double magnitude) {
@@ -139,6 +139,6 @@ AnsiString FormatFloat(const AnsiString& format, double value) {
   }
   AnsiString text = Render(*section, std::fabs(value));
   // A value that rounds to zero loses its sign.
-  if (sign && text.find_first_of("123456789") != AnsiString::npos) text.insert(0, "-");
+  if (sign && text.find_first_of("123456789") != AnsiString::npos) text = "-" + text;
   return text;
 }

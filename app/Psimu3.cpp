@@ -1,0 +1,83 @@
+#include "app/Psimu3.h"
+
+#include "app/RandomBits.h"
+#include "platform/Dialogs.h"
+
+// The stored layout of Form1, built into the program from Psimu3.dfm.
+extern const char Psimu3Layout[];
+
+TForm1* Form1 = nullptr;
+
+std::int32_t rawBits[kBitsPerRun];
+std::int32_t precodedBits[kBitsPerRun];
+std::int32_t sampledValues[kBitsPerRun];
+std::int32_t nrziBits[kBitsPerRun];
+
+namespace {
+
+const TFormClass& Form1Class() {
+  static const TFormClass published = TPublished<TForm1>("TForm1", Psimu3Layout)
+                                          .Field("Label1", &TForm1::Label1)
+                                          .Field("Label2", &TForm1::Label2)
+                                          .Field("Label3", &TForm1::Label3)
+                                          .Field("Label4", &TForm1::Label4)
+                                          .Field("Label5", &TForm1::Label5)
+                                          .Field("Label6", &TForm1::Label6)
+                                          .Field("Label7", &TForm1::Label7)
+                                          .Field("Label8", &TForm1::Label8)
+                                          .Field("Label9", &TForm1::Label9)
+                                          .Field("Label10", &TForm1::Label10)
+                                          .Field("Label11", &TForm1::Label11)
+                                          .Field("Button1", &TForm1::Button1)
+                                          .Field("xmg", &TForm1::xmg)
+                                          .Method("FormCreate", &TForm1::FormCreate)
+                                          .Method("Button1Click", &TForm1::Button1Click);
+  return published;
+}
+
+void SetPaletteEntry(TXImage3* image, int index, BYTE red, BYTE green, BYTE blue) {
+  image->PalTable[index] = {red, green, blue, 0};
+}
+
+}  // namespace
+
+TForm1::TForm1(TComponent* Owner) : TForm(Owner, Form1Class()) {}
+
+void TForm1::FormCreate(TObject*) {
+  ForceCurrentDirectory = true;
+
+  xmg->Left = 40;
+  xmg->Top = 40;
+  xmg->Height = 400;
+  xmg->Width = 600;
+
+  xmg->Bmp[0]->Height = 400;
+  xmg->Bmp[0]->Width = 600;
+  xmg->Bmp[1]->Height = 400;
+  xmg->Bmp[1]->Width = 600;
+
+  SetPaletteEntry(xmg, 0, 0, 0, 0);          // background
+  SetPaletteEntry(xmg, 2, 0, 128, 0);        // grid
+  SetPaletteEntry(xmg, 8, 128, 128, 128);    // dash-dot lines
+  SetPaletteEntry(xmg, 10, 0, 255, 0);       // border and centre cross
+  SetPaletteEntry(xmg, 11, 0, 255, 255);     // +-3 lines
+  SetPaletteEntry(xmg, 12, 255, 0, 0);       // window edges
+  SetPaletteEntry(xmg, 14, 255, 255, 0);     // waveform curve
+  SetPaletteEntry(xmg, 15, 255, 255, 255);   // sample markers
+
+  // A buffer gets its palette before its scanline table: installing a palette
+  // moves the pixels to new memory.
+  xmg->AssignPalette(0);
+  xmg->ResizeBmp(0, 600, 400);
+  xmg->AssignPalette(1);
+  xmg->ResizeBmp(1, 600, 400);
+
+  xmg->Canvas->Draw(0, 0, xmg->Bmp[0]);
+}
+
+void TForm1::Button1Click(TObject*) {
+  for (int k = 0; k < kBitsPerRun; ++k) rawBits[k] = RandomDraw() % 2;
+  EncodeChannel(rawBits, precodedBits, sampledValues, nrziBits);
+
+  xmg->Canvas->Draw(0, 0, xmg->Bmp[0]);
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The main form and the channel simulator it runs.
+
+#include <cstdint>
+
+#include "app/ChannelModel.h"
+#include "platform/Forms.h"
+#include "ximage/Ximage3.h"
+
+class TForm1 : public TForm {
+ public:  // published: the stored layout binds these by name
+  TLabel* Label1;
+  TLabel* Label2;
+  TLabel* Label3;
+  TLabel* Label4;
+  TLabel* Label5;
+  TLabel* Label6;
+  TLabel* Label7;
+  TLabel* Label8;
+  TLabel* Label9;
+  TLabel* Label10;
+  TLabel* Label11;
+  TButton* Button1;
+  TXImage3* xmg;
+  void FormCreate(TObject* Sender);
+  void Button1Click(TObject* Sender);
+
+ public:
+  explicit TForm1(TComponent* Owner);
+};
+
+extern TForm1* Form1;
+
+// The channel arrays of the last run.
+extern std::int32_t rawBits[kBitsPerRun];
+extern std::int32_t precodedBits[kBitsPerRun];
+extern std::int32_t sampledValues[kBitsPerRun];
+extern std::int32_t nrziBits[kBitsPerRun];

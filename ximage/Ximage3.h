@@ -1,0 +1,45 @@
+#pragma once
+// TXImage3: a picture control with off-screen 8-bit palettised buffers. Each
+// buffer has its own logical palette and a scanline table through which the
+// raster primitives write colour indices straight into its pixel memory.
+
+#include <cstdint>
+
+#include "platform/ExtCtrls.h"
+#include "platform/Gdi.h"
+
+class TXImage3 : public TImage {
+ public:
+  // Three buffers: the constructor the layout reader uses.
+  explicit TXImage3(TComponent* Owner);
+  TXImage3(TComponent* Owner, int Count);
+  ~TXImage3() override;
+  static const char* ClassName() { return "TXImage3"; }
+
+  // Sets the size of buffer index (width rounded up to a multiple of 8, height
+  // to a multiple of 2) and rebuilds its scanline table: entry y is row y
+  // counted from the bottom.
+  void ResizeBmp(int index, int width, int height);
+  // Installs the palette table's colours (flags 0) as buffer index's palette.
+  // The buffer gets new pixel memory: call ResizeBmp before drawing again.
+  void AssignPalette(int index);
+  // Lets the user choose a palette file and reads it into PalTable.
+  void LoadPalette();
+  // Turns Canvas's font to angle tenths of a degree, counter-clockwise.
+  void SetFontAngle(TCanvas* Canvas, int angle);
+
+  std::int32_t BmpCount;
+  AnsiString PalFileName;
+  TBitmap** Bmp;
+  LOGPALETTE** LogPal;
+  std::uint8_t*** ScanTable;
+  PALETTEENTRY PalTable[256];
+
+ private:
+  void Create(int count);
+};
+
+namespace Ximage3 {
+// Registers TXImage3 on the design environment's component palette.
+void Register();
+}  // namespace Ximage3
