@@ -3,8 +3,11 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <langinfo.h>
 #include <locale.h>
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -71,18 +74,40 @@ Layout Analyse(const AnsiString& section) {
   return layout;
 }
 
-// Digits of |value| rounded to the layout's fraction digits, split at the point.
+// The decimal digits of |value| to 15 significant digits, as the class library
+// converts floating-point values, then rounded half away from zero at the
+// layout's last fraction digit; split at the point.
 void Digits(double magnitude, const Layout& layout, AnsiString& integer, AnsiString& fraction) {
-  char text[512];
-  std::snprintf(text, sizeof text, "%.*f", layout.maxFraction, magnitude);
-  AnsiString all(text);
-  auto point = all.find('.');
-  integer = all.substr(0, point);
-  fraction = point == AnsiString::npos ? AnsiString() : all.substr(point + 1);
+  char text[64];
+  std::snprintf(text, sizeof text, "%.14e", magnitude);
+  AnsiString mantissa = AnsiString(1, text[0]) + AnsiString(text + 2, 14);
+  int exponent = std::atoi(std::strchr(text, 'e') + 1);
+  // Digits with the point after position `point`.
+  int point = exponent + 1;
+  if (point < 0) {
+    mantissa.insert(mantissa.begin(), -point, '0');
+    point = 0;
+  }
+  if (static_cast<int>(mantissa.size()) < point + layout.maxFraction + 1)
+    mantissa.append(point + layout.maxFraction + 1 - mantissa.size(), '0');
+  AnsiString kept = mantissa.substr(0, point + layout.maxFraction);
+  if (mantissa[point + layout.maxFraction] >= '5') {
+    int i = static_cast<int>(kept.size()) - 1;
+    for (; i >= 0 && kept[i] == '9'; --i) kept[i] = '0';
+    if (i >= 0) ++kept[i];
+    else {
+      kept.insert(kept.begin(), '1');
+      ++point;
+    }
+  }
+  integer = kept.substr(0, point);
+  fraction = kept.substr(point);
+  integer.erase(0, std::min(integer.find_first_not_of('0'), integer.size()));
+  if (integer.empty()) integer.push_back('0');
   while (static_cast<int>(fraction.size()) > layout.minFraction && !fraction.empty() && fraction.back() == '0')
     fraction.pop_back();
   if (integer == "0" && layout.minIntegerDigits == 0) integer.clear();
-  while (static_cast<int>(integer.size()) < layout.minIntegerDigits) integer = "0" + integer;
+  while (static_cast<int>(integer.size()) < layout.minIntegerDigits) integer.insert(integer.begin(), '0');
 }
 
 AnsiString Render(const AnsiString& section, double magnitude) {
@@ -139,6 +164,6 @@ AnsiString FormatFloat(const AnsiString& format, double value) {
   }
   AnsiString text = Render(*section, std::fabs(value));
   // A value that rounds to zero loses its sign.
-  if (sign && text.find_first_of("123456789") != AnsiString::npos) text = "-" + text;
+  if (sign && text.find_first_of("123456789") != AnsiString::npos) text.insert(text.begin(), '-');
   return text;
 }
