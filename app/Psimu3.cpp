@@ -75,9 +75,13 @@ void TForm1::FormCreate(TObject*) {
   xmg->Canvas->Draw(0, 0, xmg->Bmp[0]);
 }
 
-void TForm1::Button1Click(TObject*) {
+void DrawRunBits() {
   for (int k = 0; k < kBitsPerRun; ++k) rawBits[k] = RandomDraw() % 2;
   EncodeChannel(rawBits, precodedBits, sampledValues, nrziBits);
+}
+
+void TForm1::Button1Click(TObject*) {
+  DrawRunBits();
 
   xmg->Canvas->Draw(0, 0, xmg->Bmp[0]);
 }

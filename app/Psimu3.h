@@ -36,3 +36,6 @@ extern std::int32_t rawBits[kBitsPerRun];
 extern std::int32_t precodedBits[kBitsPerRun];
 extern std::int32_t sampledValues[kBitsPerRun];
 extern std::int32_t nrziBits[kBitsPerRun];
+
+// Draws the 40 raw bits of a run and computes the other three arrays from them.
+void DrawRunBits();

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/ChannelModel.h"
+#include "app/Psimu3.h"
+#include "app/RandomBits.h"
+
+namespace {
+
+std::string Bits(const std::int32_t* values) {
+  std::string text;
+  for (int k = 0; k < kBitsPerRun; ++k) text += std::to_string(values[k]);
+  return text;
+}
+
+std::string Samples(const std::int32_t* values) {
+  std::string text;
+  for (int k = 0; k < kBitsPerRun; ++k) {
+    if (k) text += ' ';
+    text += std::to_string(values[k]);
+  }
+  return text;
+}
+
+struct Channel {
+  std::int32_t raw[kBitsPerRun], precoded[kBitsPerRun], sampled[kBitsPerRun], nrzi[kBitsPerRun];
+  void Encode() { EncodeChannel(raw, precoded, sampled, nrzi); }
+};
+
+}  // namespace
+
+// The only test that draws from the program's generator: the runs after start.
+TEST(ChannelModel, TheFirstThreeRunsAfterStart) {
+  struct Expected {
+    const char *raw, *precoded, *nrzi, *sampled;
+  };
+  const Expected runs[] = {
+      {"0000111000011000111110101011011110011101", "0000111011110111100000101001111001111010",
+       "0000100110001100010000111101000101000111",
+       "0 0 0 0 1 3 3 0 -2 0 2 1 -1 -2 0 2 1 -1 -3 -3 -1 0 1 2 1 0 -1 -1 2 3 1 -1 -3 -2 2 3 1 -1 -2 -1"},
+      {"0000100111010001001110100110111101100000", "0000100101000101011011001010010100110011",
+       "0000110111100111110110101111011110101010",
+       "0 0 0 0 1 2 0 -1 1 1 0 -1 -2 0 2 1 0 0 1 1 -1 0 1 -2 -2 1 1 0 -1 -1 1 1 0 -1 -1 2 2 -2 -2 2"},
+      {"0001100010111111001111101110100000011000", "0001100100101101111000001110011001111111",
+       "0001010110111011000100001001010101000000",
+       "0 0 0 1 3 2 -2 -2 1 0 -1 1 1 1 1 -1 0 2 1 -1 -3 -3 -1 0 1 3 3 0 -3 -2 2 2 -2 -2 2 3 1 0 0 0"},
+  };
+  for (const Expected& run : runs) {
+    DrawRunBits();
+    EXPECT_EQ(Bits(rawBits), run.raw);
+    EXPECT_EQ(Bits(precodedBits), run.precoded);
+    EXPECT_EQ(Bits(nrziBits), run.nrzi);
+    EXPECT_EQ(Samples(sampledValues), run.sampled);
+  }
+}
+
+TEST(ChannelModel, AllZeroBitsGiveAllZeroSequences) {
+  Channel run{};
+  run.Encode();
+  EXPECT_EQ(Bits(run.precoded), std::string(40, '0'));
+  EXPECT_EQ(Bits(run.nrzi), std::string(40, '0'));
+  EXPECT_EQ(Samples(run.sampled), Samples(run.raw));
+}
+
+TEST(ChannelModel, ASingleOneShowsThePrecoderPeriodAndTheShortenedFirstSamples) {
+  Channel run{};
+  run.raw[0] = 1;
+  run.Encode();
+  std::string precoded, nrzi, sampled = "1 2 0 -2";
+  for (int i = 0; i < 10; ++i) {
+    precoded += "1000";
+    nrzi += "1100";
+  }
+  for (int i = 0; i < 9; ++i) sampled += " 0 2 0 -2";
+  EXPECT_EQ(Bits(run.precoded), precoded);
+  EXPECT_EQ(Bits(run.nrzi), nrzi);
+  EXPECT_EQ(Samples(run.sampled), sampled);
+}
+
+TEST(ChannelModel, RandomRunsSatisfyTheTargetEquation) {
+  TLinearCongruential generator;
+  for (int trial = 0; trial < 2000; ++trial) {
+    Channel run{};
+    for (int& bit : run.raw) bit = generator.Next() % 2;
+    run.Encode();
+    auto b = [&](int k) { return k < 0 ? 0 : run.precoded[k]; };
+    ASSERT_EQ(run.nrzi[0], run.raw[0]);
+    for (int k = 0; k < kBitsPerRun; ++k) {
+      ASSERT_EQ(run.sampled[k], b(k) + 2 * b(k - 1) - 2 * b(k - 3) - b(k - 4));
+      ASSERT_EQ(run.precoded[k], k < 4 ? run.raw[k] : run.raw[k] ^ run.precoded[k - 4]);
+      ASSERT_GE(run.sampled[k], -3);
+      ASSERT_LE(run.sampled[k], 3);
+    }
+  }
+}

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ximage/Ximage3.h"
+
+namespace {
+
+bool AllZero(const PALETTEENTRY (&table)[256]) {
+  for (const PALETTEENTRY& e : table)
+    if (e.peRed || e.peGreen || e.peBlue || e.peFlags) return false;
+  return true;
+}
+
+}  // namespace
+
+TEST(Ximage3, ConstructionGivesEmptyBuffersAndAZeroPaletteTable) {
+  struct Case {
+    int count;  // 0: the owner-only constructor
+    int expected;
+  };
+  for (Case c : {Case{0, 3}, Case{5, 5}, Case{1, 1}}) {
+    TComponent owner(nullptr);
+    auto* image = c.count ? new TXImage3(&owner, c.count) : new TXImage3(&owner);
+    EXPECT_EQ(image->BmpCount, c.expected);
+    EXPECT_TRUE(image->PalFileName.empty());
+    EXPECT_TRUE(AllZero(image->PalTable));
+    for (int k = 0; k < image->BmpCount; ++k) {
+      EXPECT_EQ(int(image->Bmp[k]->Width), 0);
+      EXPECT_EQ(int(image->Bmp[k]->Height), 0);
+      EXPECT_EQ(TPixelFormat(image->Bmp[k]->PixelFormat), pf8bit);
+      EXPECT_NE(HPALETTE(image->Bmp[k]->Palette), nullptr);
+      EXPECT_EQ(image->LogPal[k]->palVersion, 0x300);
+      EXPECT_EQ(image->LogPal[k]->palNumEntries, 256);
+    }
+    EXPECT_EQ(owner.ComponentCount(), 1) << "the owner frees the component";
+  }
+}
+
+TEST(Ximage3, ResizeRoundsUpAndBuildsTheTableBottomRowFirst) {
+  struct Case {
+    int width, height, roundedWidth, roundedHeight;
+  };
+  const Case cases[] = {{600, 400, 600, 400}, {601, 401, 608, 402}, {1, 1, 8, 2}, {0, 0, 0, 0}, {8, 2, 8, 2}};
+  for (const Case& c : cases) {
+    TXImage3 image(nullptr);
+    image.AssignPalette(1);
+    image.ResizeBmp(1, c.width, c.height);
+    TBitmap& bitmap = *image.Bmp[1];
+    ASSERT_EQ(int(bitmap.Width), c.roundedWidth);
+    ASSERT_EQ(int(bitmap.Height), c.roundedHeight);
+    std::uint8_t** table = image.ScanTable[1];
+    for (int y = 0; y < c.roundedHeight; ++y) {
+      EXPECT_EQ(table[y], bitmap.ScanLine[c.roundedHeight - 1 - y]) << "entry " << y;
+      EXPECT_EQ(table[y], table[0] + y * c.roundedWidth) << "rows lie exactly the width apart";
+    }
+    // The whole block is writable through the table (ASan checks the bounds).
+    if (c.roundedHeight) table[c.roundedHeight - 1][c.roundedWidth - 1] = 1;
+  }
+}
+
+TEST(Ximage3, AssignPaletteInstallsTheTableWithFlagsZero) {
+  TXImage3 image(nullptr);
+  for (int i = 0; i < 256; ++i) image.PalTable[i] = {BYTE(i), BYTE(255 - i), 0, 7};
+  image.AssignPalette(0);
+  HPALETTE palette = image.Bmp[0]->Palette;
+  ASSERT_EQ(palette->Count, 256);
+  for (int i = 0; i < 256; ++i) {
+    EXPECT_EQ(palette->Entries[i].peRed, i);
+    EXPECT_EQ(palette->Entries[i].peGreen, 255 - i);
+    EXPECT_EQ(palette->Entries[i].peFlags, 0);
+    EXPECT_EQ(image.LogPal[0]->palPalEntry[i].peFlags, 0);
+  }
+  EXPECT_EQ(image.PalTable[9].peFlags, 7) << "the table itself keeps its flags";
+}
+
+TEST(Ximage3, ShowingABufferColoursThePictureThroughItsPalette) {
+  TXImage3 image(nullptr);
+  image.Width = 16;
+  image.Height = 4;
+  image.PalTable[5] = {10, 20, 30, 0};
+  image.AssignPalette(0);
+  image.ResizeBmp(0, 16, 4);
+  std::fill_n(image.ScanTable[0][0], 16 * 4, 0);
+  image.ScanTable[0][0][0] = 5;  // bottom-left
+  image.PalTable[5] = {99, 99, 99, 0};  // not installed until the next AssignPalette
+  image.Canvas->Draw(0, 0, image.Bmp[0]);
+  ASSERT_EQ(image.PictureWidth(), 16);
+  ASSERT_EQ(image.PictureHeight(), 4);
+  EXPECT_EQ(image.PicturePixel(0, 3), (TRgb{10, 20, 30}));
+  EXPECT_EQ(image.PicturePixel(0, 0), (TRgb{0, 0, 0}));
+}
+
+TEST(Ximage3, ThePictureTakesTheControlsSizeAtTheCanvassFirstUse) {
+  TXImage3 image(nullptr);
+  image.Width = 600;
+  image.Height = 400;
+  (void)image.Canvas->Brush;
+  image.Width = 105;
+  EXPECT_EQ(image.PictureWidth(), 600);
+  EXPECT_EQ(image.PictureHeight(), 400);
+}
