@@ -1,0 +1,44 @@
+#include "tests/harness/Tool.h"
+
+#include "tests/harness/ChildProcess.h"
+#include "tests/harness/HarnessError.h"
+
+namespace guitest {
+
+namespace {
+
+std::string commandLine(const std::vector<std::string>& argv) {
+    std::string line;
+    for (const auto& arg : argv) line += (line.empty() ? "" : " ") + arg;
+    return line;
+}
+
+}  // namespace
+
+ToolResult runTool(const std::vector<std::string>& argv, const std::string& display,
+                   const std::filesystem::path& scratchDir, Millis timeout) {
+    LaunchSpec spec;
+    spec.program = argv.at(0);
+    spec.args.assign(argv.begin() + 1, argv.end());
+    spec.env = {{"DISPLAY", display}};
+    spec.stdoutPath = scratchDir / "tool.stdout";
+    spec.stderrPath = scratchDir / "tool.stderr";
+    ChildProcess tool = ChildProcess::start(spec);
+    ToolResult result;
+    try {
+        result.exitCode = tool.waitForExit(timeout);
+    } catch (const HarnessError&) {
+        tool.terminate(Millis{500});
+        throw HarnessError("'" + commandLine(argv) + "' did not finish within " + std::to_string(timeout.count()) +
+                           " ms");
+    }
+    result.out = tool.readStdout();
+    result.err = tool.readStderr();
+    if (result.exitCode != 0) {
+        throw HarnessError("'" + commandLine(argv) + "' failed with exit code " + std::to_string(result.exitCode) +
+                           ": " + result.err);
+    }
+    return result;
+}
+
+}  // namespace guitest
