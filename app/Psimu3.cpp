@@ -1,6 +1,8 @@
 #include "app/Psimu3.h"
 
+#include "app/PlotFrame.h"
 #include "app/RandomBits.h"
+#include "app/SequenceText.h"
 #include "platform/Dialogs.h"
 
 // The stored layout of Form1, built into the program from Psimu3.dfm.
@@ -12,6 +14,8 @@ std::int32_t rawBits[kBitsPerRun];
 std::int32_t precodedBits[kBitsPerRun];
 std::int32_t sampledValues[kBitsPerRun];
 std::int32_t nrziBits[kBitsPerRun];
+float pulseTable[kPulseTableSize];
+float waveform[kWaveformLength];
 
 namespace {
 
@@ -39,7 +43,41 @@ void SetPaletteEntry(TXImage3* image, int index, BYTE red, BYTE green, BYTE blue
   image->PalTable[index] = {red, green, blue, 0};
 }
 
+TPlotPlace PlaceOf(const TXImage3* image) { return {image->Left, image->Top, image->Width, image->Height}; }
+
+// The value labels -3.0 ... +3.0 end 4 pixels left of the plot, each centred
+// on its value's row; the headings stand above and below the plot.
+void PlaceLabels(TForm1& form) {
+  struct ValueLabel {
+    TLabel* label;
+    double value;
+    const char* format;
+    double fraction;  // of the plot's height, from its top
+  };
+  const ValueLabel values[] = {
+      {form.Label1, -3.0, "0.0", 0.875}, {form.Label2, -2.0, "0.0", 0.75},  {form.Label3, -1.0, "0.0", 0.625},
+      {form.Label4, 0.0, "0.0", 0.5},    {form.Label5, 1.0, "+0.0", 0.375}, {form.Label6, 2.0, "+0.0", 0.25},
+      {form.Label7, 3.0, "+0.0", 0.125},
+  };
+  const TPlotPlace plot = PlaceOf(form.xmg);
+  for (const ValueLabel& v : values) {
+    v.label->Caption = FormatFloat(v.format, v.value);
+    v.label->Left = plot.left - v.label->Width - 4;
+    v.label->Top = static_cast<int>(plot.height * v.fraction + plot.top - (v.label->Height / 2));
+  }
+  form.Label8->Left = plot.left;
+  form.Label8->Top = 5;
+  form.Label9->Left = plot.left + plot.width / 2;
+  form.Label9->Top = 5;
+  form.Label10->Left = plot.left;
+  form.Label10->Top = plot.top + plot.height + 5;
+  form.Label11->Left = plot.left + plot.width / 2;
+  form.Label11->Top = plot.top + plot.height + 5;
+}
+
 }  // namespace
+
+void DrawBackground() { DrawPlotFrame(Form1->xmg->ScanTable[0]); }
 
 TForm1::TForm1(TComponent* Owner) : TForm(Owner, Form1Class()) {}
 
@@ -73,6 +111,11 @@ void TForm1::FormCreate(TObject*) {
   xmg->ResizeBmp(1, 600, 400);
 
   xmg->Canvas->Draw(0, 0, xmg->Bmp[0]);
+
+  BuildPulseTable(pulseTable);
+  PlaceLabels(*this);
+  DrawBackground();
+  xmg->Canvas->Draw(0, 0, xmg->Bmp[0]);
 }
 
 void DrawRunBits() {
@@ -81,7 +124,11 @@ void DrawRunBits() {
 }
 
 void TForm1::Button1Click(TObject*) {
+  DrawPlotFrame(xmg->ScanTable[0]);
   DrawRunBits();
+  PrintSequences(Canvas, PlaceOf(xmg), rawBits, precodedBits, nrziBits, sampledValues);
+  SynthesizeWaveform(precodedBits, pulseTable, waveform);
+  DrawWaveform(xmg->ScanTable[0], waveform);
 
   xmg->Canvas->Draw(0, 0, xmg->Bmp[0]);
 }

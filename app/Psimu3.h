@@ -4,6 +4,8 @@
 #include <cstdint>
 
 #include "app/ChannelModel.h"
+#include "app/PulseTable.h"
+#include "app/Waveform.h"
 #include "platform/Forms.h"
 #include "ximage/Ximage3.h"
 
@@ -36,6 +38,13 @@ extern std::int32_t rawBits[kBitsPerRun];
 extern std::int32_t precodedBits[kBitsPerRun];
 extern std::int32_t sampledValues[kBitsPerRun];
 extern std::int32_t nrziBits[kBitsPerRun];
+
+// The dipulse, built once at start-up, and the waveform of the last run.
+extern float pulseTable[kPulseTableSize];
+extern float waveform[kWaveformLength];
+
+// Draws the plot frame into buffer 0 of Form1's image.
+void DrawBackground();
 
 // Draws the 40 raw bits of a run and computes the other three arrays from them.
 void DrawRunBits();
