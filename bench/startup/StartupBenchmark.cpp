@@ -8,7 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <map>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -35,7 +35,7 @@ struct Sample {
 };
 
 std::unique_ptr<XServer> server;
-std::map<std::string, Sample> medians;  // by subject name, filled as each benchmark ends
+const Subject kBare{"bare_window", BARE_WINDOW_PATH, "Bare Window"};
 
 Sample startOnce(const Subject& subject) {
     ChildProcess program = server->launch(subject.path);
@@ -55,60 +55,91 @@ double median(std::vector<double> values) {
     return values.size() % 2 ? values[mid] : (values[mid - 1] + values[mid]) / 2;
 }
 
-void setRatioCounters(benchmark::State& state, const Sample& program) {
-    const auto bare = medians.find("bare_window");
-    if (bare == medians.end()) return;
-    state.counters["time_vs_bare"] = program.firstFrameMs / bare->second.firstFrameMs;
-    state.counters["rss_vs_bare"] = program.peakRssKiB / bare->second.peakRssKiB;
-}
-
-void BM_Startup(benchmark::State& state, Subject subject) {
+struct Series {
     std::vector<double> times, memory;
+    void add(const Sample& sample) {
+        times.push_back(sample.firstFrameMs);
+        memory.push_back(sample.peakRssKiB);
+    }
+    Sample typical() const { return {median(times), median(memory)}; }
+};
+
+// The baseline on its own.
+void BM_Startup(benchmark::State& state, Subject subject) {
+    Series series;
     try {
-        startOnce(subject);  // untimed: loads the libraries and fonts into the page cache
+        startOnce(subject);  // untimed: brings the libraries into the page cache
         for (auto _ : state) {
             const Sample sample = startOnce(subject);
             state.SetIterationTime(sample.firstFrameMs / 1000);
-            times.push_back(sample.firstFrameMs);
-            memory.push_back(sample.peakRssKiB);
+            series.add(sample);
         }
     } catch (const std::exception& error) {
         state.SkipWithError(error.what());
         return;
     }
-    const Sample typical{median(times), median(memory)};
-    medians[subject.name] = typical;
-    state.counters["first_frame_ms"] = typical.firstFrameMs;
-    state.counters["peak_rss_KiB"] = typical.peakRssKiB;
-    if (std::string(subject.name) != "bare_window") setRatioCounters(state, typical);
+    state.counters["first_frame_ms"] = series.typical().firstFrameMs;
+    state.counters["peak_rss_KiB"] = series.typical().peakRssKiB;
 }
 
-BENCHMARK_CAPTURE(BM_Startup, bare_window, Subject{"bare_window", BARE_WINDOW_PATH, "Bare Window"})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(kRuns);
+struct Comparison {
+    Sample program, bare;
+};
+std::optional<Comparison> comparison;  // filled by BM_StartupVsBare for the summary
+
+// The program against the baseline, started in turns (order alternating) so that a change in the
+// machine's load over the run weighs on both alike. Iteration time is the program's.
+void BM_StartupVsBare(benchmark::State& state, Subject subject) {
+    Series programSeries, bareSeries;
+    bool programFirst = false;
+    try {
+        startOnce(subject);
+        startOnce(kBare);
+        for (auto _ : state) {
+            programFirst = !programFirst;
+            const Sample first = startOnce(programFirst ? subject : kBare);
+            const Sample second = startOnce(programFirst ? kBare : subject);
+            const Sample& program = programFirst ? first : second;
+            state.SetIterationTime(program.firstFrameMs / 1000);
+            programSeries.add(program);
+            bareSeries.add(programFirst ? second : first);
+        }
+    } catch (const std::exception& error) {
+        state.SkipWithError(error.what());
+        return;
+    }
+    const Comparison result{programSeries.typical(), bareSeries.typical()};
+    comparison = result;
+    state.counters["first_frame_ms"] = result.program.firstFrameMs;
+    state.counters["bare_first_frame_ms"] = result.bare.firstFrameMs;
+    state.counters["time_vs_bare"] = result.program.firstFrameMs / result.bare.firstFrameMs;
+    state.counters["peak_rss_KiB"] = result.program.peakRssKiB;
+    state.counters["bare_peak_rss_KiB"] = result.bare.peakRssKiB;
+    state.counters["rss_vs_bare"] = result.program.peakRssKiB / result.bare.peakRssKiB;
+}
+
+BENCHMARK_CAPTURE(BM_Startup, bare_window, kBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRuns);
 
 #ifdef E2PR4SIM_PATH
-BENCHMARK_CAPTURE(BM_Startup, e2pr4sim, Subject{"e2pr4sim", E2PR4SIM_PATH, "E2PR4 Signal Simulator"})
+BENCHMARK_CAPTURE(BM_StartupVsBare, e2pr4sim, Subject{"e2pr4sim", E2PR4SIM_PATH, "E2PR4 Signal Simulator"})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kRuns);
 #endif
 
 void printSummary() {
-    const auto bare = medians.find("bare_window");
-    const auto program = medians.find("e2pr4sim");
-    std::printf("\nStart-up, median of %d runs each under one Xvfb:\n", kRuns);
-    for (const auto& [name, sample] : medians) {
-        std::printf("  %-12s first frame %8.1f ms   peak RSS %8.0f KiB\n", name.c_str(), sample.firstFrameMs,
-                    sample.peakRssKiB);
-    }
-    if (bare == medians.end() || program == medians.end()) {
-        std::printf("  no ratio: e2pr4sim %s\n", program == medians.end() ? "was not measured" : "has no baseline");
+    if (!comparison) {
+        std::printf("\nStart-up: no comparison (e2pr4sim not built or its runs failed)\n");
         return;
     }
-    const double time = program->second.firstFrameMs / bare->second.firstFrameMs;
-    const double rss = program->second.peakRssKiB / bare->second.peakRssKiB;
+    const auto& [program, bare] = *comparison;
+    const double time = program.firstFrameMs / bare.firstFrameMs;
+    const double rss = program.peakRssKiB / bare.peakRssKiB;
+    std::printf("\nStart-up, medians of %d runs each, started in turns under one Xvfb:\n", kRuns);
+    std::printf("  %-12s first frame %8.1f ms   peak RSS %8.0f KiB\n", "bare_window", bare.firstFrameMs,
+                bare.peakRssKiB);
+    std::printf("  %-12s first frame %8.1f ms   peak RSS %8.0f KiB\n", "e2pr4sim", program.firstFrameMs,
+                program.peakRssKiB);
     std::printf("  e2pr4sim / bare_window: time %.2f (%s), peak RSS %.2f (%s); goal at most %.1f\n", time,
                 time <= kGoal ? "met" : "NOT met", rss, rss <= kGoal ? "met" : "NOT met", kGoal);
 }
@@ -120,7 +151,8 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     try {
         XServer::Options options;
-        options.artifactsDir = std::filesystem::current_path() / "gui-artifacts" / "bench_startup";
+        // Beside the executable, in the build tree, whatever directory it is started from.
+        options.artifactsDir = std::filesystem::canonical("/proc/self/exe").parent_path() / "gui-artifacts";
         server = std::make_unique<XServer>(options);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench_startup: %s\n", error.what());
