@@ -3,6 +3,7 @@
 #include <FL/Fl.H>
 #include <FL/x.H>
 
+#include <deque>
 #include <map>
 #include <utility>
 
@@ -32,9 +33,10 @@ Fl_Font FontFor(const TFont& font) {
   auto found = registered.find(key);
   if (found != registered.end()) return found->second;
   char code = style == (fsBold | fsItalic) ? 'P' : style == fsBold ? 'B' : style == fsItalic ? 'I' : ' ';
-  // FLTK keeps the pointer: the name lives as long as the process.
-  auto* name = new std::string(code + SubstituteFace(font.Name));
-  Fl::set_font(next, name->c_str());
+  // FLTK keeps the pointer: the names live as long as the process.
+  static std::deque<std::string> names;
+  names.push_back(code + SubstituteFace(font.Name));
+  Fl::set_font(next, names.back().c_str());
   registered.emplace(key, next);
   return next++;
 }
