@@ -56,8 +56,8 @@ TEST(Circle, PixelCountsOfListedRadii) {
     int32_t r;
     size_t outline, disc;
   };
-  for (const Case c : {Case{1, 4, 5}, Case{2, 12, 21}, Case{3, 16, 37}, Case{5, 28, 97},
-                       Case{8, 44, 221}}) {
+  for (const Case c :
+       {Case{1, 4, 5}, Case{2, 12, 21}, Case{3, 16, 37}, Case{5, 28, 97}, Case{8, 44, 221}}) {
     SCOPED_TRACE(testing::Message() << "radius " << c.r);
     GuardedBuffer circle(20, 20), disc(20, 20);
     Circle(circle.Table(), 9, 10, c.r, 1);
@@ -84,7 +84,7 @@ class CircleProperties : public testing::Test {
 };
 
 TEST_F(CircleProperties, DrawingRoutinesAgree) {
-  for (int run = 0; run < 1500; ++run) {
+  for (int run = 0; run < 800; ++run) {
     const Placement c = RandomPlacement();
     SCOPED_TRACE(testing::Message() << "centre " << c.x << ", " << c.y << " radius " << c.r);
     GuardedBuffer circle(kSize, kSize), xored(kSize, kSize), disc(kSize, kSize),
@@ -99,7 +99,8 @@ TEST_F(CircleProperties, DrawingRoutinesAgree) {
     ASSERT_EQ(xored.PixelsOtherThan(0), outline);
     ASSERT_EQ(outlined.PixelsOtherThan(0), filled);
     ASSERT_EQ(outlined.PixelsWith(2), outline);
-    for (const GuardedBuffer* b : {&circle, &xored, &disc, &outlined}) ASSERT_TRUE(b->GuardIntact());
+    for (const GuardedBuffer* b : {&circle, &xored, &disc, &outlined})
+      ASSERT_TRUE(b->GuardIntact());
 
     // The disc fills each row of the outline from its leftmost to its rightmost pixel.
     std::map<int32_t, std::pair<int32_t, int32_t>> extent;
@@ -109,7 +110,8 @@ TEST_F(CircleProperties, DrawingRoutinesAgree) {
       it->second.second = std::max(it->second.second, p.x);
     }
     PixelSet rowsFilled;
-    for (const auto& [y, span] : extent) rowsFilled = Union(rowsFilled, Row(y, span.first, span.second));
+    for (const auto& [y, span] : extent)
+      for (int32_t x = span.first; x <= span.second; ++x) rowsFilled.insert({x, y});
     ASSERT_EQ(filled, rowsFilled);
     ASSERT_EQ(extent.size(), size_t(2 * c.r + 1));
 

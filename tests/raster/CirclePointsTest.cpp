@@ -10,7 +10,9 @@
 
 // Found by argument-dependent lookup, so beside TPoint32 in the global namespace.
 static bool operator==(const TPoint32& a, const TPoint32& b) { return a.x == b.x && a.y == b.y; }
-static void PrintTo(const TPoint32& p, std::ostream* os) { *os << '(' << p.x << ", " << p.y << ')'; }
+static void PrintTo(const TPoint32& p, std::ostream* os) {
+  *os << '(' << p.x << ", " << p.y << ')';
+}
 
 namespace {
 
@@ -44,7 +46,7 @@ Spans SpansOf(const std::vector<TPoint32>& quarter, int32_t r) {
 }
 
 TEST(QuarterCirclePoints, ArcLengthsOfListedRadii) {
-  const std::vector<std::pair<int32_t, int32_t>> lengths = {{1, 2}, {2, 4}, {3, 5}, {4, 7},
+  const std::vector<std::pair<int32_t, int32_t>> lengths = {{1, 2}, {2, 4}, {3, 5},  {4, 7},
                                                             {5, 8}, {6, 9}, {10, 15}};
   for (const auto& [r, n] : lengths) EXPECT_EQ(Quarter(r).size(), size_t(n)) << "radius " << r;
 }
@@ -52,15 +54,37 @@ TEST(QuarterCirclePoints, ArcLengthsOfListedRadii) {
 TEST(QuarterCirclePoints, ListedArcs) {
   EXPECT_EQ(Quarter(1), (std::vector<TPoint32>{{1, 0}, {0, 1}}));
   EXPECT_EQ(Quarter(2), (std::vector<TPoint32>{{2, 0}, {2, 1}, {1, 2}, {0, 2}}));
-  EXPECT_EQ(Quarter(10), (std::vector<TPoint32>{{10, 0}, {10, 1}, {10, 2}, {10, 3}, {9, 4}, {9, 5},
-                                                {8, 6}, {7, 7}, {6, 8}, {5, 9}, {4, 9}, {3, 10},
-                                                {2, 10}, {1, 10}, {0, 10}}));
+  EXPECT_EQ(Quarter(10), (std::vector<TPoint32>{{10, 0},
+                                                {10, 1},
+                                                {10, 2},
+                                                {10, 3},
+                                                {9, 4},
+                                                {9, 5},
+                                                {8, 6},
+                                                {7, 7},
+                                                {6, 8},
+                                                {5, 9},
+                                                {4, 9},
+                                                {3, 10},
+                                                {2, 10},
+                                                {1, 10},
+                                                {0, 10}}));
 }
 
 TEST(FullCirclePoints, ClosesTheCircleOfRadiusTwo) {
-  EXPECT_EQ(Full(Quarter(2)), (std::vector<TPoint32>{{2, 0}, {2, 1}, {1, 2}, {0, 2}, {-1, 2},
-                                                     {-2, 1}, {-2, 0}, {-2, -1}, {-1, -2}, {0, -2},
-                                                     {1, -2}, {2, -1}, {2, 0}}));
+  EXPECT_EQ(Full(Quarter(2)), (std::vector<TPoint32>{{2, 0},
+                                                     {2, 1},
+                                                     {1, 2},
+                                                     {0, 2},
+                                                     {-1, 2},
+                                                     {-2, 1},
+                                                     {-2, 0},
+                                                     {-2, -1},
+                                                     {-1, -2},
+                                                     {0, -2},
+                                                     {1, -2},
+                                                     {2, -1},
+                                                     {2, 0}}));
 }
 
 TEST(CircleSpans, RowEdgesOfRadiusThree) {
@@ -95,14 +119,15 @@ TEST(CirclePointLists, AgreeWithTheDrawnCircleAndDisc) {
     EXPECT_EQ(quarter.back(), (TPoint32{0, r}));
     for (int32_t k = 1; k < n; ++k) {
       const int32_t dx = quarter[k].x - quarter[k - 1].x, dy = quarter[k].y - quarter[k - 1].y;
-      EXPECT_TRUE(dx <= 0 && dx >= -1 && dy >= 0 && dy <= 1 && (dx != 0 || dy != 0)) << "step " << k;
+      EXPECT_TRUE(dx <= 0 && dx >= -1 && dy >= 0 && dy <= 1 && (dx != 0 || dy != 0))
+          << "step " << k;
     }
 
     const std::vector<TPoint32> full = Full(quarter);
     EXPECT_EQ(full.front(), full.back());
     for (size_t k = 1; k < full.size(); ++k)
-      EXPECT_TRUE(std::abs(full[k].x - full[k - 1].x) <= 1 && std::abs(full[k].y - full[k - 1].y) <= 1 &&
-                  !(full[k] == full[k - 1]))
+      EXPECT_TRUE(std::abs(full[k].x - full[k - 1].x) <= 1 &&
+                  std::abs(full[k].y - full[k - 1].y) <= 1 && !(full[k] == full[k - 1]))
           << "step " << k;
 
     GuardedBuffer circle(kSize, kSize), disc(kSize, kSize);
@@ -119,7 +144,8 @@ TEST(CirclePointLists, AgreeWithTheDrawnCircleAndDisc) {
       EXPECT_EQ(spans.right[k].y, r - k);
       EXPECT_EQ(spans.left[k].y, r - k);
       EXPECT_EQ(spans.left[k].x, -spans.right[k].x);
-      spanned = Union(spanned, Row(65 + r - k, 65 + spans.left[k].x, 65 + spans.right[k].x));
+      for (int32_t x = spans.left[k].x; x <= spans.right[k].x; ++x)
+        spanned.insert({65 + x, 65 + r - k});
     }
     EXPECT_EQ(spanned, disc.PixelsOtherThan(0));
   }

@@ -50,11 +50,8 @@ struct HLineCase {
 
 TEST(HLine, IncludesBothEndsInEitherOrder) {
   const std::vector<HLineCase> cases = {
-      {4, 2, 4, {{4, 2}}},
-      {3, 5, 7, Row(5, 3, 7)},
-      {7, 5, 3, Row(5, 3, 7)},
-      {0, 0, 15, Row(0, 0, 15)},
-      {15, 9, 0, Row(9, 0, 15)},
+      {4, 2, 4, {{4, 2}}},       {3, 5, 7, Row(5, 3, 7)},   {7, 5, 3, Row(5, 3, 7)},
+      {0, 0, 15, Row(0, 0, 15)}, {15, 9, 0, Row(9, 0, 15)},
   };
   for (const HLineCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "HLine " << c.x1 << ", " << c.y << ", " << c.x2);
@@ -73,11 +70,8 @@ struct VLineCase {
 
 TEST(VLine, IncludesBothEndsInEitherOrder) {
   const std::vector<VLineCase> cases = {
-      {3, 8, 5, Column(3, 5, 8)},
-      {3, 5, 8, Column(3, 5, 8)},
-      {6, 4, 4, {{6, 4}}},
-      {0, 0, 9, Column(0, 0, 9)},
-      {15, 9, 0, Column(15, 0, 9)},
+      {3, 8, 5, Column(3, 5, 8)}, {3, 5, 8, Column(3, 5, 8)},   {6, 4, 4, {{6, 4}}},
+      {0, 0, 9, Column(0, 0, 9)}, {15, 9, 0, Column(15, 0, 9)},
   };
   for (const VLineCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "VLine " << c.x << ", " << c.y1 << ", " << c.y2);
@@ -103,15 +97,23 @@ struct GridCase {
 };
 
 // Positions are accumulated in single precision and rounded half up: the 13-line
-// grid of the plot has its eighth column at 349, where k * step would give 350.
+// grid of the plot has its eighth column at 349, not 350. Over 8 rows, 7 lines
+// accumulate 7/6 three times to exactly 3.5 (row 4), where 3 * step is just
+// below 3.5 (row 3); likewise column 9, not 8, over 18 columns.
 TEST(DrawGrid, PlacesLinesAtTheAccumulatedPositions) {
   const std::vector<GridCase> cases = {
-      {600, 400, 13, 3, {0, 200, 399}, {0, 50, 100, 150, 200, 250, 300, 349, 399, 449, 499, 549, 599}},
+      {600,
+       400,
+       13,
+       3,
+       {0, 200, 399},
+       {0, 50, 100, 150, 200, 250, 300, 349, 399, 449, 499, 549, 599}},
       {600, 400, 3, 3, {0, 200, 399}, {0, 300, 599}},
       {600, 400, 2, 2, {0, 399}, {0, 599}},
       {8, 2, 2, 2, {0, 1}, {0, 7}},
       {2, 2, 2, 2, {0, 1}, {0, 1}},
       {10, 7, 4, 3, {0, 3, 6}, {0, 3, 6, 9}},
+      {18, 8, 7, 7, {0, 1, 2, 4, 5, 6, 7}, {0, 3, 6, 9, 11, 14, 17}},
   };
   for (const GridCase& c : cases) {
     SCOPED_TRACE(testing::Message() << "DrawGrid over " << c.width << " x " << c.height << ", "

@@ -26,8 +26,19 @@ TEST(Line, CoversTheListedPixels) {
       {5, 2, 0, 0, {{5, 2}, {4, 2}, {3, 1}, {2, 1}, {1, 0}}},
       {0, 0, 2, 5, {{0, 0}, {0, 1}, {1, 2}, {1, 3}, {2, 4}}},
       {2, 5, 0, 0, {{2, 5}, {2, 4}, {1, 3}, {1, 2}, {0, 1}}},
-      {10, 20, 20, 10,
-       {{10, 20}, {11, 19}, {12, 18}, {13, 17}, {14, 16}, {15, 15}, {16, 14}, {17, 13}, {18, 12},
+      {10,
+       20,
+       20,
+       10,
+       {{10, 20},
+        {11, 19},
+        {12, 18},
+        {13, 17},
+        {14, 16},
+        {15, 15},
+        {16, 14},
+        {17, 13},
+        {18, 12},
         {19, 11}}},
       {3, 3, 0, 6, {{3, 3}, {2, 4}, {1, 5}}},
       {4, 7, 8, 7, {{4, 7}, {5, 7}, {6, 7}, {7, 7}}},
@@ -41,8 +52,8 @@ TEST(Line, CoversTheListedPixels) {
       {6, 1, 0, 0, {{6, 1}, {5, 1}, {4, 1}, {3, 1}, {2, 0}, {1, 0}}},
   };
   for (const LineCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "Line " << c.x1 << ", " << c.y1 << " -> " << c.x2 << ", "
-                                    << c.y2);
+    SCOPED_TRACE(testing::Message()
+                 << "Line " << c.x1 << ", " << c.y1 << " -> " << c.x2 << ", " << c.y2);
     GuardedBuffer buffer(32, 32);
     Line(buffer.Table(), c.x1, c.y1, c.x2, c.y2, 11);
     EXPECT_EQ(buffer.PixelsOtherThan(0), AsSet(c.expected));
@@ -75,11 +86,11 @@ void DrawStore(uint8_t** t) { Line(t, 1, 1, 4, 1, 0x1FE); }
 
 TEST(LineFamily, AppliesEachMembersPixelOperation) {
   const std::vector<PixelOperationCase> cases = {
-      {"Line", DrawStore, 3, 0xFE},        {"LineXor", DrawXor, 0xF0, 0xFF},
-      {"LineInc", DrawInc, 255, 0},        {"LineInc", DrawInc, 7, 8},
-      {"LineDec", DrawDec, 0, 255},        {"LineDec", DrawDec, 7, 6},
+      {"Line", DrawStore, 3, 0xFE},         {"LineXor", DrawXor, 0xF0, 0xFF},
+      {"LineInc", DrawInc, 255, 0},         {"LineInc", DrawInc, 7, 8},
+      {"LineDec", DrawDec, 0, 255},         {"LineDec", DrawDec, 7, 6},
       {"LineAddSat", DrawAddSat, 250, 255}, {"LineAddSat", DrawAddSat, 3, 14},
-      {"LineSubSat", DrawSubSat, 5, 0},    {"LineSubSat", DrawSubSat, 200, 189},
+      {"LineSubSat", DrawSubSat, 5, 0},     {"LineSubSat", DrawSubSat, 200, 189},
   };
   for (const PixelOperationCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.name << " on " << int(c.before));
@@ -106,8 +117,9 @@ TEST(LineThick, StoresTwoByTwoBlocksUpAndRight) {
   // Up to the last row and column of the buffer.
   GuardedBuffer corner(8, 6);
   LineThick(corner.Table(), 4, 2, 7, 5, 5);
-  EXPECT_EQ(corner.PixelsOtherThan(0),
-            AsSet({{4, 2}, {5, 2}, {4, 3}, {5, 3}, {6, 3}, {6, 4}, {5, 4}, {7, 4}, {7, 5}, {6, 5}}));
+  EXPECT_EQ(
+      corner.PixelsOtherThan(0),
+      AsSet({{4, 2}, {5, 2}, {4, 3}, {5, 3}, {6, 3}, {6, 4}, {5, 4}, {7, 4}, {7, 5}, {6, 5}}));
   EXPECT_TRUE(forward.GuardIntact() && backward.GuardIntact() && steep.GuardIntact() &&
               corner.GuardIntact());
 }
@@ -140,15 +152,20 @@ class LineProperties : public testing::Test {
     while (e.x1 == e.x2 && e.y1 == e.y2);
     // Favour the exact vertical, horizontal and diagonal cases now and then.
     switch (rng() % 8) {
-      case 0: e.x2 = e.x1; break;
-      case 1: e.y2 = e.y1; break;
+      case 0:
+        e.x2 = e.x1;
+        break;
+      case 1:
+        e.y2 = e.y1;
+        break;
       case 2: {
         const int32_t d = std::min({std::abs(e.x2 - e.x1), std::abs(e.y2 - e.y1)});
         e.x2 = e.x1 + (e.x2 >= e.x1 ? d : -d);
         e.y2 = e.y1 + (e.y2 >= e.y1 ? d : -d);
         break;
       }
-      default: break;
+      default:
+        break;
     }
     if (e.x1 == e.x2 && e.y1 == e.y2) e.x2 = e.x1 == 0 ? 1 : 0;
     return e;

@@ -45,26 +45,49 @@ struct DashCase {
 
 TEST(DashLine, ConsumesPatternAndPhaseAsListed) {
   const std::vector<DashCase> cases = {
-      {"45 degrees, 19 positions for 14 pixels", 0, 0, 14, 14, 0x183C, 0,
+      {"45 degrees, 19 positions for 14 pixels",
+       0,
+       0,
+       14,
+       14,
+       0x183C,
+       0,
        // Pixel k uses position k + floor(27146 k / 65536): 0 1 2 4 5 7 8 9 11 12 14 15 16 18.
        {{2, 2}, {3, 3}, {4, 4}, {8, 8}, {9, 9}, {13, 13}},
-       0x8307, 0xCC8C},
-      {"horizontal leaves the phase alone", 0, 0, 14, 0, 0x183C, 0, Union(Row(0, 2, 5), Row(0, 11, 12)),
-       RotatedRight(0x183C, 14), 0},
+       0x8307,
+       0xCC8C},
+      {"horizontal leaves the phase alone", 0, 0, 14, 0, 0x183C, 0,
+       Union(Row(0, 2, 5), Row(0, 11, 12)), RotatedRight(0x183C, 14), 0},
       {"vertical leaves the phase alone", 3, 14, 3, 0, 0x0001, 0x1234, Column(3, 14, 14),
        RotatedRight(0x0001, 14), 0x1234},
       {"one row change adds the phase step once", 0, 0, 100, 1, 0, 0, {}, 0, 0x6A0A},
-      {"one column change adds the phase step once", 5, 0, 6, 100, 0, 0xFFFF, {}, 0,
+      {"one column change adds the phase step once",
+       5,
+       0,
+       6,
+       100,
+       0,
+       0xFFFF,
+       {},
+       0,
        uint16_t(0xFFFF + 0x6A0A)},
       {"a phase carry skips one position", 0, 0, 2, 2, 0x0004, 0xA000, {{1, 1}}, 0x8000, 0x7414},
       {"same end points draw nothing", 4, 4, 4, 4, 0xFFFF, 0x4321, {}, 0xFFFF, 0x4321},
-      {"leftwards starts the pattern at x0 and stops at x1 + 1", 10, 2, 3, 2, 0x0003, 0,
-       {{10, 2}, {9, 2}}, RotatedRight(0x0003, 7), 0},
+      {"leftwards starts the pattern at x0 and stops at x1 + 1",
+       10,
+       2,
+       3,
+       2,
+       0x0003,
+       0,
+       {{10, 2}, {9, 2}},
+       RotatedRight(0x0003, 7),
+       0},
       {"pattern 0 draws nothing; eight row changes", 1, 1, 20, 9, 0, 0, {}, 0, 0x5050},
   };
   for (const DashCase& c : cases) {
     SCOPED_TRACE(c.name);
-    GuardedBuffer buffer(32, 32);
+    GuardedBuffer buffer(128, 128);
     uint16_t pattern = c.pattern, phase = c.phase;
     DashLine(buffer.Table(), c.x0, c.y0, c.x1, c.y1, 9, pattern, phase);
     EXPECT_EQ(buffer.PixelsOtherThan(0), c.expected);
@@ -174,8 +197,8 @@ TEST_F(DashProperties, DashLineMatchesTheReferenceForAnyPatternAndPhase) {
   for (int run = 0; run < 4000; ++run) {
     const int32_t x0 = column(rng), y0 = row(rng), x1 = column(rng), y1 = row(rng);
     const uint16_t pattern0 = RandomWord(), phase0 = RandomWord();
-    SCOPED_TRACE(testing::Message() << x0 << ", " << y0 << " -> " << x1 << ", " << y1
-                                    << " pattern " << pattern0 << " phase " << phase0);
+    SCOPED_TRACE(testing::Message() << x0 << ", " << y0 << " -> " << x1 << ", " << y1 << " pattern "
+                                    << pattern0 << " phase " << phase0);
     GuardedBuffer buffer(kWidth, kHeight);
     uint16_t pattern = pattern0, phase = phase0;
     DashLine(buffer.Table(), x0, y0, x1, y1, 3, pattern, phase);

@@ -53,7 +53,7 @@ void DrawDecSat(uint8_t** t) { StepSegmentDecSat(t, 2, 1, 4); }
 
 TEST(StepSegmentFamily, AppliesEachMembersPixelOperation) {
   const std::vector<SegmentOperationCase> cases = {
-      {"StepSegment", DrawStore, 0, 14},        {"StepSegmentXor", DrawXor, 0xF0, 0xFF},
+      {"StepSegment", DrawStore, 0, 14},           {"StepSegmentXor", DrawXor, 0xF0, 0xFF},
       {"StepSegmentAddSat", DrawAddSat, 250, 255}, {"StepSegmentAddSat", DrawAddSat, 3, 14},
       {"StepSegmentIncSat", DrawIncSat, 255, 255}, {"StepSegmentIncSat", DrawIncSat, 9, 10},
       {"StepSegmentDecSat", DrawDecSat, 0, 0},     {"StepSegmentDecSat", DrawDecSat, 9, 8},
@@ -99,9 +99,8 @@ TEST_F(StepSegmentProperties, ChainedSegmentsFormAnUnbrokenCurve) {
       // Order the segment's pixels from its start row toward its target row.
       const PixelSet covered = segment.PixelsWith(14);
       std::vector<Pixel> pixels(covered.begin(), covered.end());
-      std::sort(pixels.begin(), pixels.end(), [&](Pixel a, Pixel b) {
-        return v[i + 1] >= v[i] ? a.y < b.y : a.y > b.y;
-      });
+      std::sort(pixels.begin(), pixels.end(),
+                [&](Pixel a, Pixel b) { return v[i + 1] >= v[i] ? a.y < b.y : a.y > b.y; });
       ASSERT_EQ(pixels.size(), size_t(std::max(1, std::abs(v[i + 1] - v[i]))));
       ASSERT_EQ(pixels.front(), (Pixel{i, v[i]}));
       path.insert(path.end(), pixels.begin(), pixels.end());
@@ -119,8 +118,8 @@ TEST_F(StepSegmentProperties, MembersCoverTheSamePixelsAndXorTwiceRestores) {
   for (int run = 0; run < 3000; ++run) {
     const int32_t x = column(rng), y0 = row(rng), y1 = row(rng);
     SCOPED_TRACE(testing::Message() << x << ", " << y0 << " -> " << y1);
-    GuardedBuffer stored(kWidth, kHeight), incremented(kWidth, kHeight),
-        added(kWidth, kHeight), decremented(kWidth, kHeight), xored(kWidth, kHeight);
+    GuardedBuffer stored(kWidth, kHeight), incremented(kWidth, kHeight), added(kWidth, kHeight),
+        decremented(kWidth, kHeight), xored(kWidth, kHeight);
     decremented.Fill(9);
     StepSegment(stored.Table(), x, y0, y1, 1);
     StepSegmentIncSat(incremented.Table(), x, y0, y1);
