@@ -2,6 +2,7 @@
 
 #include <FL/Fl.H>
 #include <FL/x.H>
+#include <fontconfig/fontconfig.h>
 
 #include <deque>
 #include <map>
@@ -55,6 +56,25 @@ std::string AnsiToUtf8(const AnsiString& text) {
   return out;
 }
 
+namespace {
+
+// Text is drawn without anti-aliasing, as on the classic desktop the program
+// was designed for: printing a glyph twice into its cell (the bar line and the
+// digit line) must look like printing it once, and no glyph may bleed past
+// its cell into a neighbour.
+void UseCrispGlyphs() {
+  static const char rule[] =
+      "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
+      "<match target=\"font\"><edit name=\"antialias\" mode=\"assign\"><bool>false</bool></edit></match>"
+      "</fontconfig>";
+  FcInit();
+  FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(rule), FcTrue);
+}
+
+}  // namespace
+
 void EnsureDisplay() {
-  if (!fl_display) fl_open_display();
+  if (fl_display) return;
+  UseCrispGlyphs();
+  fl_open_display();
 }

@@ -1,0 +1,139 @@
+// The program in a real window under a private X server.
+
+#include <chrono>
+#include <thread>
+
+#include "tests/gui/ProgramSession.h"
+
+using namespace guitest;
+
+namespace {
+
+void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
+
+}  // namespace
+
+TEST(MainWindow, FixedCentredWindowShowingTheStartUpFrame) {
+  ProgramSession session;
+  EXPECT_EQ(session.window.caption(), kCaption);
+  const Rect client = session.window.geometry();
+  EXPECT_EQ(client.width, 688);
+  EXPECT_EQ(client.height, 483);
+  EXPECT_EQ(client.x, (session.server.screenWidth() - 688) / 2);
+  EXPECT_EQ(client.y, (session.server.screenHeight() - 483) / 2);
+  const SizeHints hints = session.window.sizeHints();
+  ASSERT_TRUE(hints.min && hints.max);
+  EXPECT_EQ(*hints.min, (Size{688, 483}));
+  EXPECT_EQ(*hints.max, (Size{688, 483}));
+  // The plot shows buffer 0 unscaled at (40, 40), in the palette's exact colours.
+  session.WaitForPlot(expected::Plot(0));
+  const Image shot = session.window.capture("start-up.png");
+  EXPECT_FALSE(HasText(shot, kRawLine)) << "nothing is printed before the first press";
+  EXPECT_FALSE(HasText(shot, kSampledLine));
+}
+
+TEST(MainWindow, EveryWayOfPressingTheButtonRunsExactlyOneRun) {
+  ProgramSession session;
+  int runs = 0;
+  for (const char* how : {"click", "space", "alt+c", "c"}) {
+    session.Activate(how);
+    session.WaitForPlot(expected::Plot(++runs));
+  }
+  Pause();  // a second run from the last key would show up by now
+  EXPECT_EQ(expected::PlotDifferences(expected::Plot(4), session.Plot()), 0);
+}
+
+TEST(MainWindow, EscapeLeavesItOpenAndClosingEndsTheProcessWithZero) {
+  ProgramSession session;
+  session.window.focus();
+  session.window.key("Escape");
+  Pause();
+  EXPECT_TRUE(session.window.exists());
+  EXPECT_TRUE(session.process.running());
+  session.window.close();
+  EXPECT_EQ(session.process.waitForExit(), 0);
+}
+
+TEST(MainWindow, TheFirstRunPrintsItsFourSequencesAtTheirPoints) {
+  ProgramSession session;
+  session.Activate("click");
+  session.WaitForPlot(expected::Plot(1));
+  const Image shot = session.window.capture("first-run.png");
+  struct Line {
+    TextLine at;
+    const char* symbols;
+  };
+  const Line lines[] = {
+      {kRawLine, "0000111000011000111110101011011110011101"},
+      {kPrecodedLine, "0000111011110111100000101001111001111010"},
+      {kNrziLine, "0000100110001100010000111101000101000111"},
+      // Sampled values 0 0 0 0 1 3 3 0 -2 ...: a letter per distinct value.
+      {kSampledLine, "DDDDEGGDBDFECBDFECAACDEFEDCCFGECABFGECBC"},
+  };
+  for (const Line& line : lines) {
+    EXPECT_TRUE(HasText(shot, line.at));
+    EXPECT_EQ(CellPattern(LineCells(shot, line.at)), SymbolPattern(line.symbols))
+        << "line at (" << line.at.x << ", " << line.at.y << ")";
+  }
+  // A negative sample is its magnitude's digit under a bar: -2 differs from 2 only above the digit.
+  const Image sampled = LineCells(shot, kSampledLine);
+  const int minusTwo = 8, plusTwo = 10;
+  int differingRows = 0, lowestDifference = -1;
+  for (int y = 0; y < kCellHeight; ++y)
+    for (int x = 0; x < kCellWidth; ++x)
+      if (sampled.pixel(minusTwo * kCellWidth + x, y) != sampled.pixel(plusTwo * kCellWidth + x, y)) {
+        ++differingRows;
+        lowestDifference = std::max(lowestDifference, y);
+      }
+  EXPECT_GT(differingRows, 0);
+  EXPECT_LT(lowestDifference, 4) << "the bar stands at the top of the cell";
+}
+
+TEST(MainWindow, ARestartedProgramShowsTheSameFirstRun) {
+  Image first, second;
+  for (Image* shot : {&first, &second}) {
+    ProgramSession session;
+    session.Activate("click");
+    session.WaitForPlot(expected::Plot(1));
+    *shot = session.window.capture("first-run.png");
+    session.window.close();
+    EXPECT_EQ(session.process.waitForExit(), 0);
+  }
+  // The same run, the same text and picture: every pixel of the client area.
+  int differences = 0;
+  for (int y = 0; y < first.height(); ++y)
+    for (int x = 0; x < first.width(); ++x) differences += first.pixel(x, y) != second.pixel(x, y);
+  EXPECT_EQ(differences, 0);
+}
+
+TEST(MainWindowWithWindowManager, NoMaximiseNoResizeAndNothingLostByMinimising) {
+  ProgramSession session(/*windowManager=*/true);
+  for (const std::string& action : session.window.allowedActions()) {
+    EXPECT_NE(action, "_NET_WM_ACTION_MAXIMIZE_HORZ");
+    EXPECT_NE(action, "_NET_WM_ACTION_MAXIMIZE_VERT");
+    EXPECT_NE(action, "_NET_WM_ACTION_RESIZE");
+  }
+  session.window.requestResize(800, 600);
+  Pause();
+  EXPECT_EQ(session.window.geometry().width, 688);
+  EXPECT_EQ(session.window.geometry().height, 483);
+
+  session.Activate("click");
+  session.WaitForPlot(expected::Plot(1));
+  const Image before = session.window.capture("before-minimise.png");
+  session.window.minimize();
+  EXPECT_TRUE(session.window.isIconic());
+  session.window.restore();
+  session.WaitForPlot(expected::Plot(1));
+  const Image after = session.window.capture("after-restore.png");
+  for (TextLine line : {kRawLine, kPrecodedLine, kNrziLine, kSampledLine}) {
+    EXPECT_TRUE(HasText(after, line)) << "the run's text survives a full repaint";
+    EXPECT_EQ(CellPattern(LineCells(after, line)), CellPattern(LineCells(before, line)));
+  }
+  int differences = 0;
+  for (int y = 0; y < before.height(); ++y)
+    for (int x = 0; x < before.width(); ++x) differences += before.pixel(x, y) != after.pixel(x, y);
+  EXPECT_EQ(differences, 0);
+  session.window.close();
+  EXPECT_EQ(session.process.waitForExit(), 0);
+}

@@ -1,0 +1,82 @@
+#include "tests/gui/ProgramSession.h"
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+using namespace guitest;
+
+ProgramSession::ProgramSession(bool windowManager, const char* program)
+    : server(serverOptionsForCurrentTest(windowManager)),
+      process(server.launch(program)),
+      window(server.waitForWindow(kCaption)) {
+  window.waitUntilViewable();
+  window.waitForPixel(expected::kPlotLeft, expected::kPlotTop + expected::kPlotHeight - 1, Rgb{0, 255, 0});
+}
+
+Image ProgramSession::Plot() const {
+  return window.grab({expected::kPlotLeft, expected::kPlotTop, expected::kPlotWidth, expected::kPlotHeight});
+}
+
+void ProgramSession::WaitForPlot(const Image& expectedPlot) const {
+  const auto deadline = std::chrono::steady_clock::now() + server.timeout();
+  int differences = 0;
+  do {
+    differences = expected::PlotDifferences(expectedPlot, Plot());
+    if (differences == 0) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  } while (std::chrono::steady_clock::now() < deadline);
+  ADD_FAILURE() << "the plot still differs from the expected picture in " << differences << " pixels";
+}
+
+void ProgramSession::Activate(const std::string& how) const {
+  window.focus();
+  if (how == "click") window.click(expected::kButtonLeft + 37, expected::kButtonTop + 12);
+  else window.key(how);
+}
+
+Image LineCells(const Image& shot, TextLine line) {
+  std::vector<Rgb> pixels;
+  for (int y = 0; y < kCellHeight; ++y)
+    for (int x = 0; x < 40 * kCellWidth; ++x) pixels.push_back(shot.pixel(line.x + x, line.y + y));
+  return Image(40 * kCellWidth, kCellHeight, std::move(pixels));
+}
+
+bool HasText(const Image& shot, TextLine line) {
+  Image cells = LineCells(shot, line);
+  for (int y = 0; y < cells.height(); ++y)
+    for (int x = 0; x < cells.width(); ++x)
+      if (cells.pixel(x, y).r < 128) return true;
+  return false;
+}
+
+namespace {
+
+bool SameCell(const Image& cells, int a, int b) {
+  for (int y = 0; y < kCellHeight; ++y)
+    for (int x = 0; x < kCellWidth; ++x)
+      if (cells.pixel(a * kCellWidth + x, y) != cells.pixel(b * kCellWidth + x, y)) return false;
+  return true;
+}
+
+template <class Same>
+std::string Pattern(int count, Same same) {
+  std::string pattern;
+  char next = 'a';
+  for (int k = 0; k < count; ++k) {
+    int first = 0;
+    while (first < k && !same(first, k)) ++first;
+    pattern += first == k ? next++ : pattern[first];
+  }
+  return pattern;
+}
+
+}  // namespace
+
+std::string CellPattern(const Image& cells) {
+  return Pattern(40, [&](int a, int b) { return SameCell(cells, a, b); });
+}
+
+std::string SymbolPattern(const std::string& symbols) {
+  return Pattern(static_cast<int>(symbols.size()), [&](int a, int b) { return symbols[a] == symbols[b]; });
+}
