@@ -5,7 +5,6 @@
 #include <FL/fl_draw.H>
 
 #include <cstdio>
-#include <filesystem>
 #include <unistd.h>
 
 #include "platform/FltkSupport.h"
@@ -15,9 +14,13 @@ namespace {
 
 // The program file's name without its extension.
 AnsiString DefaultTitle() {
-  std::error_code error;
-  std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", error);
-  return error ? AnsiString("Application") : exe.stem().string();
+  char path[4096];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return "Application";
+  AnsiString name(path, static_cast<std::size_t>(length));
+  name = name.substr(name.rfind('/') + 1);
+  auto dot = name.rfind('.');
+  return dot == AnsiString::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
 // A red disc with a white cross: the error icon.

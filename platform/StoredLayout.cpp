@@ -1,7 +1,6 @@
 #include "platform/StoredLayout.h"
 
 #include <cctype>
-#include <sstream>
 
 namespace {
 
@@ -10,6 +9,19 @@ AnsiString Trim(const AnsiString& s) {
   if (begin == AnsiString::npos) return {};
   auto end = s.find_last_not_of(" \t\r");
   return s.substr(begin, end - begin + 1);
+}
+
+// The pieces between separators; a final separator ends the last piece.
+std::vector<AnsiString> Split(const AnsiString& text, char separator) {
+  std::vector<AnsiString> pieces;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find(separator, start);
+    if (end == AnsiString::npos) end = text.size();
+    pieces.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return pieces;
 }
 
 bool IsIdentifier(const AnsiString& s) {
@@ -48,8 +60,7 @@ TStoredValue ParseValue(const AnsiString& s, int line) {
   } else if (s[0] == '[') {
     if (s.back() != ']') RaiseLayoutError(line, "unterminated set " + s);
     value.kind = TStoredValue::Set;
-    std::stringstream items(s.substr(1, s.size() - 2));
-    for (AnsiString item; std::getline(items, item, ',');) {
+    for (AnsiString item : Split(s.substr(1, s.size() - 2), ',')) {
       item = Trim(item);
       if (item.empty()) continue;
       if (!IsIdentifier(item)) RaiseLayoutError(line, "bad set element '" + item + "'");
@@ -121,8 +132,7 @@ void RaiseLayoutError(int line, const AnsiString& what) {
 
 TStoredObject ParseStoredLayout(const AnsiString& text) {
   Parser parser;
-  std::stringstream in(text);
-  for (AnsiString line; std::getline(in, line);) parser.lines.push_back(line);
+  parser.lines = Split(text, '\n');
   while (parser.next < parser.lines.size() && Trim(parser.lines[parser.next]).empty()) ++parser.next;
   if (parser.next >= parser.lines.size()) RaiseLayoutError(1, "empty layout");
   TStoredObject root = parser.ParseObject();
