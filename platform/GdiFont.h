@@ -3,7 +3,10 @@
 // single-byte-character layout, font handles, and the calls that read a
 // handle's description and make a handle from one.
 
+#include <cstddef>
 #include <cstdint>
+
+#include "platform/Gdi.h"
 
 using LONG = std::int32_t;
 
@@ -15,29 +18,30 @@ struct LOGFONT {
   LONG lfEscapement;   // text direction, tenths of a degree counter-clockwise
   LONG lfOrientation;  // glyph baseline angle, tenths of a degree
   LONG lfWeight;       // 400 normal, 700 bold
-  std::uint8_t lfItalic;
-  std::uint8_t lfUnderline;
-  std::uint8_t lfStrikeOut;
-  std::uint8_t lfCharSet;
-  std::uint8_t lfOutPrecision;
-  std::uint8_t lfClipPrecision;
-  std::uint8_t lfQuality;
-  std::uint8_t lfPitchAndFamily;  // pitch in the low two bits, family above
+  BYTE lfItalic;
+  BYTE lfUnderline;
+  BYTE lfStrikeOut;
+  BYTE lfCharSet;
+  BYTE lfOutPrecision;
+  BYTE lfClipPrecision;
+  BYTE lfQuality;
+  BYTE lfPitchAndFamily;  // pitch in the low two bits, family above
   char lfFaceName[LF_FACESIZE];   // NUL-terminated
 };
 using LOGFONTA = LOGFONT;
 static_assert(sizeof(LOGFONT) == 60);
+static_assert(offsetof(LOGFONT, lfItalic) == 20 && offsetof(LOGFONT, lfFaceName) == 28);
 
 constexpr LONG FW_NORMAL = 400;
 constexpr LONG FW_BOLD = 700;
-constexpr std::uint8_t OUT_DEFAULT_PRECIS = 0;
+constexpr BYTE OUT_DEFAULT_PRECIS = 0;
 // Only outline fonts, the kind that can be drawn at an angle.
-constexpr std::uint8_t OUT_TT_ONLY_PRECIS = 7;
-constexpr std::uint8_t CLIP_DEFAULT_PRECIS = 0;
-constexpr std::uint8_t DEFAULT_QUALITY = 0;
-constexpr std::uint8_t DEFAULT_PITCH = 0;
-constexpr std::uint8_t FIXED_PITCH = 1;
-constexpr std::uint8_t VARIABLE_PITCH = 2;
+constexpr BYTE OUT_TT_ONLY_PRECIS = 7;
+constexpr BYTE CLIP_DEFAULT_PRECIS = 0;
+constexpr BYTE DEFAULT_QUALITY = 0;
+constexpr BYTE DEFAULT_PITCH = 0;
+constexpr BYTE FIXED_PITCH = 1;
+constexpr BYTE VARIABLE_PITCH = 2;
 
 // A font object: the logical font it was created from.
 struct TFontObject {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 TRgb ColorToRGB(TColor color) {
   if (color < 0) {
@@ -15,6 +16,103 @@ TRgb ColorToRGB(TColor color) {
   }
   return {static_cast<std::uint8_t>(color & 0xFF), static_cast<std::uint8_t>((color >> 8) & 0xFF),
           static_cast<std::uint8_t>((color >> 16) & 0xFF)};
+}
+
+namespace {
+
+// A yes/no byte of a LOGFONT: a set byte keeps its value while the answer stays yes.
+void SetFlag(BYTE& flag, bool on) {
+  if (static_cast<bool>(flag) != on) flag = on ? 1 : 0;
+}
+
+BYTE PitchBits(TFontPitch pitch) {
+  return pitch == fpFixed ? FIXED_PITCH : pitch == fpVariable ? VARIABLE_PITCH : DEFAULT_PITCH;
+}
+
+TFontPitch PitchOf(BYTE pitchAndFamily) {
+  switch (pitchAndFamily & 3) {
+    case FIXED_PITCH: return fpFixed;
+    case VARIABLE_PITCH: return fpVariable;
+    default: return fpDefault;
+  }
+}
+
+AnsiString FaceName(const LOGFONT& logFont) {
+  const char* face = logFont.lfFaceName;
+  return AnsiString(face, std::find(face, face + LF_FACESIZE, '\0'));
+}
+
+}  // namespace
+
+TFont::TFont() : logFont_{} { logFont_.lfWeight = FW_NORMAL; }
+
+TFont::~TFont() { DeleteObject(handle_); }
+
+TFont::Attributes TFont::Current() const { return {Name, Height, Style, Charset, Pitch, Orientation}; }
+
+LOGFONT TFont::Describe() const {
+  LOGFONT lf = logFont_;
+  lf.lfHeight = Height;
+  // Text written at an angle has its glyphs turned with it.
+  if (Orientation != lf.lfEscapement) lf.lfEscapement = lf.lfOrientation = Orientation;
+  const bool bold = Style & fsBold;
+  if (bold != (lf.lfWeight >= FW_BOLD)) lf.lfWeight = bold ? FW_BOLD : FW_NORMAL;
+  SetFlag(lf.lfItalic, Style & fsItalic);
+  SetFlag(lf.lfUnderline, Style & fsUnderline);
+  SetFlag(lf.lfStrikeOut, Style & fsStrikeOut);
+  lf.lfCharSet = Charset;
+  lf.lfPitchAndFamily = static_cast<BYTE>((lf.lfPitchAndFamily & ~3) | PitchBits(Pitch));
+  if (Name != FaceName(lf)) {
+    std::fill(std::begin(lf.lfFaceName), std::end(lf.lfFaceName), '\0');
+    Name.copy(lf.lfFaceName, LF_FACESIZE - 1);
+  }
+  return lf;
+}
+
+HFONT TFont::GetHandle() const {
+  if (!handle_ || Current() != handleAttributes_) {
+    const LOGFONT lf = Describe();
+    DeleteObject(handle_);
+    handle_ = CreateFontIndirectA(&lf);
+    logFont_ = lf;
+    handleAttributes_ = Current();
+  }
+  return handle_;
+}
+
+void TFont::SetHandle(HFONT handle) {
+  if (handle == handle_) return;
+  DeleteObject(handle_);
+  handle_ = handle;
+  if (!handle) return;  // the fields stay; the next read makes a handle from them
+  LOGFONT lf{};
+  GetObjectA(handle, sizeof lf, &lf);
+  logFont_ = lf;
+  Height = lf.lfHeight;
+  Style = 0;
+  if (lf.lfWeight >= FW_BOLD) Style |= fsBold;
+  if (lf.lfItalic) Style |= fsItalic;
+  if (lf.lfUnderline) Style |= fsUnderline;
+  if (lf.lfStrikeOut) Style |= fsStrikeOut;
+  Charset = lf.lfCharSet;
+  Pitch = PitchOf(lf.lfPitchAndFamily);
+  Name = FaceName(lf);
+  Orientation = lf.lfEscapement;
+  handleAttributes_ = Current();
+}
+
+void TFont::Assign(const TFont& other) {
+  if (&other == this) return;
+  Name = other.Name;
+  Height = other.Height;
+  Color = other.Color;
+  Style = other.Style;
+  Charset = other.Charset;
+  Pitch = other.Pitch;
+  Orientation = other.Orientation;
+  logFont_ = other.logFont_;
+  DeleteObject(handle_);
+  handle_ = nullptr;
 }
 
 int TFont::PixelSize() const {

@@ -6,6 +6,7 @@
 
 #include "platform/Classes.h"
 #include "platform/Gdi.h"
+#include "platform/GdiFont.h"
 #include "platform/Property.h"
 
 // 0x00BBGGRR, or a system colour: 0x80000000 | index.
@@ -28,21 +29,57 @@ using TFontCharset = std::uint8_t;
 constexpr TFontCharset ANSI_CHARSET = 0;
 constexpr TFontCharset DEFAULT_CHARSET = 1;
 
+enum TFontPitch { fpDefault, fpVariable, fpFixed };
+
 // A font description. Height < 0 is a character height in pixels (-12: 12 pixels),
 // Height > 0 a cell height including internal leading.
+//
+// The font owns a handle that describes it: reading Handle makes one from the
+// fields when they changed since the last one, and setting Handle hands the
+// font a new one (the old one is deleted), whose logical font then sets the
+// fields. What the fields do not express (width, precisions, quality, family,
+// an exact weight) is kept from the last handle.
 class TFont : public TObject {
  public:
+  TFont();
+  ~TFont() override;
+  TFont(const TFont&) = delete;
+  TFont& operator=(const TFont&) = delete;
+
   AnsiString Name = "MS Sans Serif";
   int Height = -11;
   TColor Color = clWindowText;
   TFontStyles Style = 0;
   TFontCharset Charset = DEFAULT_CHARSET;
+  TFontPitch Pitch = fpDefault;
   // Escapement in tenths of a degree, counter-clockwise: text drawn at an angle.
   int Orientation = 0;
 
+  HFONT GetHandle() const;
+  void SetHandle(HFONT handle);
+  Property<&TFont::GetHandle, &TFont::SetHandle> Handle{this};
+
   // The pixel size a renderer asks for.
   int PixelSize() const;
-  void Assign(const TFont& other) { *this = other; }
+  // Copies the description; the handle is made anew when next asked for.
+  void Assign(const TFont& other);
+
+ private:
+  struct Attributes {
+    AnsiString name;
+    int height;
+    TFontStyles style;
+    TFontCharset charset;
+    TFontPitch pitch;
+    int orientation;
+    bool operator==(const Attributes&) const = default;
+  };
+  Attributes Current() const;
+  LOGFONT Describe() const;
+
+  mutable HFONT handle_ = nullptr;
+  mutable Attributes handleAttributes_{};  // the fields the handle was made from
+  mutable LOGFONT logFont_;                 // the last handle's logical font
 };
 
 enum TBrushStyle { bsSolid, bsClear };
