@@ -9,10 +9,11 @@ using namespace raster_detail;
 
 namespace {
 
-// Stores `count` four-byte words at ascending addresses. memcpy keeps the store
-// legal for any alignment; the compiler turns the loop into wide vector stores.
-void StoreWords(uint8_t* p, uint32_t count, uint32_t word) {
-  for (uint32_t i = 0; i < count; ++i) std::memcpy(p + 4 * size_t(i), &word, 4);
+// Stores `count` four-byte words of four equal bytes at ascending addresses. Such a
+// run of words is a run of 4 * count equal bytes, which memset stores with the
+// widest stores the machine has.
+void StoreWords(uint8_t* p, uint32_t count, uint8_t byte) {
+  std::memset(p, byte, 4 * size_t(count));
 }
 
 // The pixel memory is one block starting at entry 0; a size that is not a
@@ -20,7 +21,7 @@ void StoreWords(uint8_t* p, uint32_t count, uint32_t word) {
 void FillWords(uint8_t* const* table, int32_t width, int32_t height, uint8_t colour) {
   assert(width >= 0 && height >= 0);
   const uint32_t count = uint32_t(width) * uint32_t(height) / 4;
-  StoreWords(table[0], count, 0x01010101u * colour);
+  StoreWords(table[0], count, colour);
 }
 
 // Positions of a grid's lines come from an accumulated single-precision sum,

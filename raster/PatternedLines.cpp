@@ -6,6 +6,8 @@
 // DashLine also carries a phase: every diagonal step adds (sqrt 2 - 1) of a
 // position, so dashes keep about the same length along slanted lines.
 #include <cassert>
+#include <cstddef>
+#include <utility>
 
 #include "raster/LineStepping.h"
 #include "raster/PixelOps.h"
@@ -39,9 +41,21 @@ struct DashPen {
 
 // The loops take the pen by value and hand it back: a local copy cannot be aliased
 // by the pixel stores, so the pattern stays in a register.
+//
+// Sixteen positions are a whole turn of the pattern: over a turn, position k tests
+// bit k of the unchanged word. Unrolled, each of the sixteen tests goes the same way
+// throughout a call, and no rotation chains one pixel to the next.
+template <size_t... K>
+void DashTurn(uint8_t* p, ptrdiff_t step, uint16_t pattern, uint8_t colour,
+              std::index_sequence<K...>) {
+  ((((pattern >> K) & 1) ? void(p[ptrdiff_t(K) * step] = colour) : void()), ...);
+}
 
-// Applies the pen to `count` pixels, starting at p and moving by `step` bytes.
+// Applies the pen to `count` >= 1 pixels, starting at p and moving by `step` bytes:
+// whole turns first, then the last 1 to 16 positions one by one.
 DashPen DashRun(uint8_t* p, ptrdiff_t step, int32_t count, DashPen pen) {
+  for (; count > 16; count -= 16, p += 16 * step)
+    DashTurn(p, step, pen.pattern, pen.colour, std::make_index_sequence<16>{});
   for (;;) {
     pen.Apply(*p);
     if (--count == 0) break;

@@ -1,0 +1,174 @@
+// Speed of the raster primitives on the program's 600 x 400 buffer, against memset
+// of the same bytes and against cairo drawing the same picture.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "CairoMix.h"
+#include "PlotScene.h"
+#include "RasterMix.h"
+#include "RatioReporter.h"
+#include "raster/Raster.h"
+
+namespace {
+
+constexpr int32_t kWidth = PlotScene::kWidth, kHeight = PlotScene::kHeight;
+
+// A buffer laid out as the image component lays out its buffers: one block, bottom
+// row first, rows `width` bytes apart.
+class PlotBuffer {
+ public:
+  PlotBuffer() : pixels_(size_t(kWidth) * kHeight), table_(kHeight) {
+    for (int32_t y = 0; y < kHeight; ++y) table_[y] = pixels_.data() + size_t(y) * kWidth;
+  }
+  uint8_t** Table() { return table_.data(); }
+  uint8_t* Data() { return pixels_.data(); }
+
+ private:
+  std::vector<uint8_t> pixels_;
+  std::vector<uint8_t*> table_;
+};
+
+const PlotScene& Scene() {
+  static const PlotScene scene = PlotScene::Make();
+  return scene;
+}
+
+// Runs `draw` once per iteration and counts `pixels` items per iteration.
+template <class Draw>
+void Measure(benchmark::State& state, int64_t pixels, Draw draw) {
+  PlotBuffer buffer;
+  for (auto _ : state) {
+    draw(buffer.Table());
+    benchmark::DoNotOptimize(buffer.Data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * pixels);
+  state.SetBytesProcessed(state.iterations() * pixels);
+}
+
+int64_t StepSegmentPixels(const PlotScene& scene) {
+  int64_t pixels = 0;
+  for (int32_t x = 0; x + 1 < kWidth; ++x) {
+    const int32_t n = std::abs(scene.curveRows[x + 1] - scene.curveRows[x]);
+    pixels += n == 0 ? 1 : n;
+  }
+  return pixels;
+}
+
+void RegisterFills() {
+  benchmark::RegisterBenchmark("Memset/600x400", [](benchmark::State& state) {
+    Measure(state, kWidth * kHeight, [](uint8_t** t) { std::memset(t[0], 0, kWidth * kHeight); });
+  });
+  benchmark::RegisterBenchmark("ClearBmp/600x400", [](benchmark::State& state) {
+    Measure(state, kWidth * kHeight, [](uint8_t** t) { ClearBmp(t, kWidth, kHeight); });
+  });
+  benchmark::RegisterBenchmark("FillBmp/600x400", [](benchmark::State& state) {
+    Measure(state, kWidth * kHeight, [](uint8_t** t) { FillBmp(t, kWidth, kHeight, 7); });
+  });
+}
+
+// Items per second are pixels per second.
+void RegisterPixelRates() {
+  benchmark::RegisterBenchmark("HLine/600", [](benchmark::State& state) {
+    Measure(state, 600, [](uint8_t** t) { HLine(t, 0, 200, 599, 2); });
+  });
+  benchmark::RegisterBenchmark("VLine/400", [](benchmark::State& state) {
+    Measure(state, 400, [](uint8_t** t) { VLine(t, 300, 0, 399, 2); });
+  });
+  benchmark::RegisterBenchmark("Line/shallow", [](benchmark::State& state) {
+    Measure(state, 599, [](uint8_t** t) { Line(t, 0, 0, 599, 211, 11); });
+  });
+  benchmark::RegisterBenchmark("Line/steep", [](benchmark::State& state) {
+    Measure(state, 399, [](uint8_t** t) { Line(t, 0, 0, 173, 399, 11); });
+  });
+  benchmark::RegisterBenchmark("Line/diagonal", [](benchmark::State& state) {
+    Measure(state, 399, [](uint8_t** t) { Line(t, 0, 0, 399, 399, 11); });
+  });
+  benchmark::RegisterBenchmark("DashLine/shallow", [](benchmark::State& state) {
+    Measure(state, 599, [](uint8_t** t) {
+      uint16_t pattern = 0x183C, phase = 0;
+      DashLine(t, 0, 0, 599, 211, 8, pattern, phase);
+    });
+  });
+  benchmark::RegisterBenchmark("StepSegment/curve", [](benchmark::State& state) {
+    const PlotScene& scene = Scene();
+    Measure(state, StepSegmentPixels(scene), [&](uint8_t** t) {
+      for (int32_t x = 0; x + 1 < kWidth; ++x)
+        StepSegment(t, x, scene.curveRows[x], scene.curveRows[x + 1], 14);
+    });
+  });
+  benchmark::RegisterBenchmark("Ring2/41", [](benchmark::State& state) {
+    const PlotScene& scene = Scene();
+    Measure(state, 41 * 12, [&](uint8_t** t) {
+      for (int32_t j = 0; j < PlotScene::kMarkers; ++j)
+        Ring2(t, scene.markerColumns[j], scene.markerRows[j], 15);
+    });
+  });
+  benchmark::RegisterBenchmark("Disc/r8", [](benchmark::State& state) {
+    Measure(state, 221, [](uint8_t** t) { Disc(t, 300, 200, 8, 5); });
+  });
+  benchmark::RegisterBenchmark("Circle/r8", [](benchmark::State& state) {
+    Measure(state, 44, [](uint8_t** t) { Circle(t, 300, 200, 8, 5); });
+  });
+}
+
+void RegisterMixes() {
+  benchmark::RegisterBenchmark("DrawingMix/raster", [](benchmark::State& state) {
+    const PlotScene& scene = Scene();
+    Measure(state, kWidth * kHeight, [&](uint8_t** t) { DrawMixWithRaster(t, scene); });
+  });
+  for (const auto& [name, format] : {std::pair{"DrawingMix/cairoA8", CAIRO_FORMAT_A8},
+                                     std::pair{"DrawingMix/cairoRGB24", CAIRO_FORMAT_RGB24}}) {
+    benchmark::RegisterBenchmark(name, [format = format](benchmark::State& state) {
+      const PlotScene& scene = Scene();
+      CairoMix cairo(format);
+      for (auto _ : state) {
+        cairo.Draw(scene);
+        benchmark::DoNotOptimize(cairo.Pixels());
+      }
+      state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+    });
+  }
+}
+
+// The machine may be shared, so by default every benchmark is repeated, the
+// repetitions of all benchmarks are interleaved in random order, and the ratios
+// use medians. Flags given on the command line come later and win.
+std::vector<char*> WithDefaultFlags(int argc, char** argv) {
+  static char repetitions[] = "--benchmark_repetitions=5";
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
+  std::vector<char*> args = {argv[0], repetitions, interleave, aggregatesOnly};
+  args.insert(args.end(), argv + 1, argv + argc);
+  args.push_back(nullptr);
+  return args;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<char*> args = WithDefaultFlags(argc, argv);
+  argc = int(args.size()) - 1;
+  argv = args.data();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RegisterFills();
+  RegisterPixelRates();
+  RegisterMixes();
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  PrintRatios(
+      reporter,
+      {
+          {"ClearBmp / memset", "ClearBmp/600x400", "Memset/600x400", "<= 1.1"},
+          {"FillBmp / memset", "FillBmp/600x400", "Memset/600x400", "<= 1.1"},
+          {"drawing mix / memset", "DrawingMix/raster", "Memset/600x400", "<= 10"},
+          {"cairo A8 mix / raster mix", "DrawingMix/cairoA8", "DrawingMix/raster", ">= 20"},
+          {"cairo RGB24 mix / raster mix", "DrawingMix/cairoRGB24", "DrawingMix/raster", ">= 20"},
+      });
+  benchmark::Shutdown();
+  return 0;
+}
