@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 TImagePicture::TImagePicture(int width, int height, TRgb background)
     : width_(std::max(0, width)), height_(std::max(0, height)), rgb_(static_cast<std::size_t>(width_) * height_ * 3) {
@@ -14,38 +15,105 @@ TImagePicture::TImagePicture(int width, int height, TRgb background)
 
 namespace {
 
-// The colour of every index, looked up once per drawn bitmap.
-std::array<TRgb, 256> ColourTable(const TBitmap& bitmap) {
-  std::array<TRgb, 256> table{};
+// The colour of every index as the three bytes R, G, B of a word, looked up
+// once per drawn bitmap.
+std::array<std::uint32_t, 256> ColourWords(const TBitmap& bitmap) {
+  std::array<std::uint32_t, 256> words{};
   if (HPALETTE palette = bitmap.GetPalette())
-    for (int i = 0; i < palette->Count; ++i)
-      table[i] = {palette->Entries[i].peRed, palette->Entries[i].peGreen, palette->Entries[i].peBlue};
-  return table;
+    for (int i = 0; i < palette->Count; ++i) {
+      const std::uint8_t rgb[4] = {palette->Entries[i].peRed, palette->Entries[i].peGreen, palette->Entries[i].peBlue, 0};
+      std::memcpy(&words[i], rgb, 4);
+    }
+  return words;
+}
+
+// Indexed pixels to RGB, four at a time: their twelve bytes packed into three
+// words (little-endian, red in the lowest byte of each colour word).
+void ConvertIndexedRow(const std::uint8_t* src, std::uint8_t* dst, int count, const std::array<std::uint32_t, 256>& words) {
+  int i = 0;
+  for (; i + 4 <= count; i += 4, dst += 12) {
+    const std::uint32_t c0 = words[src[i]], c1 = words[src[i + 1]], c2 = words[src[i + 2]], c3 = words[src[i + 3]];
+    const std::uint32_t w0 = c0 | c1 << 24, w1 = c1 >> 8 | c2 << 16, w2 = c2 >> 16 | c3 << 8;
+    std::memcpy(dst, &w0, 4);
+    std::memcpy(dst + 4, &w1, 4);
+    std::memcpy(dst + 8, &w2, 4);
+  }
+  for (; i < count; ++i, dst += 3) std::memcpy(dst, &words[src[i]], 3);
+}
+
+bool SameBytes64(const std::uint8_t* a, const std::uint8_t* b) {
+  std::uint64_t difference = 0;
+  for (int k = 0; k < 64; k += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a + k, 8);
+    std::memcpy(&y, b + k, 8);
+    difference |= x ^ y;
+  }
+  return difference == 0;
+}
+
+void ConvertBgrRow(const std::uint8_t* src, std::uint8_t* dst, int count) {
+  for (int i = 0; i < count; ++i, src += 3, dst += 3) {
+    dst[0] = src[2];
+    dst[1] = src[1];
+    dst[2] = src[0];
+  }
 }
 
 }  // namespace
 
+bool TImagePicture::SameAsConverted(int x, int y, const TBitmap& bitmap,
+                                    const std::array<std::uint32_t, 256>& colours) const {
+  return converted_.bitmap == &bitmap && converted_.x == x && converted_.y == y &&
+         converted_.width == bitmap.GetWidth() && converted_.height == bitmap.GetHeight() &&
+         converted_.colours == colours;
+}
+
 void TImagePicture::DrawBitmap(int x, int y, const TBitmap& bitmap) {
-  int x0 = std::max(0, x), x1 = std::min(width_, x + bitmap.GetWidth());
-  int y0 = std::max(0, y), y1 = std::min(height_, y + bitmap.GetHeight());
+  const int x0 = std::max(0, x), x1 = std::min(width_, x + bitmap.GetWidth());
+  const int y0 = std::max(0, y), y1 = std::min(height_, y + bitmap.GetHeight());
   if (x0 >= x1 || y0 >= y1) return;
-  const bool indexed = bitmap.GetPixelFormat() == pf8bit;
-  const std::array<TRgb, 256> colours = indexed ? ColourTable(bitmap) : std::array<TRgb, 256>{};
+  if (bitmap.GetPixelFormat() != pf8bit) {
+    converted_ = TConverted{};
+    for (int row = y0; row < y1; ++row)
+      ConvertBgrRow(bitmap.GetScanLine(row - y) + (x0 - x) * 3, &rgb_[(static_cast<std::size_t>(row) * width_ + x0) * 3],
+                    x1 - x0);
+    return;
+  }
+  const std::array<std::uint32_t, 256> words = ColourWords(bitmap);
+  const bool incremental = SameAsConverted(x, y, bitmap, words);
+  if (!incremental) converted_ = TConverted{&bitmap, x, y, bitmap.GetWidth(), bitmap.GetHeight(), words, {}};
+  const int count = x1 - x0;
+  converted_.indices.resize(static_cast<std::size_t>(count) * (y1 - y0));
   for (int row = y0; row < y1; ++row) {
-    const std::uint8_t* src = bitmap.GetScanLine(row - y) + (x0 - x) * bitmap.BytesPerPixel();
+    const std::uint8_t* src = bitmap.GetScanLine(row - y) + (x0 - x);
+    std::uint8_t* seen = &converted_.indices[static_cast<std::size_t>(row - y0) * count];
     std::uint8_t* dst = &rgb_[(static_cast<std::size_t>(row) * width_ + x0) * 3];
-    for (int col = x0; col < x1; ++col, dst += 3) {
-      if (indexed) {
-        const TRgb& c = colours[*src++];
-        dst[0] = c.r;
-        dst[1] = c.g;
-        dst[2] = c.b;
-      } else {
-        dst[0] = src[2];
-        dst[1] = src[1];
-        dst[2] = src[0];
-        src += 3;
+    if (!incremental) {
+      ConvertIndexedRow(src, dst, count, words);
+      std::memcpy(seen, src, count);
+      continue;
+    }
+    // Only the 8-pixel chunks that changed since the last conversion.
+    int i = 0;
+    while (i + 8 <= count) {
+      // Skip unchanged 64-pixel blocks with one test.
+      if (i + 64 <= count && SameBytes64(src + i, seen + i)) {
+        i += 64;
+        continue;
       }
+      std::uint64_t now, before;
+      std::memcpy(&now, src + i, 8);
+      std::memcpy(&before, seen + i, 8);
+      if (now != before) {
+        ConvertIndexedRow(src + i, dst + 3 * i, 8, words);
+        std::memcpy(seen + i, &now, 8);
+      }
+      i += 8;
+    }
+    if (i < count) {
+      ConvertIndexedRow(src + i, dst + 3 * i, count - i, words);
+      std::memcpy(seen + i, src + i, count - i);
     }
   }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Platform-internal: the picture of a TImage, a 24-bit RGB bitmap in memory.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +13,8 @@ class TImagePicture : public TCanvasSurface {
 
   // Copies the bitmap in at (x, y), every colour index converted through the
   // bitmap's installed palette; what falls outside the picture is cut off.
+  // Drawing the same bitmap at the same place again converts only the pixels
+  // whose index changed since (a run redraws a mostly unchanged plot).
   void DrawBitmap(int x, int y, const TBitmap& bitmap) override;
   void DrawText(int x, int y, const AnsiString& text, const TFont& font, const TBrush& brush) override;
 
@@ -21,6 +24,16 @@ class TImagePicture : public TCanvasSurface {
   TRgb Pixel(int x, int y) const;
 
  private:
+  // What the last indexed DrawBitmap converted, to convert only changes next time.
+  struct TConverted {
+    const TBitmap* bitmap = nullptr;
+    int x = 0, y = 0, width = 0, height = 0;
+    std::array<std::uint32_t, 256> colours{};
+    std::vector<std::uint8_t> indices;  // rows of the drawn region, top first
+  };
+  bool SameAsConverted(int x, int y, const TBitmap& bitmap, const std::array<std::uint32_t, 256>& colours) const;
+
   int width_, height_;
   std::vector<std::uint8_t> rgb_;
+  TConverted converted_;
 };

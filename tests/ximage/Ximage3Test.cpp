@@ -100,3 +100,34 @@ TEST(Ximage3, ThePictureTakesTheControlsSizeAtTheCanvassFirstUse) {
   EXPECT_EQ(image.PictureWidth(), 600);
   EXPECT_EQ(image.PictureHeight(), 400);
 }
+
+TEST(Ximage3, ShowingAgainShowsEveryChangeOfPixelsOrPalette) {
+  TXImage3 image(nullptr);
+  image.Width = 24;
+  image.Height = 4;
+  image.PalTable[1] = {200, 0, 0, 0};
+  image.PalTable[2] = {0, 200, 0, 0};
+  for (int k : {0, 1}) {
+    image.AssignPalette(k);
+    image.ResizeBmp(k, 24, 4);
+    std::fill_n(image.ScanTable[k][0], 24 * 4, 1);
+  }
+  image.Canvas->Draw(0, 0, image.Bmp[0]);
+  EXPECT_EQ(image.PicturePixel(23, 0), (TRgb{200, 0, 0}));
+  // One changed pixel in each 8-pixel chunk position, first and last column included.
+  for (int x : {0, 9, 23}) image.ScanTable[0][3][x] = 2;
+  image.Canvas->Draw(0, 0, image.Bmp[0]);
+  for (int x : {0, 9, 23}) EXPECT_EQ(image.PicturePixel(x, 0), (TRgb{0, 200, 0})) << x;
+  EXPECT_EQ(image.PicturePixel(1, 0), (TRgb{200, 0, 0}));
+  // A new palette recolours unchanged pixels too.
+  image.PalTable[1] = {0, 0, 200, 0};
+  image.AssignPalette(0);
+  image.ResizeBmp(0, 24, 4);
+  std::fill_n(image.ScanTable[0][0], 24 * 4, 1);
+  image.Canvas->Draw(0, 0, image.Bmp[0]);
+  EXPECT_EQ(image.PicturePixel(5, 2), (TRgb{0, 0, 200}));
+  EXPECT_EQ(image.PicturePixel(9, 0), (TRgb{0, 0, 200}));
+  // Another bitmap at the same place is converted whole.
+  image.Canvas->Draw(0, 0, image.Bmp[1]);
+  EXPECT_EQ(image.PicturePixel(5, 2), (TRgb{200, 0, 0}));
+}

@@ -1,0 +1,113 @@
+// One run's work without the transfer to the X server, against a memset of
+// the 240,000-byte plot buffer measured in the same run; and the pulse table's
+// build time at start-up.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/ChannelModel.h"
+#include "app/PlotFrame.h"
+#include "app/PulseTable.h"
+#include "app/RandomBits.h"
+#include "app/SequenceText.h"
+#include "app/Waveform.h"
+#include "platform/ImagePicture.h"
+#include "ximage/Ximage3.h"
+
+namespace {
+
+constexpr int kBytes = plot::kWidth * plot::kHeight;
+
+void BM_Memset(benchmark::State& state) {
+  std::vector<std::uint8_t> buffer(kBytes);
+  int value = 0;
+  for (auto _ : state) {
+    std::memset(buffer.data(), ++value, buffer.size());
+    benchmark::DoNotOptimize(buffer.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_Memset);
+
+// Everything a press does but printing on the screen: frame, channel model,
+// text lines, waveform, curve, markers, and buffer 0 converted to colours.
+struct RunWork {
+  TXImage3 image{nullptr};
+  TImagePicture picture{plot::kWidth, plot::kHeight, TRgb{0, 0, 0}};
+  TLinearCongruential generator;
+  float pulse[kPulseTableSize];
+  float wave[kWaveformLength];
+  std::int32_t raw[kBitsPerRun], precoded[kBitsPerRun], sampled[kBitsPerRun], nrzi[kBitsPerRun];
+  char bars[kBitsPerRun + 1], digits[kBitsPerRun + 1];
+
+  RunWork() {
+    image.PalTable[14] = {255, 255, 0, 0};
+    image.AssignPalette(0);
+    image.ResizeBmp(0, plot::kWidth, plot::kHeight);
+    BuildPulseTable(pulse);
+  }
+  void Run() {
+    std::uint8_t** table = image.ScanTable[0];
+    DrawPlotFrame(table);
+    for (int k = 0; k < kBitsPerRun; ++k) raw[k] = generator.Next() % 2;
+    EncodeChannel(raw, precoded, sampled, nrzi);
+    SampledLines(sampled, bars, digits);
+    SynthesizeWaveform(precoded, pulse, wave);
+    DrawWaveform(table, wave);
+    picture.DrawBitmap(0, 0, *image.Bmp[0]);
+  }
+};
+
+void BM_OneRun(benchmark::State& state) {
+  RunWork work;
+  for (auto _ : state) {
+    work.Run();
+    benchmark::DoNotOptimize(work.picture.Pixels());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_OneRun);
+
+void BM_PulseTableBuild(benchmark::State& state) {
+  static float table[kPulseTableSize];
+  for (auto _ : state) {
+    BuildPulseTable(table);
+    benchmark::DoNotOptimize(table);
+  }
+}
+BENCHMARK(BM_PulseTableBuild)->Unit(benchmark::kMicrosecond);
+
+// Collects the mean time per iteration of each benchmark for the ratio line.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs)
+      if (!run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  void PrintRatio() const {
+    auto memset = times_.find("BM_Memset"), one = times_.find("BM_OneRun");
+    if (memset == times_.end() || one == times_.end()) return;
+    std::printf("\nOne run's work: %.1f us, memset of %d bytes: %.1f us; ratio %.1f (goal at most 25)\n",
+                one->second / 1000.0, kBytes, memset->second / 1000.0, one->second / memset->second);
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  reporter.PrintRatio();
+  benchmark::Shutdown();
+  return 0;
+}
