@@ -1,0 +1,102 @@
+// The open-file dialog's own rules, answered through its test hook: where it
+// starts, how a chosen name becomes the full path, which names its options
+// refuse, and the current directory following a confirmed choice.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/Dialogs.h"
+#include "tests/ximage_extras/DialogAnswers.h"
+#include "tests/ximage_extras/ScratchDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class OpenDialog : public ::testing::Test {
+ protected:
+  ~OpenDialog() override {
+    fs::current_path(startedIn_);
+    ForceCurrentDirectory = forced_;
+  }
+
+  const fs::path startedIn_ = fs::current_path();
+  const bool forced_ = ForceCurrentDirectory;
+  ScratchDir dir;
+  DialogAnswers answers;
+  TOpenDialog dialog{nullptr};
+};
+
+TEST_F(OpenDialog, StartsInInitialDirElseTheCurrentDirectoryWhenForcedElseWhereTheLastChoiceWas) {
+  const fs::path earlier = dir.MakeFolder("earlier"), current = dir.MakeFolder("current");
+  dialog.Options |= ofNoChangeDir;
+  answers.Choose((earlier / "x.pal").string());
+  ASSERT_TRUE(dialog.Execute());
+  fs::current_path(current);
+
+  ForceCurrentDirectory = false;
+  EXPECT_EQ(dialog.StartDirectory(), earlier.string());
+  ForceCurrentDirectory = true;
+  EXPECT_EQ(dialog.StartDirectory(), current.string());
+  dialog.InitialDir = (dir / "given").string();
+  EXPECT_EQ(dialog.StartDirectory(), (dir / "given").string());
+}
+
+TEST_F(OpenDialog, AConfirmedNameBecomesAFullPathAndTheCurrentDirectoryFollowsIt) {
+  ForceCurrentDirectory = true;
+  fs::current_path(dir.path());
+  dir.MakeFolder("sub");
+  answers.Choose("sub/../sub/new.pal");  // relative to where the dialog started; need not exist
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(dialog.FileName, (dir / "sub" / "new.pal").string());
+  EXPECT_EQ(fs::current_path(), dir / "sub");
+}
+
+TEST_F(OpenDialog, NoChangeDirKeepsTheCurrentDirectory) {
+  fs::current_path(dir.path());
+  dialog.Options |= ofNoChangeDir;
+  answers.Choose((dir.MakeFolder("elsewhere") / "a.pal").string());
+  ASSERT_TRUE(dialog.Execute());
+  EXPECT_EQ(fs::current_path(), dir.path());
+}
+
+TEST_F(OpenDialog, CancellingKeepsTheProposedName) {
+  dialog.FileName = "color1.pal";
+  answers.Cancel();
+  answers.Choose("");
+  EXPECT_FALSE(dialog.Execute());
+  EXPECT_FALSE(dialog.Execute()) << "an empty name is no choice";
+  EXPECT_EQ(dialog.FileName, "color1.pal");
+}
+
+TEST_F(OpenDialog, OptionsDecideWhichNamesAreRefused) {
+  const fs::path existing = dir.WriteFile("there.pal", {1});
+  const fs::path missingFile = dir / "absent.pal";
+  const fs::path inMissingFolder = dir / "no-such-folder" / "a.pal";
+  struct Case {
+    TOpenOptions options;
+    fs::path name;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {ofHideReadOnly | ofEnableSizing, missingFile, true},
+      {ofHideReadOnly | ofEnableSizing, inMissingFolder, true},
+      {ofFileMustExist, existing, true},
+      {ofFileMustExist, missingFile, false},
+      {ofPathMustExist, missingFile, true},
+      {ofPathMustExist, inMissingFolder, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "options " << c.options << ", " << c.name);
+    TOpenDialog fresh(nullptr);
+    fresh.Options = c.options | ofNoChangeDir;
+    fresh.FileName = "proposed.pal";
+    EXPECT_EQ(fresh.Refusal(c.name.string()).empty(), c.accepted);
+    answers.Choose(c.name.string());
+    EXPECT_EQ(fresh.Execute(), c.accepted);
+    EXPECT_EQ(fresh.FileName, c.accepted ? c.name.string() : "proposed.pal");
+  }
+}
+
+}  // namespace
