@@ -5,7 +5,9 @@
 
 namespace {
 
-double Sinc(double t) { return t == 0.0 ? 1.0 : std::sin(std::numbers::pi * t) / (std::numbers::pi * t); }
+double Sinc(double t) {
+  return t == 0.0 ? 1.0 : std::sin(std::numbers::pi * t) / (std::numbers::pi * t);
+}
 
 // The E2PR4 dipulse 1 + 2D - 2D^3 - D^4 of sinc pulses, t in bit periods.
 double Dipulse(double t) { return Sinc(t) + 2 * Sinc(t - 1) - 2 * Sinc(t - 3) - Sinc(t - 4); }

@@ -1,26 +1,32 @@
 #include "RatioReporter.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
 
 double NanosecondsPerIteration(const benchmark::BenchmarkReporter::Run& run) {
-  double seconds_per_unit = 1e-9;
+  double nanosecondsPerUnit = 1;
   switch (run.time_unit) {
     case benchmark::kNanosecond:
-      seconds_per_unit = 1e-9;
+      nanosecondsPerUnit = 1;
       break;
     case benchmark::kMicrosecond:
-      seconds_per_unit = 1e-6;
+      nanosecondsPerUnit = 1e3;
       break;
     case benchmark::kMillisecond:
-      seconds_per_unit = 1e-3;
+      nanosecondsPerUnit = 1e6;
       break;
     case benchmark::kSecond:
-      seconds_per_unit = 1;
+      nanosecondsPerUnit = 1e9;
       break;
   }
-  return run.GetAdjustedCPUTime() * seconds_per_unit * 1e9;
+  return run.GetAdjustedCPUTime() * nanosecondsPerUnit;
+}
+
+std::optional<double> Find(const std::map<std::string, double>& times, const std::string& name) {
+  if (auto it = times.find(name); it != times.end()) return it->second;
+  return std::nullopt;
 }
 
 }  // namespace
@@ -29,27 +35,49 @@ void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
   for (const Run& run : runs) {
     if (run.error_occurred) continue;
     const std::string name = run.run_name.str();
-    if (run.run_type == Run::RT_Iteration)
-      times_[name] = NanosecondsPerIteration(run);
-    else if (run.aggregate_name == "median")
-      medians_[name] = NanosecondsPerIteration(run);
+    if (run.run_type == Run::RT_Iteration) {
+      single_[name] = NanosecondsPerIteration(run);
+      if (run.repetitions <= 1) kept_.push_back(run);
+    } else if (run.aggregate_name == "min") {
+      fastest_[name] = NanosecondsPerIteration(run);
+    } else if (run.aggregate_name == "median") {
+      median_[name] = NanosecondsPerIteration(run);
+      kept_.push_back(run);
+    }
   }
-  ConsoleReporter::ReportRuns(runs);
 }
 
-std::optional<double> RatioReporter::TimeOf(const std::string& name) const {
-  if (auto it = medians_.find(name); it != medians_.end()) return it->second;
-  if (auto it = times_.find(name); it != times_.end()) return it->second;
-  return std::nullopt;
+void RatioReporter::Finalize() {
+  std::stable_sort(kept_.begin(), kept_.end(),
+                   [](const Run& a, const Run& b) { return a.family_index < b.family_index; });
+  ConsoleReporter::ReportRuns(kept_);
+  ConsoleReporter::Finalize();
+}
+
+std::optional<double> RatioReporter::Fastest(const std::string& name) const {
+  if (auto time = Find(fastest_, name)) return time;
+  return Find(single_, name);
+}
+
+std::optional<double> RatioReporter::Median(const std::string& name) const {
+  if (auto time = Find(median_, name)) return time;
+  return Find(single_, name);
+}
+
+benchmark::internal::Benchmark* WithMinimum(benchmark::internal::Benchmark* benchmark) {
+  return benchmark->ComputeStatistics(
+      "min", [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); });
 }
 
 void PrintRatios(const RatioReporter& reporter, const std::vector<Ratio>& ratios) {
-  std::printf("\nRatios of CPU time per iteration, measured in this run:\n");
+  std::printf("\nRatios of CPU time per iteration in this run (fastest repetitions; medians):\n");
   for (const Ratio& r : ratios) {
-    const auto numerator = reporter.TimeOf(r.numerator);
-    const auto denominator = reporter.TimeOf(r.denominator);
+    const auto numerator = reporter.Fastest(r.numerator),
+               denominator = reporter.Fastest(r.denominator);
+    const auto numeratorMedian = reporter.Median(r.numerator);
+    const auto denominatorMedian = reporter.Median(r.denominator);
     if (!numerator || !denominator) continue;  // filtered out of this run
-    std::printf("  %-44s %8.2f   (goal %s)\n", r.label.c_str(), *numerator / *denominator,
-                r.goal.c_str());
+    std::printf("  %-30s %7.2f  (medians %7.2f)   goal %s\n", r.label.c_str(),
+                *numerator / *denominator, *numeratorMedian / *denominatorMedian, r.goal.c_str());
   }
 }

@@ -1,5 +1,7 @@
-// A console reporter that also remembers each benchmark's time per iteration, so
-// that ratios between benchmarks of the same run can be printed at the end.
+// A console reporter for repeated, interleaved runs: it keeps each benchmark's
+// fastest and median time per iteration so that ratios between benchmarks of the
+// same run can be printed at the end. It shows the medians only, in registration
+// order once all runs are done (interleaving would otherwise shuffle them).
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -12,14 +14,20 @@
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override;
+  void Finalize() override;
 
-  // CPU time per iteration in nanoseconds; the median when repetitions were asked for.
-  std::optional<double> TimeOf(const std::string& name) const;
+  // CPU nanoseconds per iteration: the fastest repetition ("min"), or the median;
+  // without repetitions, the single run.
+  std::optional<double> Fastest(const std::string& name) const;
+  std::optional<double> Median(const std::string& name) const;
 
  private:
-  std::map<std::string, double> times_;
-  std::map<std::string, double> medians_;
+  std::vector<Run> kept_;
+  std::map<std::string, double> single_, fastest_, median_;
 };
+
+// Adds the "min" statistic that the ratios use.
+benchmark::internal::Benchmark* WithMinimum(benchmark::internal::Benchmark* benchmark);
 
 // One line of the closing summary: numerator / denominator against a goal.
 struct Ratio {

@@ -31,6 +31,12 @@ class PlotBuffer {
   std::vector<uint8_t*> table_;
 };
 
+// Every benchmark gets the "min" statistic the ratios are taken from.
+template <class Function>
+void Register(const char* name, Function function) {
+  WithMinimum(benchmark::RegisterBenchmark(name, function));
+}
+
 const PlotScene& Scene() {
   static const PlotScene scene = PlotScene::Make();
   return scene;
@@ -59,70 +65,70 @@ int64_t StepSegmentPixels(const PlotScene& scene) {
 }
 
 void RegisterFills() {
-  benchmark::RegisterBenchmark("Memset/600x400", [](benchmark::State& state) {
+  Register("Memset/600x400", [](benchmark::State& state) {
     Measure(state, kWidth * kHeight, [](uint8_t** t) { std::memset(t[0], 0, kWidth * kHeight); });
   });
-  benchmark::RegisterBenchmark("ClearBmp/600x400", [](benchmark::State& state) {
+  Register("ClearBmp/600x400", [](benchmark::State& state) {
     Measure(state, kWidth * kHeight, [](uint8_t** t) { ClearBmp(t, kWidth, kHeight); });
   });
-  benchmark::RegisterBenchmark("FillBmp/600x400", [](benchmark::State& state) {
+  Register("FillBmp/600x400", [](benchmark::State& state) {
     Measure(state, kWidth * kHeight, [](uint8_t** t) { FillBmp(t, kWidth, kHeight, 7); });
   });
 }
 
 // Items per second are pixels per second.
 void RegisterPixelRates() {
-  benchmark::RegisterBenchmark("HLine/600", [](benchmark::State& state) {
+  Register("HLine/600", [](benchmark::State& state) {
     Measure(state, 600, [](uint8_t** t) { HLine(t, 0, 200, 599, 2); });
   });
-  benchmark::RegisterBenchmark("VLine/400", [](benchmark::State& state) {
+  Register("VLine/400", [](benchmark::State& state) {
     Measure(state, 400, [](uint8_t** t) { VLine(t, 300, 0, 399, 2); });
   });
-  benchmark::RegisterBenchmark("Line/shallow", [](benchmark::State& state) {
+  Register("Line/shallow", [](benchmark::State& state) {
     Measure(state, 599, [](uint8_t** t) { Line(t, 0, 0, 599, 211, 11); });
   });
-  benchmark::RegisterBenchmark("Line/steep", [](benchmark::State& state) {
+  Register("Line/steep", [](benchmark::State& state) {
     Measure(state, 399, [](uint8_t** t) { Line(t, 0, 0, 173, 399, 11); });
   });
-  benchmark::RegisterBenchmark("Line/diagonal", [](benchmark::State& state) {
+  Register("Line/diagonal", [](benchmark::State& state) {
     Measure(state, 399, [](uint8_t** t) { Line(t, 0, 0, 399, 399, 11); });
   });
-  benchmark::RegisterBenchmark("DashLine/shallow", [](benchmark::State& state) {
+  Register("DashLine/shallow", [](benchmark::State& state) {
     Measure(state, 599, [](uint8_t** t) {
       uint16_t pattern = 0x183C, phase = 0;
       DashLine(t, 0, 0, 599, 211, 8, pattern, phase);
     });
   });
-  benchmark::RegisterBenchmark("StepSegment/curve", [](benchmark::State& state) {
+  Register("StepSegment/curve", [](benchmark::State& state) {
     const PlotScene& scene = Scene();
     Measure(state, StepSegmentPixels(scene), [&](uint8_t** t) {
       for (int32_t x = 0; x + 1 < kWidth; ++x)
         StepSegment(t, x, scene.curveRows[x], scene.curveRows[x + 1], 14);
     });
   });
-  benchmark::RegisterBenchmark("Ring2/41", [](benchmark::State& state) {
+  Register("Ring2/41", [](benchmark::State& state) {
     const PlotScene& scene = Scene();
     Measure(state, 41 * 12, [&](uint8_t** t) {
       for (int32_t j = 0; j < PlotScene::kMarkers; ++j)
         Ring2(t, scene.markerColumns[j], scene.markerRows[j], 15);
     });
   });
-  benchmark::RegisterBenchmark("Disc/r8", [](benchmark::State& state) {
+  Register("Disc/r8", [](benchmark::State& state) {
     Measure(state, 221, [](uint8_t** t) { Disc(t, 300, 200, 8, 5); });
   });
-  benchmark::RegisterBenchmark("Circle/r8", [](benchmark::State& state) {
+  Register("Circle/r8", [](benchmark::State& state) {
     Measure(state, 44, [](uint8_t** t) { Circle(t, 300, 200, 8, 5); });
   });
 }
 
 void RegisterMixes() {
-  benchmark::RegisterBenchmark("DrawingMix/raster", [](benchmark::State& state) {
+  Register("DrawingMix/raster", [](benchmark::State& state) {
     const PlotScene& scene = Scene();
     Measure(state, kWidth * kHeight, [&](uint8_t** t) { DrawMixWithRaster(t, scene); });
   });
   for (const auto& [name, format] : {std::pair{"DrawingMix/cairoA8", CAIRO_FORMAT_A8},
                                      std::pair{"DrawingMix/cairoRGB24", CAIRO_FORMAT_RGB24}}) {
-    benchmark::RegisterBenchmark(name, [format = format](benchmark::State& state) {
+    Register(name, [format = format](benchmark::State& state) {
       const PlotScene& scene = Scene();
       CairoMix cairo(format);
       for (auto _ : state) {
@@ -134,14 +140,16 @@ void RegisterMixes() {
   }
 }
 
-// The machine may be shared, so by default every benchmark is repeated, the
-// repetitions of all benchmarks are interleaved in random order, and the ratios
-// use medians. Flags given on the command line come later and win.
+// The machine may be shared, so by default every benchmark is repeated and the
+// repetitions of all benchmarks are interleaved in random order; the ratios use
+// the fastest repetition of each, since interference only ever adds time. Flags
+// given on the command line come later and win.
 std::vector<char*> WithDefaultFlags(int argc, char** argv) {
   static char repetitions[] = "--benchmark_repetitions=5";
   static char interleave[] = "--benchmark_enable_random_interleaving=true";
   static char aggregatesOnly[] = "--benchmark_report_aggregates_only=true";
-  std::vector<char*> args = {argv[0], repetitions, interleave, aggregatesOnly};
+  static char minTime[] = "--benchmark_min_time=0.2";
+  std::vector<char*> args = {argv[0], repetitions, interleave, aggregatesOnly, minTime};
   args.insert(args.end(), argv + 1, argv + argc);
   args.push_back(nullptr);
   return args;
