@@ -2,6 +2,8 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Pixmap.H>
+#include <FL/Fl_RGB_Image.H>
 #include <FL/fl_draw.H>
 
 #include "platform/FltkSupport.h"
@@ -111,6 +113,15 @@ void TForm::ApplyWindowStyle() {
   if (BorderStyle == bsNone) window_->border(0);
 }
 
+void TForm::ApplyIcon() {
+  // The window manager groups and names the program's windows by this class.
+  window_->xclass(Application->Title.c_str());
+  if (!Application->Icon) return;
+  Fl_Pixmap pixmap(Application->Icon);
+  Fl_RGB_Image icon(&pixmap);
+  window_->icon(&icon);  // copied by the window
+}
+
 void TForm::PlaceOnDesktop() {
   if (Position == poDesigned) {
     window_->position(left_, top_);
@@ -127,6 +138,7 @@ void TForm::Show() {
     GetCanvas();
     ApplyWindowStyle();
     PlaceOnDesktop();
+    ApplyIcon();
     placed_ = true;
   }
   window_->show();

@@ -65,6 +65,7 @@ class TForm : public TComponent {
  private:
   void ApplyWindowStyle();
   void PlaceOnDesktop();
+  void ApplyIcon();
 
   AnsiString caption_;
   int left_ = 0, top_ = 0, clientWidth_ = 0, clientHeight_ = 0;
@@ -108,6 +109,8 @@ class TApplication : public TComponent {
   void HandleException(TObject* Sender);
 
   AnsiString Title;
+  // The program's icon for its windows and the task bar: XPM image data.
+  const char* const* Icon = nullptr;
   TForm* MainForm = nullptr;
   // When set, exceptions go here instead of to the error box.
   std::function<void(TObject* Sender, const std::exception& E)> OnException;

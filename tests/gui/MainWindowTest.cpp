@@ -25,6 +25,11 @@ TEST(MainWindow, FixedCentredWindowShowingTheStartUpFrame) {
   ASSERT_TRUE(hints.min && hints.max);
   EXPECT_EQ(*hints.min, (Size{688, 483}));
   EXPECT_EQ(*hints.max, (Size{688, 483}));
+  // The program's icon and window class, for the window manager and the task bar.
+  const std::string icon = session.server.runTool({"xprop", "-id", session.window.idText(), "_NET_WM_ICON"}).out;
+  EXPECT_NE(icon.find("Icon (32 x 32)"), std::string::npos) << icon.substr(0, 200);
+  const std::string windowClass = session.server.runTool({"xprop", "-id", session.window.idText(), "WM_CLASS"}).out;
+  EXPECT_NE(windowClass.find("\"e2pr4sim\""), std::string::npos) << windowClass;
   // The plot shows buffer 0 unscaled at (40, 40), in the palette's exact colours.
   session.WaitForPlot(expected::Plot(0));
   const Image shot = session.window.capture("start-up.png");
