@@ -28,3 +28,8 @@ bench: build
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)
+
+# Fuzzes the palette file loader (libFuzzer, clang) for FUZZ_SECONDS, 60 by default.
+.PHONY: fuzz
+fuzz: deps
+	@bash tests/fuzz/run-fuzzer build-fuzz
