@@ -3,7 +3,7 @@ BUILD     := build
 SAN_BUILD := build-san
 JOBS      ?= $(shell nproc)
 
-.PHONY: deps build build-san run test test-unit test-san bench clean
+.PHONY: deps build build-san run test bench screenshot clean
 
 deps:
 	@bash scripts/install-deps
@@ -25,6 +25,10 @@ test: build build-san
 
 bench: build
 	@bash scripts/run-benchmarks $(BUILD)
+
+screenshot: build
+	@$(BUILD)/tests/gui/take_screenshot docs/screenshot.png
+	@echo "wrote docs/screenshot.png"
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)
