@@ -64,7 +64,10 @@ std::string CheckPaletteLoad(const std::uint8_t* data, std::size_t size) {
   TXImage3 image(nullptr);
   const std::vector<std::uint8_t> before = TableBefore(data, size);
   std::memcpy(image.PalTable, before.data(), kTableBytes);
+  // The dialog moves the current directory to the chosen file's folder; the caller's stays.
+  const fs::path current = fs::current_path();
   image.LoadPalette();
+  fs::current_path(current);
   SetOpenDialogHook(previous);
 
   if (image.PalFileName != path.string()) return "PalFileName is \"" + image.PalFileName + "\"";
