@@ -1,0 +1,100 @@
+// The main form right after construction, inspected in this process: the
+// display connection goes to a private X server, the message loop never runs.
+
+#include <cstdlib>
+#include <memory>
+
+#include "app/Psimu3.h"
+#include "tests/gui/ExpectedPicture.h"
+#include "tests/harness/GuiTest.h"
+
+namespace {
+
+std::unique_ptr<guitest::XServer> server;
+
+class FormCreateTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    server = std::make_unique<guitest::XServer>(guitest::serverOptionsForCurrentTest());
+    setenv("DISPLAY", server->displayName().c_str(), 1);
+    Application->Initialize();
+    Application->CreateForm(Form1);
+  }
+};
+
+}  // namespace
+
+TEST_F(FormCreateTest, PaletteTableHoldsExactlyTheEightEntries) {
+  ASSERT_NE(Form1, nullptr);
+  struct Entry {
+    int index;
+    BYTE red, green, blue;
+  };
+  const Entry entries[] = {{0, 0, 0, 0},      {2, 0, 128, 0},     {8, 128, 128, 128}, {10, 0, 255, 0},
+                           {11, 0, 255, 255}, {12, 255, 0, 0},    {14, 255, 255, 0},  {15, 255, 255, 255}};
+  PALETTEENTRY expectedTable[256] = {};
+  for (const Entry& e : entries) expectedTable[e.index] = {e.red, e.green, e.blue, 0};
+  for (int i = 0; i < 256; ++i) {
+    const PALETTEENTRY& got = Form1->xmg->PalTable[i];
+    EXPECT_EQ((std::array<int, 4>{got.peRed, got.peGreen, got.peBlue, got.peFlags}),
+              (std::array<int, 4>{expectedTable[i].peRed, expectedTable[i].peGreen, expectedTable[i].peBlue, 0}))
+        << "entry " << i;
+  }
+}
+
+TEST_F(FormCreateTest, BuffersZeroAndOneAreReadyAndBufferTwoIsEmpty) {
+  TXImage3* xmg = Form1->xmg;
+  EXPECT_EQ(xmg->BmpCount, 3);
+  for (int k : {0, 1}) {
+    EXPECT_EQ(int(xmg->Bmp[k]->Width), 600);
+    EXPECT_EQ(int(xmg->Bmp[k]->Height), 400);
+    EXPECT_EQ(xmg->ScanTable[k][0], xmg->Bmp[k]->ScanLine[399]);
+  }
+  EXPECT_EQ(int(xmg->Bmp[2]->Width), 0);
+  EXPECT_EQ(int(xmg->Bmp[2]->Height), 0);
+  EXPECT_EQ((std::array<int, 4>{xmg->Left, xmg->Top, xmg->Width, xmg->Height}), (std::array<int, 4>{40, 40, 600, 400}));
+}
+
+TEST_F(FormCreateTest, ThePictureIsTheStartUpFrameAtTheImagesSize) {
+  TXImage3* xmg = Form1->xmg;
+  ASSERT_EQ(xmg->PictureWidth(), 600) << "never the stored 105 x 105";
+  ASSERT_EQ(xmg->PictureHeight(), 400);
+  const guitest::Image frame = expected::Plot(0);
+  int differences = 0;
+  for (int y = 0; y < 400; ++y)
+    for (int x = 0; x < 600; ++x) {
+      const TRgb shown = xmg->PicturePixel(x, y);
+      differences += guitest::Rgb{shown.r, shown.g, shown.b} != frame.pixel(x, y);
+    }
+  EXPECT_EQ(differences, 0);
+}
+
+TEST_F(FormCreateTest, ValueLabelsAndHeadingsStandInTheirPlaces) {
+  struct Placed {
+    TLabel* label;
+    const char* caption;
+    int left, top;  // left < 0: ends 4 pixels left of the plot
+  };
+  const Placed labels[] = {
+      {Form1->Label1, "-3.0", -1, 384},         {Form1->Label2, "-2.0", -1, 334},
+      {Form1->Label3, "-1.0", -1, 284},         {Form1->Label4, "0.0", -1, 234},
+      {Form1->Label5, "+1.0", -1, 184},         {Form1->Label6, "+2.0", -1, 134},
+      {Form1->Label7, "+3.0", -1, 84},          {Form1->Label8, "Raw Data:", 40, 5},
+      {Form1->Label9, "Precoder:", 340, 5},     {Form1->Label10, "NRZI Encoder:", 40, 445},
+      {Form1->Label11, "Sampled Data:", 340, 445},
+  };
+  for (const Placed& p : labels) {
+    EXPECT_EQ(AnsiString(p.label->Caption), p.caption);
+    EXPECT_EQ(int(p.label->Height), 13) << p.caption;
+    EXPECT_EQ(int(p.label->Top), p.top) << p.caption;
+    if (p.left < 0) EXPECT_EQ(p.label->Left + p.label->Width, 36) << p.caption;
+    else EXPECT_EQ(int(p.label->Left), p.left) << p.caption;
+  }
+}
+
+TEST_F(FormCreateTest, TheWindowIsStillHiddenAndTheFormIsTheMainForm) {
+  EXPECT_EQ(Application->MainForm, Form1);
+  EXPECT_FALSE(Form1->Showing());
+  EXPECT_EQ(AnsiString(Form1->Caption), "E2PR4 Signal Simulator");
+  EXPECT_EQ((std::array<int, 2>{Form1->ClientWidth, Form1->ClientHeight}), (std::array<int, 2>{688, 483}));
+}
