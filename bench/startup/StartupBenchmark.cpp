@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -27,6 +28,7 @@ struct Subject {
     const char* name;
     const char* path;
     const char* caption;
+    std::vector<std::string> args = {};
 };
 
 struct Sample {
@@ -36,9 +38,11 @@ struct Sample {
 
 std::unique_ptr<XServer> server;
 const Subject kBare{"bare_window", BARE_WINDOW_PATH, "Bare Window"};
+// The same window with one captioned button: it loads the fonts any window with text needs.
+const Subject kBareWithButton{"bare+button", BARE_WINDOW_PATH, "Bare Window", {"--with-button"}};
 
 Sample startOnce(const Subject& subject) {
-    ChildProcess program = server->launch(subject.path);
+    ChildProcess program = server->launch(subject.path, subject.args);
     const ClientWindow window = server->waitForWindow(subject.caption, kPatience);
     window.waitForPixel(kProbeX, kProbeY, kFirstFrameColour, kPatience);
     const auto shown = std::chrono::steady_clock::now();
@@ -84,21 +88,22 @@ void BM_Startup(benchmark::State& state, Subject subject) {
 
 struct Comparison {
     Sample program, bare;
+    const char* baseline;
 };
-std::optional<Comparison> comparison;  // filled by BM_StartupVsBare for the summary
+std::vector<Comparison> comparisons;  // filled by BM_StartupVsBare for the summary
 
 // The program against the baseline, started in turns (order alternating) so that a change in the
 // machine's load over the run weighs on both alike. Iteration time is the program's.
-void BM_StartupVsBare(benchmark::State& state, Subject subject) {
+void BM_StartupVsBare(benchmark::State& state, Subject subject, Subject baseline) {
     Series programSeries, bareSeries;
     bool programFirst = false;
     try {
         startOnce(subject);
-        startOnce(kBare);
+        startOnce(baseline);
         for (auto _ : state) {
             programFirst = !programFirst;
-            const Sample first = startOnce(programFirst ? subject : kBare);
-            const Sample second = startOnce(programFirst ? kBare : subject);
+            const Sample first = startOnce(programFirst ? subject : baseline);
+            const Sample second = startOnce(programFirst ? baseline : subject);
             const Sample& program = programFirst ? first : second;
             state.SetIterationTime(program.firstFrameMs / 1000);
             programSeries.add(program);
@@ -108,8 +113,8 @@ void BM_StartupVsBare(benchmark::State& state, Subject subject) {
         state.SkipWithError(error.what());
         return;
     }
-    const Comparison result{programSeries.typical(), bareSeries.typical()};
-    comparison = result;
+    const Comparison result{programSeries.typical(), bareSeries.typical(), baseline.name};
+    comparisons.push_back(result);
     state.counters["first_frame_ms"] = result.program.firstFrameMs;
     state.counters["bare_first_frame_ms"] = result.bare.firstFrameMs;
     state.counters["time_vs_bare"] = result.program.firstFrameMs / result.bare.firstFrameMs;
@@ -121,27 +126,32 @@ void BM_StartupVsBare(benchmark::State& state, Subject subject) {
 BENCHMARK_CAPTURE(BM_Startup, bare_window, kBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRuns);
 
 #ifdef E2PR4SIM_PATH
-BENCHMARK_CAPTURE(BM_StartupVsBare, e2pr4sim, Subject{"e2pr4sim", E2PR4SIM_PATH, "E2PR4 Signal Simulator"})
+const Subject kProgram{"e2pr4sim", E2PR4SIM_PATH, "E2PR4 Signal Simulator"};
+BENCHMARK_CAPTURE(BM_StartupVsBare, e2pr4sim_vs_bare, kProgram, kBare)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
+BENCHMARK_CAPTURE(BM_StartupVsBare, e2pr4sim_vs_bare_with_button, kProgram, kBareWithButton)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kRuns);
 #endif
 
 void printSummary() {
-    if (!comparison) {
+    if (comparisons.empty()) {
         std::printf("\nStart-up: no comparison (e2pr4sim not built or its runs failed)\n");
         return;
     }
-    const auto& [program, bare] = *comparison;
-    const double time = program.firstFrameMs / bare.firstFrameMs;
-    const double rss = program.peakRssKiB / bare.peakRssKiB;
-    std::printf("\nStart-up, medians of %d runs each, started in turns under one Xvfb:\n", kRuns);
-    std::printf("  %-12s first frame %8.1f ms   peak RSS %8.0f KiB\n", "bare_window", bare.firstFrameMs,
-                bare.peakRssKiB);
-    std::printf("  %-12s first frame %8.1f ms   peak RSS %8.0f KiB\n", "e2pr4sim", program.firstFrameMs,
-                program.peakRssKiB);
-    std::printf("  e2pr4sim / bare_window: time %.2f (%s), peak RSS %.2f (%s); goal at most %.1f\n", time,
-                time <= kGoal ? "met" : "NOT met", rss, rss <= kGoal ? "met" : "NOT met", kGoal);
+    std::printf("\nStart-up, medians of %d runs each, started in turns with the baseline under one Xvfb:\n", kRuns);
+    for (const auto& [program, bare, baseline] : comparisons) {
+        const double time = program.firstFrameMs / bare.firstFrameMs;
+        const double rss = program.peakRssKiB / bare.peakRssKiB;
+        std::printf("  %-12s first frame %8.1f ms   peak RSS %8.0f KiB\n", baseline, bare.firstFrameMs, bare.peakRssKiB);
+        std::printf("  %-12s first frame %8.1f ms   peak RSS %8.0f KiB\n", "e2pr4sim", program.firstFrameMs,
+                    program.peakRssKiB);
+        std::printf("  e2pr4sim / %s: time %.2f (%s), peak RSS %.2f (%s); goal at most %.1f\n", baseline, time,
+                    time <= kGoal ? "met" : "NOT met", rss, rss <= kGoal ? "met" : "NOT met", kGoal);
+    }
 }
 
 }  // namespace
