@@ -1,0 +1,116 @@
+// The whole program as a user meets it: a window manager running, three
+// presses made three different ways, minimise and restore, Escape, close,
+// and a second start that shows the same first run again.
+
+#include <array>
+#include <chrono>
+#include <thread>
+
+#include "tests/gui/ProgramSession.h"
+
+using namespace guitest;
+
+namespace {
+
+struct RunText {
+  const char *raw, *precoded, *nrzi;
+  std::array<int, 40> sampled;
+};
+
+// The first three runs after start.
+const RunText kRuns[] = {
+    {"0000111000011000111110101011011110011101", "0000111011110111100000101001111001111010",
+     "0000100110001100010000111101000101000111",
+     {0, 0, 0, 0, 1, 3, 3, 0, -2, 0, 2, 1, -1, -2, 0, 2, 1, -1, -3, -3,
+      -1, 0, 1, 2, 1, 0, -1, -1, 2, 3, 1, -1, -3, -2, 2, 3, 1, -1, -2, -1}},
+    {"0000100111010001001110100110111101100000", "0000100101000101011011001010010100110011",
+     "0000110111100111110110101111011110101010",
+     {0, 0, 0, 0, 1, 2, 0, -1, 1, 1, 0, -1, -2, 0, 2, 1, 0, 0, 1, 1,
+      -1, 0, 1, -2, -2, 1, 1, 0, -1, -1, 1, 1, 0, -1, -1, 2, 2, -2, -2, 2}},
+    {"0001100010111111001111101110100000011000", "0001100100101101111000001110011001111111",
+     "0001010110111011000100001001010101000000",
+     {0, 0, 0, 1, 3, 2, -2, -2, 1, 0, -1, 1, 1, 1, 1, -1, 0, 2, 1, -1,
+      -3, -3, -1, 0, 1, 3, 3, 0, -3, -2, 2, 2, -2, -2, 2, 3, 1, 0, 0, 0}},
+};
+
+std::string SampledSymbols(const std::array<int, 40>& values) {
+  std::string symbols;
+  for (int v : values) symbols += static_cast<char>('D' + v);  // one letter per value, bar and digit together
+  return symbols;
+}
+
+void ExpectRunText(const Image& shot, const RunText& run, int number) {
+  const std::pair<TextLine, std::string> lines[] = {{kRawLine, run.raw},
+                                                    {kPrecodedLine, run.precoded},
+                                                    {kNrziLine, run.nrzi},
+                                                    {kSampledLine, SampledSymbols(run.sampled)}};
+  for (const auto& [at, symbols] : lines)
+    EXPECT_EQ(CellPattern(LineCells(shot, at)), SymbolPattern(symbols))
+        << "run " << number << ", line at (" << at.x << ", " << at.y << ")";
+}
+
+Image CaptureRun(const ProgramSession& session, int run, const std::string& name) {
+  session.WaitForPlot(expected::Plot(run));
+  return session.window.capture(name);
+}
+
+}  // namespace
+
+TEST(EndToEnd, TheWholeProgramAsAUserMeetsIt) {
+  Image firstRunOfFirstStart;
+  {
+    ProgramSession session(/*windowManager=*/true);
+    // Start-up: centred, fixed 688 x 483, no maximise, the frame alone and no text.
+    const Rect client = session.window.geometry();
+    EXPECT_EQ((Size{client.width, client.height}), (Size{688, 483}));
+    EXPECT_NEAR(client.x + client.width / 2, session.server.screenWidth() / 2, 1);
+    EXPECT_NEAR(client.y + client.height / 2, session.server.screenHeight() / 2, 20) << "centred, title bar aside";
+    for (const std::string& action : session.window.allowedActions())
+      EXPECT_EQ(action.find("MAXIMIZE"), std::string::npos) << action;
+    session.window.requestResize(900, 700);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(session.window.geometry().width, 688);
+    EXPECT_EQ(session.window.geometry().height, 483);
+    const Image startUp = CaptureRun(session, 0, "0-start-up.png");
+    for (TextLine line : {kRawLine, kPrecodedLine, kNrziLine, kSampledLine}) EXPECT_FALSE(HasText(startUp, line));
+
+    // Three presses, three ways.
+    const char* ways[] = {"click", "alt+c", "space"};
+    for (int run = 1; run <= 3; ++run) {
+      session.Activate(ways[run - 1]);
+      const Image shot = CaptureRun(session, run, std::to_string(run) + "-run.png");
+      ExpectRunText(shot, kRuns[run - 1], run);
+      if (run == 1) firstRunOfFirstStart = shot;
+    }
+
+    // Minimise and restore: nothing of the third run is lost.
+    const Image before = session.window.capture("4-before-minimise.png");
+    session.window.minimize();
+    session.window.restore();
+    const Image after = CaptureRun(session, 3, "5-after-restore.png");
+    ExpectRunText(after, kRuns[2], 3);
+    int changed = 0;
+    for (int y = 0; y < before.height(); ++y)
+      for (int x = 0; x < before.width(); ++x) changed += before.pixel(x, y) != after.pixel(x, y);
+    EXPECT_EQ(changed, 0);
+
+    // Escape leaves it open; the window manager's close ends it with exit code 0.
+    session.window.focus();
+    session.window.key("Escape");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_TRUE(session.process.running());
+    session.window.close();
+    EXPECT_EQ(session.process.waitForExit(), 0);
+  }
+  // A second start shows the same first run again, to the pixel.
+  ProgramSession again(/*windowManager=*/true);
+  again.Activate("click");
+  const Image shot = CaptureRun(again, 1, "6-second-start.png");
+  ExpectRunText(shot, kRuns[0], 1);
+  int changed = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) changed += shot.pixel(x, y) != firstRunOfFirstStart.pixel(x, y);
+  EXPECT_EQ(changed, 0);
+  again.window.close();
+  EXPECT_EQ(again.process.waitForExit(), 0);
+}
