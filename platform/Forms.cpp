@@ -12,7 +12,7 @@
 // The form's window: repaints from the form's retained surface, then its controls.
 class TFormWindow : public Fl_Double_Window {
  public:
-  explicit TFormWindow(const TForm& form) : Fl_Double_Window(0, 0, 1, 1), form_(form) {
+  TFormWindow() : Fl_Double_Window(0, 0, 1, 1) {
     end();
     callback(Closing);
   }
@@ -38,12 +38,11 @@ class TFormWindow : public Fl_Double_Window {
     window->hide();
   }
 
-  [[maybe_unused]] const TForm& form_;
   const TFormSurface* surface_ = nullptr;
 };
 
 TForm::TForm(TComponent* AOwner, const TFormClass& formClass)
-    : TComponent(AOwner), Font(new TFont), window_(std::make_unique<TFormWindow>(*this)) {
+    : TComponent(AOwner), Font(new TFont), window_(std::make_unique<TFormWindow>()) {
   try {
     reader_ = std::make_unique<TLayoutReader>(*this, formClass);
     reader_->Read();
