@@ -1,7 +1,9 @@
 #pragma once
 // Platform-internal: an open-file dialog's Filter ("Text files (*.txt)|*.TXT;*.ASC")
 // in the form FLTK's file chooser takes, with patterns that match letters of
-// either case the way the dialog's patterns do (FLTK's matching is exact).
+// either case the way the dialog's patterns do. Whether FLTK's own matching
+// folds case differs between its versions and platforms, so every letter is
+// spelt as a set of both cases.
 
 #include "platform/SysUtils.h"
 

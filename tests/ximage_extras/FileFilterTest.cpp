@@ -1,5 +1,5 @@
-// The dialog's Filter as FLTK's chooser takes it. The chooser's own matching
-// is exact about case on this system, so the patterns carry both cases.
+// The dialog's Filter as FLTK's chooser takes it, with patterns that carry
+// both cases of every letter (FLTK folds case in some builds, not in others).
 
 #include <fnmatch.h>
 #include <gtest/gtest.h>
