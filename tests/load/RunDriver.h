@@ -8,6 +8,8 @@
 
 #include <sys/types.h>
 
+#include <string>
+
 #include "tests/harness/GuiHarness.h"
 
 namespace load {
