@@ -52,7 +52,8 @@ TEST_P(BareWindow, ScreenshotIsKeptAndReadsBackTheWindowsPixels) {
 TEST_P(BareWindow, ClosingItEndsTheProgramWithExitCodeZero) {
     window.close();
     EXPECT_EQ(program.waitForExit(), 0);
-    EXPECT_FALSE(window.exists());
+    // The server destroys the window once it has seen the client go, shortly after the exit.
+    EXPECT_NO_THROW(window.waitUntilGone());
     EXPECT_GT(program.peakRssKiB(), 0);
 }
 
