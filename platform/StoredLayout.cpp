@@ -70,7 +70,7 @@ TStoredValue ParseValue(const AnsiString& s, int line) {
     value.kind = TStoredValue::Integer;
     std::size_t used = 0;
     try {
-      value.integer = std::stoll(s, &used, 0);
+      value.integer = std::stoll(s, &used, 10);
     } catch (const std::exception&) {
       used = 0;
     }

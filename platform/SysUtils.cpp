@@ -110,7 +110,7 @@ void Digits(double magnitude, const Layout& layout, AnsiString& integer, AnsiStr
   while (static_cast<int>(integer.size()) < layout.minIntegerDigits) integer.insert(integer.begin(), '0');
 }
 
-AnsiString Render(const AnsiString& section, double magnitude) {
+AnsiString Render(const AnsiString& section, double magnitude, char separator) {
   Layout layout = Analyse(section);
   AnsiString integer, fraction;
   Digits(magnitude, layout, integer, fraction);
@@ -137,7 +137,10 @@ AnsiString Render(const AnsiString& section, double magnitude) {
         out += integer;
         digitsDone = true;
       }
-      if (!fraction.empty()) out += DecimalSeparator() + fraction;
+      if (!fraction.empty()) {
+        out += separator;
+        out += fraction;
+      }
     } else {
       out += ch;
     }
@@ -153,6 +156,12 @@ char DecimalSeparator() {
 }
 
 AnsiString FormatFloat(const AnsiString& format, double value) {
+  return FormatFloat(format, value, TFormatSettings{DecimalSeparator()});
+}
+
+AnsiString FormatFloat(const AnsiString& format, double value, const TFormatSettings& settings) {
+  if (std::isnan(value)) return "NAN";
+  if (std::isinf(value)) return value < 0 ? "-INF" : "INF";
   std::vector<AnsiString> sections = SplitSections(format);
   const AnsiString* section = &sections[0];
   bool sign = false;
@@ -162,7 +171,7 @@ AnsiString FormatFloat(const AnsiString& format, double value) {
   } else if (value == 0 && sections.size() > 2 && !sections[2].empty()) {
     section = &sections[2];
   }
-  AnsiString text = Render(*section, std::fabs(value));
+  AnsiString text = Render(*section, std::fabs(value), settings.DecimalSeparator);
   // A value that rounds to zero loses its sign.
   if (sign && text.find_first_of("123456789") != AnsiString::npos) text.insert(text.begin(), '-');
   return text;

@@ -34,8 +34,15 @@ class EInvalidGraphicOperation : public Exception {
 // LC_NUMERIC, LANG) without changing the process's own C locale.
 char DecimalSeparator();
 
+struct TFormatSettings {
+  char DecimalSeparator;
+};
+
 // Formats a value by a format string of the class library: '0' and '#' digit
 // placeholders, one '.' for the decimal separator, optional ';'-separated
 // sections for positive;negative;zero, and any other character as a literal.
-// Negative values in a single-section format get a leading minus sign.
+// Negative values in a single-section format get a leading minus sign;
+// infinities and NaN give "INF", "-INF" and "NAN".
+AnsiString FormatFloat(const AnsiString& format, double value, const TFormatSettings& settings);
+// The same with the user's settings.
 AnsiString FormatFloat(const AnsiString& format, double value);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/SysUtils.h"
 
 // The tests run with the C locale, whose decimal separator is the point.
@@ -18,6 +20,16 @@ TEST(FormatFloat, OneDigitFormatsOfTheValueLabels) {
   for (const Case& c : cases) EXPECT_EQ(FormatFloat(c.format, c.value), c.text) << c.format << " " << c.value;
 }
 
-TEST(FormatFloat, UsesTheUsersDecimalSeparator) {
-  EXPECT_EQ(FormatFloat("0.0", 1.0), AnsiString("1") + DecimalSeparator() + "0");
+TEST(FormatFloat, TheDecimalSeparatorComesFromTheSettings) {
+  const TFormatSettings comma{','};
+  EXPECT_EQ(FormatFloat("0.0", -3.0, comma), "-3,0");
+  EXPECT_EQ(FormatFloat("+0.0", 2.0, comma), "+2,0");
+  EXPECT_EQ(FormatFloat("0", 2.0, comma), "2") << "no separator without fraction digits";
+}
+
+TEST(FormatFloat, NonFiniteValuesHaveFixedTexts) {
+  EXPECT_EQ(FormatFloat("0.0", std::numeric_limits<double>::infinity()), "INF");
+  EXPECT_EQ(FormatFloat("0.0", -std::numeric_limits<double>::infinity()), "-INF");
+  EXPECT_EQ(FormatFloat("0.0", std::numeric_limits<double>::quiet_NaN()), "NAN");
+  EXPECT_EQ(FormatFloat("0.0", 1e300).size(), 303u) << "every integer digit";
 }

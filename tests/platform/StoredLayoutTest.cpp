@@ -6,7 +6,7 @@ TEST(StoredLayout, ReadsObjectsPropertiesAndValueKinds) {
   TStoredObject root = ParseStoredLayout(
       "object Form1: TForm1\n"
       "  Caption = 'It''s here'\n"
-      "  ClientWidth = 688\n"
+      "  ClientWidth = 0688\n"
       "  Font.Height = -12\n"
       "  BorderIcons = [biSystemMenu, biMinimize]\n"
       "  Font.Style = []\n"
@@ -43,6 +43,7 @@ TEST(StoredLayout, MalformedTextNamesTheOffendingLine) {
       {"object Form1: TForm1\n  Caption 'x'\nend\n", "line 2:"},
       {"object Form1: TForm1\n  Caption = 'open\nend\n", "line 2:"},
       {"object Form1: TForm1\n  Left = 12x\nend\n", "line 2:"},
+      {"object Form1: TForm1\n  Left = 0x10\nend\n", "line 2:"},
       {"object Form1: TForm1\n  Icons = [a, b\nend\n", "line 2:"},
       {"object Form1: TForm1\n  Left =\nend\n", "line 2:"},
       {"object Form1: TForm1\n  object B: TButton\n  end\n", "line 3:"},
