@@ -40,11 +40,23 @@ class TComponent : public TObject {
   // property (the reader then reports it with its line).
   virtual bool ReadProperty(const TStoredProperty& property, TLayoutReader& reader);
 
+  // While a component's stored properties are read it is loading: work that
+  // depends on several properties (fonts, sizes) waits for Loaded.
+  bool Loading() const { return loading_; }
+  void BeginLoading() { loading_ = true; }
+  void EndLoading() {
+    loading_ = false;
+    Loaded();
+  }
+
  private:
   void Insert(TComponent* component) { components_.push_back(component); }
   void Remove(TComponent* component);
 
+  virtual void Loaded() {}
+
   TComponent* owner_;
   AnsiString name_;
+  bool loading_ = false;
   std::vector<TComponent*> components_;
 };

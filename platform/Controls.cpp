@@ -23,7 +23,6 @@ void TControl::Attach(Fl_Widget* widget) {
 }
 
 void TControl::SetParent(TForm* parent) {
-  parent_ = parent;
   if (widget_ && parent) parent->ClientGroup()->add(widget_);
   BoundsChanged();
 }
@@ -70,13 +69,17 @@ void TCaptionControl::SetCaption(const AnsiString& value) {
 }
 
 void TCaptionControl::CaptionChanged() {
-  if (!Widget()) return;
+  if (!Loading() && Widget()) ShowCaption();
+}
+
+void TCaptionControl::ShowCaption() {
   utf8_ = AnsiToUtf8(caption_);
   Widget()->label(utf8_.c_str());
   Widget()->redraw();
 }
 
 void TCaptionControl::FontChanged() {
+  if (Loading()) return;
   if (Widget()) {
     Widget()->labelfont(FontFor(*Font));
     Widget()->labelsize(Font->PixelSize());
@@ -134,8 +137,8 @@ TLabel::TLabel(TComponent* AOwner) : TCaptionControl(AOwner) {
   FontChanged();
 }
 
-void TLabel::CaptionChanged() {
-  TCaptionControl::CaptionChanged();
+void TLabel::ShowCaption() {
+  TCaptionControl::ShowCaption();
   AdjustSize();
 }
 

@@ -28,7 +28,6 @@ class TControl : public TComponent {
 
   // Puts the control on a form's client area.
   void SetParent(TForm* parent);
-  TForm* Parent() const { return parent_; }
 
   bool ReadProperty(const TStoredProperty& property, TLayoutReader& reader) override;
 
@@ -40,7 +39,6 @@ class TControl : public TComponent {
 
  private:
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
-  TForm* parent_ = nullptr;
   Fl_Widget* widget_ = nullptr;
 };
 
@@ -58,13 +56,16 @@ class TCaptionControl : public TControl {
   bool ParentFont = true;
   // Takes over the form's font while ParentFont is set.
   void ParentFontChanged(const TFont& parentFont);
-  // Call after changing Font's fields.
+  // Call after changing Font's fields (applied once loading ends).
   void FontChanged();
 
   bool ReadProperty(const TStoredProperty& property, TLayoutReader& reader) override;
 
  protected:
-  virtual void CaptionChanged();
+  // Shows the caption; not while loading.
+  void CaptionChanged();
+  virtual void ShowCaption();
+  void Loaded() override { FontChanged(); }
 
  private:
   AnsiString caption_;
@@ -79,7 +80,7 @@ class TLabel : public TCaptionControl {
   bool AutoSize = true;
 
  protected:
-  void CaptionChanged() override;
+  void ShowCaption() override;
 
  private:
   void AdjustSize();

@@ -33,11 +33,13 @@ void TLayoutReader::Read() {
     if (!child.children.empty()) RaiseLayoutError(child.children.front().line, child.name + " cannot hold components");
     TComponent* component = field->Create(&form_);
     component->SetName(child.name);
+    component->BeginLoading();
     created_.emplace_back(field, component);
     if (auto* control = dynamic_cast<TControl*>(component)) control->SetParent(&form_);
     if (auto* captioned = dynamic_cast<TCaptionControl*>(component)) captioned->ParentFontChanged(*form_.Font);
     Apply(*component, child);
   }
+  for (auto& [field, component] : created_) component->EndLoading();
 }
 
 void TLayoutReader::Apply(TComponent& component, const TStoredObject& object) {
