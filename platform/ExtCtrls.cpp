@@ -10,7 +10,7 @@ namespace {
 // Paints the picture unscaled at the widget's top-left corner; takes no focus.
 class TImageWidget : public Fl_Widget {
  public:
-  explicit TImageWidget(const TImage& image) : Fl_Widget(0, 0, 0, 0), image_(image) {}
+  TImageWidget() : Fl_Widget(0, 0, 0, 0) {}
   void SetPicture(const TImagePicture* picture) { picture_ = picture; }
 
  protected:
@@ -22,7 +22,6 @@ class TImageWidget : public Fl_Widget {
   int handle(int) override { return 0; }
 
  private:
-  const TImage& image_;
   const TImagePicture* picture_ = nullptr;
 };
 
@@ -47,7 +46,7 @@ class TImageCanvasSurface : public TCanvasSurface {
 };
 
 TImage::TImage(TComponent* AOwner) : TControl(AOwner) {
-  Attach(new TImageWidget(*this));
+  Attach(new TImageWidget);
   Width = 105;
   Height = 105;
 }
@@ -67,4 +66,8 @@ TCanvas* TImage::GetCanvas() const {
 
 int TImage::PictureWidth() const { return picture_ ? picture_->Width() : 0; }
 int TImage::PictureHeight() const { return picture_ ? picture_->Height() : 0; }
-TRgb TImage::PicturePixel(int x, int y) const { return picture_->Pixel(x, y); }
+TRgb TImage::PicturePixel(int x, int y) const {
+  if (!picture_ || x < 0 || y < 0 || x >= picture_->Width() || y >= picture_->Height())
+    throw EInvalidOperation("No picture pixel at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+  return picture_->Pixel(x, y);
+}

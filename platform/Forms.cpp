@@ -41,14 +41,15 @@ class TFormWindow : public Fl_Double_Window {
   const TFormSurface* surface_ = nullptr;
 };
 
-TForm::TForm(TComponent* AOwner, const TFormClass& formClass)
-    : TComponent(AOwner), Font(new TFont), window_(std::make_unique<TFormWindow>()) {
+TForm::TForm(TComponent* AOwner, const TFormClass& formClass) : TComponent(AOwner), Font(new TFont) {
   try {
+    window_ = std::make_unique<TFormWindow>();
     reader_ = std::make_unique<TLayoutReader>(*this, formClass);
     reader_->Read();
   } catch (...) {
     // Controls hold widgets of the window: they go before the window does.
     DestroyComponents();
+    window_.reset();
     delete Font;
     throw;
   }

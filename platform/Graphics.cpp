@@ -178,12 +178,11 @@ TRgb TBitmap::PixelColor(int x, int y) const {
   return {e.peRed, e.peGreen, e.peBlue};
 }
 
-TCanvas::TCanvas(TCanvasSurface& surface) : Font(new TFont), Brush(new TBrush), surface_(surface) {}
+TCanvas::TCanvas(TCanvasSurface& surface)
+    : font_(std::make_unique<TFont>()), brush_(std::make_unique<TBrush>()), Font(font_.get()), Brush(brush_.get()),
+      surface_(surface) {}
 
-TCanvas::~TCanvas() {
-  delete Font;
-  delete Brush;
-}
+TCanvas::~TCanvas() = default;
 
 void TCanvas::TextOut(int X, int Y, const AnsiString& Text) { surface_.DrawText(X, Y, Text, *Font, *Brush); }
 

@@ -147,6 +147,10 @@ class TCanvasSurface {
 };
 
 class TCanvas : public TObject {
+  // Owners of Font and Brush, declared first so they exist before them.
+  std::unique_ptr<TFont> font_;
+  std::unique_ptr<TBrush> brush_;
+
  public:
   explicit TCanvas(TCanvasSurface& surface);
   ~TCanvas() override;
