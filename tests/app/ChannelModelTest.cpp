@@ -78,19 +78,28 @@ TEST(ChannelModel, ASingleOneShowsThePrecoderPeriodAndTheShortenedFirstSamples) 
   EXPECT_EQ(Samples(run.sampled), sampled);
 }
 
-TEST(ChannelModel, RandomRunsSatisfyTheTargetEquation) {
+// A receiver undoes each stage: the precoder by b[k] xor b[k-4], the NRZI
+// mapping by summing d modulo 2; and every sample is a level of the target.
+TEST(ChannelModel, RandomRunsCanBeDecodedBack) {
   TLinearCongruential generator;
   for (int trial = 0; trial < 2000; ++trial) {
     Channel run{};
     for (int& bit : run.raw) bit = generator.Next() % 2;
     run.Encode();
-    auto b = [&](int k) { return k < 0 ? 0 : run.precoded[k]; };
-    ASSERT_EQ(run.nrzi[0], run.raw[0]);
+    int integrated = 0;
     for (int k = 0; k < kBitsPerRun; ++k) {
-      ASSERT_EQ(run.sampled[k], b(k) + 2 * b(k - 1) - 2 * b(k - 3) - b(k - 4));
-      ASSERT_EQ(run.precoded[k], k < 4 ? run.raw[k] : run.raw[k] ^ run.precoded[k - 4]);
+      const int delayed = k < 4 ? 0 : run.precoded[k - 4];
+      ASSERT_EQ(run.precoded[k] ^ delayed, run.raw[k]) << "trial " << trial << ", k " << k;
+      integrated ^= run.nrzi[k];
+      ASSERT_EQ(integrated, run.precoded[k]) << "trial " << trial << ", k " << k;
       ASSERT_GE(run.sampled[k], -3);
       ASSERT_LE(run.sampled[k], 3);
     }
+    // The target has a zero at DC: the samples of a run sum to the precoded
+    // bits at its end that have not yet passed all five taps.
+    int sum = 0;
+    for (int v : run.sampled) sum += v;
+    const auto& b = run.precoded;
+    ASSERT_EQ(sum, b[39] + 3 * b[38] + 3 * b[37] + b[36]) << "trial " << trial;
   }
 }

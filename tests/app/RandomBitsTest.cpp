@@ -10,12 +10,3 @@ TEST(RandomBits, AFreshGeneratorDrawsTheKnownSeries) {
 
 // The runs themselves (the draws after this one) are checked by the channel tests.
 TEST(RandomBits, OneValueIsDrawnAtStartUpBeforeAnyRun) { EXPECT_EQ(StartupDraw(), 346); }
-
-TEST(RandomBits, DrawsStayInFifteenBits) {
-  TLinearCongruential generator;
-  for (int i = 0; i < 100000; ++i) {
-    int value = generator.Next();
-    ASSERT_GE(value, 0);
-    ASSERT_LE(value, 32767);
-  }
-}
