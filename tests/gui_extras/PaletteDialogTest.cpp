@@ -44,14 +44,9 @@ TEST(PaletteDialog, APathTypedAndConfirmedWithReturnIsReadIntoThePaletteTable) {
   WriteFile(start / "palettes" / "chosen.pal", records);
   WriteFile(start / "color1.pal", decoy);  // what Return alone would load
 
-  LaunchSpec spec;
-  spec.program = PALETTE_DIALOG_PROGRAM;
-  spec.args = {start.string()};
   // FLTK's chooser keeps its settings under HOME: give it one of its own.
-  spec.env = {{"DISPLAY", server.displayName()}, {"HOME", (server.scratchDir() / "home").string()}};
-  spec.stdoutPath = server.artifactsDir() / "palette_dialog.stdout";
-  spec.stderrPath = server.artifactsDir() / "palette_dialog.stderr";
-  ChildProcess program = ChildProcess::start(spec);
+  ChildProcess program =
+      server.launch(PALETTE_DIALOG_PROGRAM, {start.string()}, {{"HOME", (server.scratchDir() / "home").string()}});
 
   ClientWindow dialog = server.waitForWindow("Open Palette File");
   dialog.waitUntilViewable();

@@ -1,6 +1,7 @@
 #include "tests/harness/ChildProcess.h"
 
 #include "tests/harness/HarnessError.h"
+#include "tests/harness/UniqueFd.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -32,14 +33,31 @@ fs::path resolveProgram(const fs::path& program) {
     throw HarnessError("program '" + program.string() + "' not found on PATH");
 }
 
-int openForChild(const fs::path& path, int flags) {
+UniqueFd openForChild(const fs::path& path, int flags) {
     const fs::path target = path.empty() ? fs::path("/dev/null") : path;
-    const int fd = ::open(target.c_str(), flags | O_CLOEXEC, 0644);
-    if (fd < 0) throw HarnessError("cannot open " + target.string() + ": " + std::strerror(errno));
+    UniqueFd fd(::open(target.c_str(), flags | O_CLOEXEC, 0644));
+    if (!fd) throw HarnessError("cannot open " + target.string() + ": " + std::strerror(errno));
     return fd;
 }
 
-std::vector<std::string> mergedEnvironment(const std::vector<std::pair<std::string, std::string>>& overrides) {
+// The pipe through which a child reports a failed exec: both ends close-on-exec, the child's end moved
+// above the descriptors the child rearranges (0, 1, 2 and the handed-over 3).
+struct ExecReportPipe {
+    UniqueFd parentEnd;
+    UniqueFd childEnd;
+};
+
+ExecReportPipe openExecReportPipe() {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) throw HarnessError(std::string("pipe2: ") + std::strerror(errno));
+    ExecReportPipe pipe{UniqueFd(ends[0]), UniqueFd(ends[1])};
+    UniqueFd moved(::fcntl(pipe.childEnd.get(), F_DUPFD_CLOEXEC, 10));
+    if (!moved) throw HarnessError(std::string("fcntl(F_DUPFD_CLOEXEC): ") + std::strerror(errno));
+    pipe.childEnd = std::move(moved);
+    return pipe;
+}
+
+std::vector<std::string> mergedEnvironment(const Environment& overrides) {
     std::map<std::string, std::string> env;
     for (char** entry = environ; *entry; ++entry) {
         const std::string text = *entry;
@@ -88,44 +106,39 @@ std::string readFile(const fs::path& path) {
 
 }  // namespace
 
-ChildProcess ChildProcess::start(const LaunchSpec& spec) {
-    const fs::path path = resolveProgram(spec.program);
-    std::vector<std::string> argStrings{spec.program.string()};
-    argStrings.insert(argStrings.end(), spec.args.begin(), spec.args.end());
-    std::vector<std::string> envStrings = mergedEnvironment(spec.env);
+ChildProcess ChildProcess::start(const LaunchOptions& options) {
+    const fs::path path = resolveProgram(options.program);
+    std::vector<std::string> argStrings{options.program.string()};
+    argStrings.insert(argStrings.end(), options.args.begin(), options.args.end());
+    std::vector<std::string> envStrings = mergedEnvironment(options.env);
     const auto argv = pointersTo(argStrings);
     const auto envp = pointersTo(envStrings);
 
-    const int inFd = openForChild(spec.stdinPath, O_RDONLY);
-    const int outFd = openForChild(spec.stdoutPath, O_WRONLY | O_CREAT | O_TRUNC);
-    const int errFd = openForChild(spec.stderrPath, O_WRONLY | O_CREAT | O_TRUNC);
-    int report[2];
-    if (::pipe2(report, O_CLOEXEC) != 0) throw HarnessError(std::string("pipe2: ") + std::strerror(errno));
-    // The child's side of the pipe must stay above the descriptors it rearranges.
-    const int reportFd = ::fcntl(report[1], F_DUPFD_CLOEXEC, 10);
-    ::close(report[1]);
+    UniqueFd inFd = openForChild(options.stdinPath, O_RDONLY);
+    UniqueFd outFd = openForChild(options.stdoutPath, O_WRONLY | O_CREAT | O_TRUNC);
+    UniqueFd errFd = openForChild(options.stderrPath, O_WRONLY | O_CREAT | O_TRUNC);
+    ExecReportPipe report = openExecReportPipe();
 
     ChildProcess child;
-    child.name_ = spec.program.filename().string();
-    child.stdoutPath_ = spec.stdoutPath;
-    child.stderrPath_ = spec.stderrPath;
+    child.name_ = options.program.filename().string();
+    child.stdoutPath_ = options.stdoutPath;
+    child.stderrPath_ = options.stderrPath;
     child.startTime_ = std::chrono::steady_clock::now();
     child.pid_ = ::fork();
-    if (child.pid_ == 0) execChild(inFd, outFd, errFd, spec.passFd, reportFd, path.c_str(), argv.data(), envp.data());
-    const int forkError = errno;
-    ::close(inFd);
-    ::close(outFd);
-    ::close(errFd);
-    ::close(reportFd);
-    if (child.pid_ < 0) {
-        ::close(report[0]);
-        throw HarnessError(std::string("fork: ") + std::strerror(forkError));
+    if (child.pid_ == 0) {
+        execChild(inFd.get(), outFd.get(), errFd.get(), options.passFd, report.childEnd.get(), path.c_str(),
+                  argv.data(), envp.data());
     }
+    if (child.pid_ < 0) throw HarnessError(std::string("fork: ") + std::strerror(errno));
+    // Only the child keeps these now; the report pipe reads end-of-file once its exec succeeded.
+    inFd.reset();
+    outFd.reset();
+    errFd.reset();
+    report.childEnd.reset();
     int execError = 0;
     ssize_t got;
-    do got = ::read(report[0], &execError, sizeof execError);
+    do got = ::read(report.parentEnd.get(), &execError, sizeof execError);
     while (got < 0 && errno == EINTR);
-    ::close(report[0]);
     if (got > 0) {
         child.reap(true);
         throw HarnessError("cannot execute " + path.string() + ": " + std::strerror(execError));

@@ -14,20 +14,24 @@
 
 namespace guitest {
 
-struct LaunchSpec {
+// Variables to set or override in the inherited environment.
+using Environment = std::vector<std::pair<std::string, std::string>>;
+
+// What to start and how: its arguments, environment and standard streams.
+struct LaunchOptions {
     std::filesystem::path program;  // a path, or a bare name looked up on PATH
     std::vector<std::string> args;
-    std::vector<std::pair<std::string, std::string>> env;  // set or override in the inherited environment
-    std::filesystem::path stdoutPath;                      // empty: /dev/null
-    std::filesystem::path stderrPath;                      // empty: /dev/null
-    std::filesystem::path stdinPath;                       // empty: /dev/null
+    Environment env;
+    std::filesystem::path stdoutPath;  // empty: /dev/null
+    std::filesystem::path stderrPath;  // empty: /dev/null
+    std::filesystem::path stdinPath;   // empty: /dev/null
     int passFd = -1;  // handed to the child as its fd 3 (e.g. Xvfb -displayfd 3)
 };
 
 class ChildProcess {
 public:
     // Forks and execs; throws HarnessError if the program cannot be executed.
-    static ChildProcess start(const LaunchSpec& spec);
+    static ChildProcess start(const LaunchOptions& options);
 
     ChildProcess(ChildProcess&& other) noexcept;
     ChildProcess& operator=(ChildProcess&& other) noexcept;

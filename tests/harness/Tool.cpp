@@ -17,13 +17,13 @@ std::string commandLine(const std::vector<std::string>& argv) {
 
 ToolResult runTool(const std::vector<std::string>& argv, const std::string& display,
                    const std::filesystem::path& scratchDir, Millis timeout) {
-    LaunchSpec spec;
-    spec.program = argv.at(0);
-    spec.args.assign(argv.begin() + 1, argv.end());
-    spec.env = {{"DISPLAY", display}};
-    spec.stdoutPath = scratchDir / "tool.stdout";
-    spec.stderrPath = scratchDir / "tool.stderr";
-    ChildProcess tool = ChildProcess::start(spec);
+    LaunchOptions launch;
+    launch.program = argv.at(0);
+    launch.args.assign(argv.begin() + 1, argv.end());
+    launch.env = {{"DISPLAY", display}};
+    launch.stdoutPath = scratchDir / "tool.stdout";
+    launch.stderrPath = scratchDir / "tool.stderr";
+    ChildProcess tool = ChildProcess::start(launch);
     ToolResult result;
     try {
         result.exitCode = tool.waitForExit(timeout);

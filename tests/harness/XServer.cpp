@@ -2,6 +2,7 @@
 
 #include "tests/harness/ClientWindow.h"
 #include "tests/harness/HarnessError.h"
+#include "tests/harness/UniqueFd.h"
 #include "tests/harness/WindowProperties.h"
 #include "tests/harness/XErrorTrap.h"
 
@@ -92,24 +93,19 @@ XServer::~XServer() { shutDown(); }
 void XServer::startXvfb(const std::string& screen) {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) throw HarnessError(std::string("pipe2: ") + std::strerror(errno));
-    LaunchSpec spec;
-    spec.program = "Xvfb";
-    spec.args = {"-displayfd", "3", "-noreset", "-screen", "0", screen, "-nolisten", "tcp"};
-    spec.stderrPath = artifactsDir_ / "xvfb.log";
-    spec.passFd = pipeFds[1];
-    try {
-        xvfb_.emplace(ChildProcess::start(spec));
-    } catch (...) {
-        ::close(pipeFds[0]);
-        ::close(pipeFds[1]);
-        throw;
-    }
-    ::close(pipeFds[1]);
-    const auto number = readDisplayNumber(pipeFds[0], timeout_);
-    ::close(pipeFds[0]);
+    UniqueFd readEnd(pipeFds[0]);
+    UniqueFd writeEnd(pipeFds[1]);
+    LaunchOptions launch;
+    launch.program = "Xvfb";
+    launch.args = {"-displayfd", "3", "-noreset", "-screen", "0", screen, "-nolisten", "tcp"};
+    launch.stderrPath = artifactsDir_ / "xvfb.log";
+    launch.passFd = writeEnd.get();
+    xvfb_.emplace(ChildProcess::start(launch));
+    writeEnd.reset();  // only Xvfb writes to it now: its end closing means it died
+    const auto number = readDisplayNumber(readEnd.get(), timeout_);
     if (!number) {
         throw HarnessError("Xvfb (pid " + std::to_string(xvfb_->pid()) + ") did not report a display within " +
-                           std::to_string(timeout_.count()) + " ms; its log: " + readLog(spec.stderrPath));
+                           std::to_string(timeout_.count()) + " ms; its log: " + readLog(launch.stderrPath));
     }
     displayName_ = ":" + *number;
 }
@@ -121,15 +117,15 @@ void XServer::connect() {
 }
 
 void XServer::startWindowManager() {
-    LaunchSpec spec;
-    spec.program = "openbox";
-    spec.args = {"--sm-disable"};
-    spec.env = {{"DISPLAY", displayName_}};
-    spec.stdoutPath = artifactsDir_ / "openbox.stdout";
-    spec.stderrPath = artifactsDir_ / "openbox.log";
-    windowManager_.emplace(ChildProcess::start(spec));
+    LaunchOptions launch;
+    launch.program = "openbox";
+    launch.args = {"--sm-disable"};
+    launch.env = {{"DISPLAY", displayName_}};
+    launch.stdoutPath = artifactsDir_ / "openbox.stdout";
+    launch.stderrPath = artifactsDir_ / "openbox.log";
+    windowManager_.emplace(ChildProcess::start(launch));
     const auto stillRunning = [&] {
-        if (!windowManager_->running()) throw HarnessError("openbox ended early: " + readLog(spec.stderrPath));
+        if (!windowManager_->running()) throw HarnessError("openbox ended early: " + readLog(launch.stderrPath));
     };
     // A window manager announces itself with _NET_SUPPORTING_WM_CHECK on the root, pointing at a window
     // of its own that carries the same property.
@@ -186,15 +182,16 @@ int XServer::screenWidth() const { return DisplayWidth(display_, DefaultScreen(d
 int XServer::screenHeight() const { return DisplayHeight(display_, DefaultScreen(display_)); }
 int XServer::screenDepth() const { return DefaultDepth(display_, DefaultScreen(display_)); }
 
-ChildProcess XServer::launch(const fs::path& program, std::vector<std::string> args) const {
+ChildProcess XServer::launch(const fs::path& program, std::vector<std::string> args, Environment env) const {
     const std::string stem = artifactsDir_ / (program.filename().string() + "-" + std::to_string(++launchCount_));
-    LaunchSpec spec;
-    spec.program = program;
-    spec.args = std::move(args);
-    spec.env = {{"DISPLAY", displayName_}};
-    spec.stdoutPath = stem + ".stdout";
-    spec.stderrPath = stem + ".stderr";
-    return ChildProcess::start(spec);
+    LaunchOptions launch;
+    launch.program = program;
+    launch.args = std::move(args);
+    launch.env = {{"DISPLAY", displayName_}};
+    launch.env.insert(launch.env.end(), env.begin(), env.end());
+    launch.stdoutPath = stem + ".stdout";
+    launch.stderrPath = stem + ".stderr";
+    return ChildProcess::start(launch);
 }
 
 ToolResult XServer::runTool(const std::vector<std::string>& argv, std::optional<Millis> timeout) const {

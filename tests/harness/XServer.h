@@ -48,7 +48,9 @@ public:
     int screenDepth() const;
 
     // Starts `program` on this display; its stdout and stderr go to <artifacts>/<name>-<n>.stdout/.stderr.
-    ChildProcess launch(const std::filesystem::path& program, std::vector<std::string> args = {}) const;
+    // `env` is set on top of the inherited environment and DISPLAY (e.g. a HOME of the test's own).
+    ChildProcess launch(const std::filesystem::path& program, std::vector<std::string> args = {},
+                        Environment env = {}) const;
     // Runs a tool such as xdotool on this display to completion (see runTool).
     ToolResult runTool(const std::vector<std::string>& argv, std::optional<Millis> timeout = std::nullopt) const;
 

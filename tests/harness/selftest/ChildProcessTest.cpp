@@ -4,20 +4,19 @@
 #include <signal.h>
 
 #include <cerrno>
-#include <thread>
 
 namespace guitest {
 namespace {
 
 ChildProcess startShell(const std::string& script, const std::filesystem::path& dir) {
     std::filesystem::create_directories(dir);
-    LaunchSpec spec;
-    spec.program = "sh";
-    spec.args = {"-c", script};
-    spec.env = {{"HARNESS_PROBE", "from-the-test"}};
-    spec.stdoutPath = dir / "out.txt";
-    spec.stderrPath = dir / "err.txt";
-    return ChildProcess::start(spec);
+    LaunchOptions launch;
+    launch.program = "sh";
+    launch.args = {"-c", script};
+    launch.env = {{"HARNESS_PROBE", "from-the-test"}};
+    launch.stdoutPath = dir / "out.txt";
+    launch.stderrPath = dir / "err.txt";
+    return ChildProcess::start(launch);
 }
 
 bool pidIsGone(pid_t pid) { return ::kill(pid, 0) == -1 && errno == ESRCH; }
@@ -51,8 +50,9 @@ TEST(ChildProcess, BoundedWaitThrowsNamingTheProcessAndTerminateEndsIt) {
 }
 
 TEST(ChildProcess, TerminateFallsBackToSigkill) {
-    auto child = startShell("trap '' TERM; while :; do sleep 0.01; done", artifactsDirForCurrentTest());
-    std::this_thread::sleep_for(Millis{100});  // let the shell install its trap
+    auto child = startShell("trap '' TERM; echo ready; while :; do sleep 0.01; done", artifactsDirForCurrentTest());
+    // SIGTERM before the trap is in place would end the shell by itself.
+    waitUntil("the shell to ignore SIGTERM", defaultTimeout(), [&] { return child.readStdout() == "ready\n"; });
     EXPECT_EQ(child.terminate(Millis{100}), -SIGKILL);
 }
 
@@ -66,11 +66,11 @@ TEST(ChildProcess, DestructorEndsARunningChild) {
 }
 
 TEST(ChildProcess, AMissingProgramIsReportedAtStart) {
-    LaunchSpec spec;
-    spec.program = "/nonexistent/program";
-    EXPECT_THROW(ChildProcess::start(spec), HarnessError);
-    spec.program = "no-such-program-on-path";
-    EXPECT_THROW(ChildProcess::start(spec), HarnessError);
+    LaunchOptions launch;
+    launch.program = "/nonexistent/program";
+    EXPECT_THROW(ChildProcess::start(launch), HarnessError);
+    launch.program = "no-such-program-on-path";
+    EXPECT_THROW(ChildProcess::start(launch), HarnessError);
 }
 
 }  // namespace
