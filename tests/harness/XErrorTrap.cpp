@@ -25,15 +25,21 @@ int handleError(Display* display, XErrorEvent* event) {
 
 void installXErrorHandler() { XSetErrorHandler(handleError); }
 
-XErrorTrap::XErrorTrap(Display* display) : display_(display), outerTrapping_(trapping), outerError_(firstError) {
+// A trap inside another keeps its errors to itself: on the way in and out it waits for the replies
+// due, so that each error lands in the trap whose requests caused it, and the outer trap gets back
+// exactly the error it had seen before.
+XErrorTrap::XErrorTrap(Display* display) : display_(display), outerTrapping_(trapping) {
     installXErrorHandler();
+    if (outerTrapping_) XSync(display_, False);
+    outerError_ = firstError;
     trapping = true;
     firstError = 0;
 }
 
 XErrorTrap::~XErrorTrap() {
+    if (outerTrapping_) XSync(display_, False);
     trapping = outerTrapping_;
-    if (outerError_ != 0) firstError = outerError_;
+    firstError = outerError_;
 }
 
 bool XErrorTrap::failed() {

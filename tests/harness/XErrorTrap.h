@@ -25,7 +25,7 @@ public:
 private:
     Display* display_;
     bool outerTrapping_;
-    int outerError_;
+    int outerError_ = 0;
 };
 
 }  // namespace guitest
