@@ -9,11 +9,26 @@
 
 namespace guitest {
 
+// "Suite.Test" of the running test. In SetUpTestSuite no test runs yet: then the one test the filter
+// names (CTest starts every test in a process of its own with --gtest_filter=Suite.Test), else the
+// suite's name.
+inline std::string currentTestName() {
+    const auto* unitTest = ::testing::UnitTest::GetInstance();
+    if (const auto* info = unitTest->current_test_info()) {
+        return std::string(info->test_suite_name()) + "." + info->name();
+    }
+    const auto* suite = unitTest->current_test_suite();
+    if (!suite) return "no-test";
+    const std::string filter = GTEST_FLAG_GET(filter);
+    const bool namesOneTest = filter.starts_with(std::string(suite->name()) + ".") &&
+                              filter.find_first_of("*?:-") == std::string::npos;
+    return namesOneTest ? filter : suite->name();
+}
+
 // ./gui-artifacts/<Suite>.<Test> under the test's working directory (its build dir under CTest):
 // each test keeps its own logs and screenshots, so tests running in parallel never share files.
 inline std::filesystem::path artifactsDirForCurrentTest() {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = info ? std::string(info->test_suite_name()) + "." + info->name() : "no-test";
+    std::string name = currentTestName();
     for (char& c : name) {
         if (c == '/') c = '_';  // parameterised tests
     }

@@ -74,9 +74,8 @@ XServer::XServer() : XServer(Options{}) {}
 XServer::XServer(Options options)
     : artifactsDir_(options.artifactsDir.empty()
                         ? fs::current_path() / "gui-artifacts" / ("run-" + std::to_string(::getpid()))
-                        : fs::absolute(options.artifactsDir)),
+                        : options.artifactsDir),
       timeout_(options.timeout.value_or(defaultTimeout())) {
-    fs::create_directories(artifactsDir_);
     scratchDir_ = makeScratchDir();
     try {
         startXvfb(options.screen);
@@ -98,7 +97,7 @@ void XServer::startXvfb(const std::string& screen) {
     LaunchOptions launch;
     launch.program = "Xvfb";
     launch.args = {"-displayfd", "3", "-noreset", "-screen", "0", screen, "-nolisten", "tcp"};
-    launch.stderrPath = artifactsDir_ / "xvfb.log";
+    launch.stderrPath = artifactsDir() / "xvfb.log";
     launch.passFd = writeEnd.get();
     xvfb_.emplace(ChildProcess::start(launch));
     writeEnd.reset();  // only Xvfb writes to it now: its end closing means it died
@@ -121,8 +120,8 @@ void XServer::startWindowManager() {
     launch.program = "openbox";
     launch.args = {"--sm-disable"};
     launch.env = {{"DISPLAY", displayName_}};
-    launch.stdoutPath = artifactsDir_ / "openbox.stdout";
-    launch.stderrPath = artifactsDir_ / "openbox.log";
+    launch.stdoutPath = artifactsDir() / "openbox.stdout";
+    launch.stderrPath = artifactsDir() / "openbox.log";
     windowManager_.emplace(ChildProcess::start(launch));
     const auto stillRunning = [&] {
         if (!windowManager_->running()) throw HarnessError("openbox ended early: " + readLog(launch.stderrPath));
@@ -183,7 +182,7 @@ int XServer::screenHeight() const { return DisplayHeight(display_, DefaultScreen
 int XServer::screenDepth() const { return DefaultDepth(display_, DefaultScreen(display_)); }
 
 ChildProcess XServer::launch(const fs::path& program, std::vector<std::string> args, Environment env) const {
-    const std::string stem = artifactsDir_ / (program.filename().string() + "-" + std::to_string(++launchCount_));
+    const std::string stem = artifactsDir() / (program.filename().string() + "-" + std::to_string(++launchCount_));
     LaunchOptions launch;
     launch.program = program;
     launch.args = std::move(args);

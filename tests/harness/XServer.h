@@ -2,6 +2,7 @@
 // A private X server for one test: Xvfb on a display number it picks itself (-displayfd, so parallel
 // tests never collide), optionally with openbox as window manager. The server, the window manager and
 // every program launched through it end by pid when their owners go; nothing is ever killed by name.
+#include "tests/harness/ArtifactsDir.h"
 #include "tests/harness/ChildProcess.h"
 #include "tests/harness/Tool.h"
 #include "tests/harness/Wait.h"
@@ -24,7 +25,9 @@ class XServer {
 public:
     struct Options {
         bool windowManager = false;          // start openbox and wait until it manages windows
-        std::filesystem::path artifactsDir;  // logs and screenshots; empty: ./gui-artifacts/run-<pid>
+        // Logs and screenshots; empty: ./gui-artifacts/run-<pid>. Taken by another server, a free
+        // subfolder run-N below it is used instead (see ArtifactsDir).
+        std::filesystem::path artifactsDir;
         std::optional<Millis> timeout;       // default for every wait; empty: defaultTimeout()
         std::string screen = "1280x1024x24";
     };
@@ -40,7 +43,7 @@ public:
     pid_t serverPid() const { return xvfb_->pid(); }
     std::optional<pid_t> windowManagerPid() const;
     bool hasWindowManager() const { return windowManager_.has_value(); }
-    const std::filesystem::path& artifactsDir() const { return artifactsDir_; }
+    const std::filesystem::path& artifactsDir() const { return artifactsDir_.path(); }
     const std::filesystem::path& scratchDir() const { return scratchDir_; }
     Millis timeout() const { return timeout_; }
     int screenWidth() const;
@@ -66,7 +69,7 @@ private:
     void waitUntilProbeWindowIsManaged(const std::function<void()>& stillRunning);
     void shutDown() noexcept;
 
-    std::filesystem::path artifactsDir_;
+    ArtifactsDir artifactsDir_;
     std::filesystem::path scratchDir_;
     Millis timeout_;
     std::optional<ChildProcess> xvfb_;

@@ -32,6 +32,10 @@ TEST(XServer, TwoServersAtOnceGetTheirOwnDisplays) {
     XServer second(serverOptionsForCurrentTest());
     EXPECT_NE(first.displayName(), second.displayName());
     EXPECT_EQ(second.runTool({"xdpyinfo"}).exitCode, 0);
+    // Each keeps its own logs: the second's Xvfb log does not overwrite the first's.
+    EXPECT_EQ(second.artifactsDir(), first.artifactsDir() / "run-2");
+    EXPECT_TRUE(std::filesystem::exists(first.artifactsDir() / "xvfb.log"));
+    EXPECT_TRUE(std::filesystem::exists(second.artifactsDir() / "xvfb.log"));
 }
 
 TEST(XServer, WaitingForAMissingWindowIsBoundedAndSaysWhatItWaitedFor) {

@@ -1,0 +1,39 @@
+// Artifacts folders: a server never writes into a folder another server holds or this process used.
+#include "tests/harness/ArtifactsDir.h"
+#include "tests/harness/GuiTest.h"
+
+namespace guitest {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(ArtifactsDir, ASecondServerOfThisProcessGetsTheNextRunFolderEvenAfterTheFirstIsGone) {
+    const fs::path base = artifactsDirForCurrentTest() / "claimed";
+    {
+        const ArtifactsDir first(base);
+        const ArtifactsDir second(base);
+        EXPECT_EQ(first.path(), base);
+        EXPECT_EQ(second.path(), base / "run-2");
+        EXPECT_TRUE(fs::is_directory(second.path()));
+    }
+    const ArtifactsDir restarted(base);
+    EXPECT_EQ(restarted.path(), base / "run-3");
+}
+
+TEST(ArtifactsDir, AFolderAnotherProcessHoldsIsPassedOver) {
+    const fs::path base = artifactsDirForCurrentTest() / "held";
+    fs::create_directories(base);
+    LaunchOptions launch;
+    launch.program = "sh";
+    // The lock stays with the open folder, which exec hands on to sleep: the process we own.
+    launch.args = {"-c", "exec 9<\"$0\"; flock -x 9; echo locked; exec sleep 30", base.string()};
+    launch.stdoutPath = artifactsDirForCurrentTest() / "holder.stdout";
+    ChildProcess holder = ChildProcess::start(launch);
+    waitUntil("the other process to lock " + base.string(), defaultTimeout(),
+              [&] { return holder.readStdout() == "locked\n"; });
+    const ArtifactsDir mine(base);
+    EXPECT_EQ(mine.path(), base / "run-2");
+}
+
+}  // namespace
+}  // namespace guitest
