@@ -89,10 +89,7 @@ TEST(EndToEnd, TheWholeProgramAsAUserMeetsIt) {
     session.window.restore();
     const Image after = CaptureRun(session, 3, "5-after-restore.png");
     ExpectRunText(after, kRuns[2], 3);
-    int changed = 0;
-    for (int y = 0; y < before.height(); ++y)
-      for (int x = 0; x < before.width(); ++x) changed += before.pixel(x, y) != after.pixel(x, y);
-    EXPECT_EQ(changed, 0);
+    EXPECT_EQ(CountDifferences(before, after), 0);
 
     // Escape leaves it open; the window manager's close ends it with exit code 0.
     session.window.focus();
@@ -107,10 +104,7 @@ TEST(EndToEnd, TheWholeProgramAsAUserMeetsIt) {
   again.Activate("click");
   const Image shot = CaptureRun(again, 1, "6-second-start.png");
   ExpectRunText(shot, kRuns[0], 1);
-  int changed = 0;
-  for (int y = 0; y < shot.height(); ++y)
-    for (int x = 0; x < shot.width(); ++x) changed += shot.pixel(x, y) != firstRunOfFirstStart.pixel(x, y);
-  EXPECT_EQ(changed, 0);
+  EXPECT_EQ(CountDifferences(shot, firstRunOfFirstStart), 0);
   again.window.close();
   EXPECT_EQ(again.process.waitForExit(), 0);
 }

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 #include "app/Psimu3.h"
 #include "tests/gui/ExpectedPicture.h"
@@ -11,6 +12,17 @@
 namespace {
 
 std::unique_ptr<guitest::XServer> server;
+
+// The image component's picture, as the harness compares pictures.
+guitest::Image Picture(const TXImage3& xmg) {
+  std::vector<guitest::Rgb> pixels;
+  for (int y = 0; y < xmg.PictureHeight(); ++y)
+    for (int x = 0; x < xmg.PictureWidth(); ++x) {
+      const TRgb shown = xmg.PicturePixel(x, y);
+      pixels.push_back({shown.r, shown.g, shown.b});
+    }
+  return guitest::Image(xmg.PictureWidth(), xmg.PictureHeight(), std::move(pixels));
+}
 
 class FormCreateTest : public ::testing::Test {
  protected:
@@ -59,14 +71,7 @@ TEST_F(FormCreateTest, ThePictureIsTheStartUpFrameAtTheImagesSize) {
   TXImage3* xmg = Form1->xmg;
   ASSERT_EQ(xmg->PictureWidth(), 600) << "never the stored 105 x 105";
   ASSERT_EQ(xmg->PictureHeight(), 400);
-  const guitest::Image frame = expected::Plot(0);
-  int differences = 0;
-  for (int y = 0; y < 400; ++y)
-    for (int x = 0; x < 600; ++x) {
-      const TRgb shown = xmg->PicturePixel(x, y);
-      differences += guitest::Rgb{shown.r, shown.g, shown.b} != frame.pixel(x, y);
-    }
-  EXPECT_EQ(differences, 0);
+  EXPECT_EQ(guitest::CountDifferences(Picture(*xmg), expected::Plot(0)), 0);
 }
 
 TEST_F(FormCreateTest, ValueLabelsAndHeadingsStandInTheirPlaces) {

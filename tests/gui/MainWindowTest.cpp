@@ -105,10 +105,7 @@ TEST(MainWindow, ARestartedProgramShowsTheSameFirstRun) {
     EXPECT_EQ(session.process.waitForExit(), 0);
   }
   // The same run, the same text and picture: every pixel of the client area.
-  int differences = 0;
-  for (int y = 0; y < first.height(); ++y)
-    for (int x = 0; x < first.width(); ++x) differences += first.pixel(x, y) != second.pixel(x, y);
-  EXPECT_EQ(differences, 0);
+  EXPECT_EQ(CountDifferences(first, second), 0);
 }
 
 TEST(MainWindowWithWindowManager, NoMaximiseNoResizeAndNothingLostByMinimising) {
@@ -135,10 +132,7 @@ TEST(MainWindowWithWindowManager, NoMaximiseNoResizeAndNothingLostByMinimising) 
     EXPECT_TRUE(HasText(after, line)) << "the run's text survives a full repaint";
     EXPECT_EQ(CellPattern(LineCells(after, line)), CellPattern(LineCells(before, line)));
   }
-  int differences = 0;
-  for (int y = 0; y < before.height(); ++y)
-    for (int x = 0; x < before.width(); ++x) differences += before.pixel(x, y) != after.pixel(x, y);
-  EXPECT_EQ(differences, 0);
+  EXPECT_EQ(CountDifferences(before, after), 0);
   session.window.close();
   EXPECT_EQ(session.process.waitForExit(), 0);
 }

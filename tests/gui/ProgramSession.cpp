@@ -35,12 +35,7 @@ void ProgramSession::Activate(const std::string& how) const {
   else window.key(how);
 }
 
-Image LineCells(const Image& shot, TextLine line) {
-  std::vector<Rgb> pixels;
-  for (int y = 0; y < kCellHeight; ++y)
-    for (int x = 0; x < 40 * kCellWidth; ++x) pixels.push_back(shot.pixel(line.x + x, line.y + y));
-  return Image(40 * kCellWidth, kCellHeight, std::move(pixels));
-}
+Image LineCells(const Image& shot, TextLine line) { return shot.part(line.x, line.y, 40 * kCellWidth, kCellHeight); }
 
 bool HasText(const Image& shot, TextLine line) {
   Image cells = LineCells(shot, line);

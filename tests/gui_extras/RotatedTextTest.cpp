@@ -65,11 +65,9 @@ TEST_F(RotatedText, AfterAngleZeroTheTextIsHorizontalAgainPixelForPixel) {
   ASSERT_EQ(again.height, first.height);
   EXPECT_EQ(again.x, kAgainX);
   EXPECT_EQ(again.y, kAgainY);
-  int differing = 0;
-  for (int y = 0; y < first.height; ++y)
-    for (int x = 0; x < first.width; ++x)
-      differing += shot.pixel(first.x + x, first.y + y) != shot.pixel(again.x + x, again.y + y);
-  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(CountDifferences(shot.part(first.x, first.y, first.width, first.height),
+                             shot.part(again.x, again.y, again.width, again.height)),
+            0);
 }
 
 }  // namespace

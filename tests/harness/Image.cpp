@@ -28,6 +28,33 @@ Rgb Image::pixel(int x, int y) const {
     return pixels_[std::size_t(y) * std::size_t(width_) + std::size_t(x)];
 }
 
+Image Image::part(int x, int y, int width, int height) const {
+    if (x < 0 || y < 0 || width < 0 || height < 0 || x + width > width_ || y + height > height_) {
+        throw std::out_of_range(std::to_string(width) + " x " + std::to_string(height) + " at (" + std::to_string(x) +
+                                ", " + std::to_string(y) + ") is not inside a " + std::to_string(width_) + " x " +
+                                std::to_string(height_) + " image");
+    }
+    std::vector<Rgb> pixels;
+    pixels.reserve(std::size_t(width) * std::size_t(height));
+    for (int row = y; row < y + height; ++row) {
+        const auto first = pixels_.begin() + std::ptrdiff_t(std::size_t(row) * std::size_t(width_) + std::size_t(x));
+        pixels.insert(pixels.end(), first, first + width);
+    }
+    return Image(width, height, std::move(pixels));
+}
+
+int CountDifferences(const Image& a, const Image& b) {
+    if (a.width() != b.width() || a.height() != b.height()) {
+        throw HarnessError("cannot compare a " + std::to_string(a.width()) + " x " + std::to_string(a.height()) +
+                           " image with a " + std::to_string(b.width()) + " x " + std::to_string(b.height()) + " one");
+    }
+    int differences = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) differences += a.pixel(x, y) != b.pixel(x, y);
+    }
+    return differences;
+}
+
 namespace {
 
 // Reads one decimal header field of a PPM, skipping white space and # comments.

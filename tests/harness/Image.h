@@ -24,6 +24,9 @@ public:
     int height() const { return height_; }
     // Throws std::out_of_range outside the picture.
     Rgb pixel(int x, int y) const;
+    // The width x height pixels from (x, y) on, e.g. one region of a screenshot to compare with
+    // another. Throws std::out_of_range unless the region lies wholly inside.
+    Image part(int x, int y, int width, int height) const;
 
     // Binary PPM (P6, maxval 255), as `convert FILE -depth 8 ppm:OUT` writes it.
     static Image parsePpm(std::string_view bytes);
@@ -35,5 +38,9 @@ private:
     int height_ = 0;
     std::vector<Rgb> pixels_;
 };
+
+// How many pixels differ between two pictures of the same size (0: identical). Throws HarnessError
+// when the sizes differ: such pictures cannot be compared pixel by pixel.
+int CountDifferences(const Image& a, const Image& b);
 
 }  // namespace guitest

@@ -34,5 +34,27 @@ TEST(Image, WritesWhatItReads) {
     EXPECT_EQ(back.pixel(1, 0), (Rgb{0, 255, 0}));
 }
 
+TEST(Image, PartCopiesTheRegionRowByRowAndRefusesOneOutside) {
+    const Image image(3, 2, {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}, {6, 0, 0}});
+    const Image part = image.part(1, 0, 2, 2);
+    ASSERT_EQ(part.width(), 2);
+    ASSERT_EQ(part.height(), 2);
+    EXPECT_EQ(part.pixel(0, 0), (Rgb{2, 0, 0}));
+    EXPECT_EQ(part.pixel(1, 1), (Rgb{6, 0, 0}));
+    EXPECT_THROW(image.part(2, 0, 2, 1), std::out_of_range);
+    EXPECT_THROW(image.part(0, 1, 1, 2), std::out_of_range);
+    EXPECT_THROW(image.part(-1, 0, 1, 1), std::out_of_range);
+}
+
+TEST(Image, CountDifferencesCountsEveryDifferingPixelAndRefusesOtherSizes) {
+    const Image a(2, 2, {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}, {3, 3, 3}});
+    const Image b(2, 2, {{0, 0, 0}, {1, 1, 9}, {2, 2, 2}, {9, 3, 3}});
+    EXPECT_EQ(CountDifferences(a, a), 0);
+    EXPECT_EQ(CountDifferences(a, b), 2);
+    EXPECT_EQ(CountDifferences(b, a), 2);
+    EXPECT_THROW(CountDifferences(a, a.part(0, 0, 2, 1)), HarnessError);
+    EXPECT_THROW(CountDifferences(a, a.part(0, 0, 1, 2)), HarnessError);
+}
+
 }  // namespace
 }  // namespace guitest
