@@ -1,12 +1,6 @@
-// The line family: one 16.16 fixed-point stepping scheme, seven pixel operations.
-//
-// A line takes one pixel per unit step along its major axis, starting at the start
-// point and stopping one step short of the end point. The fraction accumulator
-// starts at one half in every direction, so drawing a line backwards covers the
-// point reflection of the forward pixels. Each sign combination gets its own loop
-// (template arguments), so no loop tests the direction per pixel.
-#include <cassert>
-
+// The line family: the 16.16 stepping of raster/LineStepping.h with seven pixel
+// operations. Axis-parallel lines get loops of their own; slanted lines take the
+// walk shared with DashLine, with nothing to do on a minor step.
 #include "raster/LineStepping.h"
 #include "raster/PixelOps.h"
 #include "raster/Raster.h"
@@ -63,66 +57,32 @@ void Horizontal(uint8_t* const* table, int32_t x, int32_t y, int32_t count, Plot
   for (int32_t k = 0; k < count; ++k, x += SX) plotter.Plot(rows, x);
 }
 
-template <int SX, int SY, class Plotter>
-void Diagonal(uint8_t* const* table, int32_t x, int32_t y, int32_t count, Plotter plotter) {
-  for (int32_t k = 0; k < count; ++k, x += SX, y += SY) plotter.Plot(plotter.RowsAt(table, y), x);
-}
-
-template <int SX, int SY, class Plotter>
-void Shallow(uint8_t* const* table, int32_t x, int32_t y, int32_t count, uint16_t slope,
-             Plotter plotter) {
-  uint16_t accumulator = kHalfStep;
-  for (int32_t k = 0; k < count; ++k) {
-    plotter.Plot(plotter.RowsAt(table, y), x);
-    x += SX;
-    if (AccumulateCarries(accumulator, slope)) y += SY;
-  }
-}
-
-template <int SX, int SY, class Plotter>
-void Steep(uint8_t* const* table, int32_t x, int32_t y, int32_t count, uint16_t slope,
-           Plotter plotter) {
-  uint16_t accumulator = kHalfStep;
-  for (int32_t k = 0; k < count; ++k) {
-    plotter.Plot(plotter.RowsAt(table, y), x);
-    y += SY;
-    if (AccumulateCarries(accumulator, slope)) x += SX;
-  }
-}
+// Drives a plotter along a slanted line; a minor step needs nothing.
+template <class Plotter>
+struct LineWalker {
+  uint8_t* const* table;
+  Plotter plotter;
+  void Plot(int32_t x, int32_t y) const { plotter.Plot(plotter.RowsAt(table, y), x); }
+  void MinorStep() const {}
+};
 
 template <class Plotter>
 void DrawLine(uint8_t* const* table, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
               Plotter plotter) {
-  const int32_t dx = x2 >= x1 ? x2 - x1 : x1 - x2;
-  const int32_t dy = y2 >= y1 ? y2 - y1 : y1 - y2;
-  assert(dx <= 0xFFFF && dy <= 0xFFFF && "line deltas must fit 16 bits");
-  const bool rightwards = x2 >= x1;
-  const bool upwards = y2 >= y1;
-  if (dx == 0) {
-    if (dy == 0) return;
-    if (upwards)
-      Vertical<1>(table, x1, y1, dy, plotter);
+  const LineExtent e = ExtentOf(x1, y1, x2, y2);
+  if (e.dx == 0) {
+    if (e.dy == 0) return;
+    if (e.upwards)
+      Vertical<1>(table, x1, y1, e.dy, plotter);
     else
-      Vertical<-1>(table, x1, y1, dy, plotter);
-  } else if (dy == 0) {
-    if (rightwards)
-      Horizontal<1>(table, x1, y1, dx, plotter);
+      Vertical<-1>(table, x1, y1, e.dy, plotter);
+  } else if (e.dy == 0) {
+    if (e.rightwards)
+      Horizontal<1>(table, x1, y1, e.dx, plotter);
     else
-      Horizontal<-1>(table, x1, y1, dx, plotter);
-  } else if (dy < dx) {
-    const uint16_t slope = Slope(dy, dx);
-    WithSigns(rightwards, upwards, [&](auto sx, auto sy) {
-      Shallow<decltype(sx)::value, decltype(sy)::value>(table, x1, y1, dx, slope, plotter);
-    });
-  } else if (dy == dx) {
-    WithSigns(rightwards, upwards, [&](auto sx, auto sy) {
-      Diagonal<decltype(sx)::value, decltype(sy)::value>(table, x1, y1, dx, plotter);
-    });
+      Horizontal<-1>(table, x1, y1, e.dx, plotter);
   } else {
-    const uint16_t slope = Slope(dx, dy);
-    WithSigns(rightwards, upwards, [&](auto sx, auto sy) {
-      Steep<decltype(sx)::value, decltype(sy)::value>(table, x1, y1, dy, slope, plotter);
-    });
+    WalkSlanted(e, x1, y1, LineWalker<Plotter>{table, plotter});
   }
 }
 

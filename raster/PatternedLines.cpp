@@ -64,72 +64,26 @@ DashPen DashRun(uint8_t* p, ptrdiff_t step, int32_t count, DashPen pen) {
   return pen;
 }
 
-template <int SX, int SY>
-DashPen DashDiagonal(uint8_t* const* table, int32_t x, int32_t y, int32_t count, DashPen pen) {
-  for (int32_t k = 0; k < count; ++k, x += SX, y += SY) {
-    pen.Apply(table[y][x]);
-    pen.DiagonalStep();
-  }
-  return pen;
-}
-
-template <int SX, int SY>
-DashPen DashShallow(uint8_t* const* table, int32_t x, int32_t y, int32_t count, uint16_t slope,
-                    DashPen pen) {
-  uint16_t accumulator = kHalfStep;
-  for (int32_t k = 0; k < count; ++k) {
-    pen.Apply(table[y][x]);
-    x += SX;
-    if (AccumulateCarries(accumulator, slope)) {
-      y += SY;
-      pen.DiagonalStep();
-    }
-  }
-  return pen;
-}
-
-template <int SX, int SY>
-DashPen DashSteep(uint8_t* const* table, int32_t x, int32_t y, int32_t count, uint16_t slope,
-                  DashPen pen) {
-  uint16_t accumulator = kHalfStep;
-  for (int32_t k = 0; k < count; ++k) {
-    pen.Apply(table[y][x]);
-    y += SY;
-    if (AccumulateCarries(accumulator, slope)) {
-      x += SX;
-      pen.DiagonalStep();
-    }
-  }
-  return pen;
-}
+// Drives the pen along a slanted line: a minor step makes the step diagonal, so
+// the phase advances.
+struct DashWalker {
+  uint8_t* const* table;
+  DashPen pen;
+  void Plot(int32_t x, int32_t y) { pen.Apply(table[y][x]); }
+  void MinorStep() { pen.DiagonalStep(); }
+};
 
 DashPen DashAnyLine(uint8_t* const* table, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
                     DashPen pen) {
-  const int32_t adx = x1 >= x0 ? x1 - x0 : x0 - x1;
-  const int32_t ady = y1 >= y0 ? y1 - y0 : y0 - y1;
-  assert(adx <= 0xFFFF && ady <= 0xFFFF && "line deltas must fit 16 bits");
-  const bool rightwards = x1 >= x0;
-  const bool upwards = y1 >= y0;
-  if (adx == 0 && ady == 0) return pen;
-  if (adx == 0) {
+  const LineExtent e = ExtentOf(x0, y0, x1, y1);
+  if (e.dx == 0 && e.dy == 0) return pen;
+  if (e.dx == 0) {
     const ptrdiff_t stride = Stride(table);
-    pen = DashRun(table[y0] + x0, upwards ? stride : -stride, ady, pen);
-  } else if (ady == 0) {
-    pen = DashRun(table[y0] + x0, rightwards ? 1 : -1, adx, pen);
-  } else if (adx == ady) {
-    WithSigns(rightwards, upwards, [&](auto sx, auto sy) {
-      pen = DashDiagonal<decltype(sx)::value, decltype(sy)::value>(table, x0, y0, adx, pen);
-    });
-  } else if (adx > ady) {
-    const uint16_t slope = Slope(ady, adx);
-    WithSigns(rightwards, upwards, [&](auto sx, auto sy) {
-      pen = DashShallow<decltype(sx)::value, decltype(sy)::value>(table, x0, y0, adx, slope, pen);
-    });
+    pen = DashRun(table[y0] + x0, e.upwards ? stride : -stride, e.dy, pen);
+  } else if (e.dy == 0) {
+    pen = DashRun(table[y0] + x0, e.rightwards ? 1 : -1, e.dx, pen);
   } else {
-    const uint16_t slope = Slope(adx, ady);
-    WithSigns(rightwards, upwards, [&](auto sx, auto sy) {
-      pen = DashSteep<decltype(sx)::value, decltype(sy)::value>(table, x0, y0, ady, slope, pen);
-    });
+    pen = WalkSlanted(e, x0, y0, DashWalker{table, pen}).pen;
   }
   return pen;
 }
