@@ -3,27 +3,30 @@
 #include <cmath>
 #include <numbers>
 
+#include "app/PlotFrame.h"
+#include "app/Waveform.h"
+
 namespace {
 
-// The plot's palette entries (index -> red, green, blue).
+// The program's palette entries (index -> red, green, blue).
 struct Rgb {
   double r, g, b;
 };
 Rgb PaletteColour(int index) {
   switch (index) {
-    case 2:
+    case plot::kGrid:
       return {0, 0.5, 0};
-    case 8:
+    case plot::kDashDot:
       return {0.5, 0.5, 0.5};
-    case 10:
+    case plot::kBorder:
       return {0, 1, 0};
-    case 11:
+    case plot::kLimit:
       return {0, 1, 1};
-    case 12:
+    case plot::kEdge:
       return {1, 0, 0};
-    case 14:
+    case plot::kCurve:
       return {1, 1, 0};
-    case 15:
+    case plot::kMarker:
       return {1, 1, 1};
     default:
       return {0, 0, 0};
@@ -60,10 +63,12 @@ void CairoMix::SetColour(int index) {
   }
 }
 
+// In the frame's order, except that lines of one colour that do not cross are
+// stroked together: grids, the +-3 lines, the dash-dot lines, the edges.
 void CairoMix::Draw(const PlotScene& scene) {
   cairo_t* cr = cr_;
   cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-  SetColour(0);
+  SetColour(plot::kBackground);
   cairo_paint(cr);
 
   // Grids: each colour's lines as one path, one stroke.
@@ -79,20 +84,14 @@ void CairoMix::Draw(const PlotScene& scene) {
     SetColour(colour);
     cairo_stroke(cr);
   };
-  grid(scene.fineColumns, 2);
-  grid(scene.coarseColumns, 10);
+  grid(scene.fineColumns, plot::kGrid);
+  grid(scene.coarseColumns, plot::kBorder);
 
   cairo_move_to(cr, 0, Y(350));
   cairo_line_to(cr, 599, Y(350));
   cairo_move_to(cr, 0, Y(50));
   cairo_line_to(cr, 599, Y(50));
-  SetColour(11);
-  cairo_stroke(cr);
-  cairo_move_to(cr, X(100), Y(50) + 0.5);
-  cairo_line_to(cr, X(100), Y(349) + 0.5);
-  cairo_move_to(cr, X(499), Y(50) + 0.5);
-  cairo_line_to(cr, X(499), Y(349) + 0.5);
-  SetColour(12);
+  SetColour(plot::kLimit);
   cairo_stroke(cr);
 
   // Dash-dot: from x = 0 the pattern is off 2, on 4, off 5, on 2, off 3.
@@ -102,20 +101,30 @@ void CairoMix::Draw(const PlotScene& scene) {
     cairo_move_to(cr, 0, Y(y));
     cairo_line_to(cr, 599, Y(y));
   }
-  SetColour(8);
+  SetColour(plot::kDashDot);
   cairo_stroke(cr);
   cairo_set_dash(cr, nullptr, 0, 0);
 
-  cairo_move_to(cr, X(0), Y(scene.curveRows[0]));
-  for (int32_t x = 1; x < PlotScene::kWidth; ++x) cairo_line_to(cr, X(x), Y(scene.curveRows[x]));
-  SetColour(14);
+  // The edges cross the dash-dot lines and are drawn after them.
+  cairo_move_to(cr, X(100), Y(50) + 0.5);
+  cairo_line_to(cr, X(100), Y(349) + 0.5);
+  cairo_move_to(cr, X(499), Y(50) + 0.5);
+  cairo_line_to(cr, X(499), Y(349) + 0.5);
+  SetColour(plot::kEdge);
   cairo_stroke(cr);
 
-  for (int32_t j = 0; j < PlotScene::kMarkers; ++j) {
+  // Rows from the waveform on every draw, as the program's own drawing does.
+  const auto row = [&](int32_t x) { return Y(ValueRow(scene.waveform[x])); };
+  cairo_move_to(cr, X(0), row(0));
+  for (int32_t x = 1; x < PlotScene::kWidth; ++x) cairo_line_to(cr, X(x), row(x));
+  SetColour(plot::kCurve);
+  cairo_stroke(cr);
+
+  for (int32_t x : scene.markerColumns) {
     cairo_new_sub_path(cr);
-    cairo_arc(cr, X(scene.markerColumns[j]), Y(scene.markerRows[j]), 2.0, 0, 2 * std::numbers::pi);
+    cairo_arc(cr, X(x), row(x), 2.0, 0, 2 * std::numbers::pi);
   }
-  SetColour(15);
+  SetColour(plot::kMarker);
   cairo_stroke(cr);
   cairo_surface_flush(surface_);
 }

@@ -1,50 +1,68 @@
 #include "PlotScene.h"
 
-#include <cmath>
-#include <numbers>
+#include <cstddef>
+
+#include "app/PulseTable.h"
+#include "app/RandomBits.h"
+#include "raster/Raster.h"
 
 namespace {
 
-double Sinc(double t) {
-  return t == 0.0 ? 1.0 : std::sin(std::numbers::pi * t) / (std::numbers::pi * t);
+// The program's first run: its generator after the start-up draw, the channel
+// model and the waveform synthesis.
+std::array<float, kWaveformLength> FirstRunWaveform() {
+  TLinearCongruential generator;
+  generator.Next();  // the start-up draw
+  std::int32_t raw[kBitsPerRun], precoded[kBitsPerRun], sampled[kBitsPerRun], nrzi[kBitsPerRun];
+  for (std::int32_t& bit : raw) bit = generator.Next() % 2;
+  EncodeChannel(raw, precoded, sampled, nrzi);
+  std::vector<float> pulse(kPulseTableSize);
+  BuildPulseTable(pulse.data());
+  std::array<float, kWaveformLength> waveform;
+  SynthesizeWaveform(precoded, pulse.data(), waveform.data());
+  return waveform;
 }
 
-// The E2PR4 dipulse 1 + 2D - 2D^3 - D^4 of sinc pulses, t in bit periods.
-double Dipulse(double t) { return Sinc(t) + 2 * Sinc(t - 1) - 2 * Sinc(t - 3) - Sinc(t - 4); }
+// The lines of a grid, read back from the grid primitive itself: a column (row)
+// belongs to a vertical (horizontal) line when all of its pixels are set.
+struct GridLines {
+  std::vector<int32_t> columns, rows;
+};
 
-// Positions of a grid of `count` lines over `extent` pixels, accumulated in single
-// precision and rounded half up, as the grid primitive does.
-std::vector<int32_t> GridPositions(int32_t extent, int32_t count) {
-  std::vector<int32_t> positions;
-  const float step = float(double(extent - 1) / (count - 1));
-  for (float p = 0.0f; double(extent) > double(p); p += step)
-    positions.push_back(int32_t(double(p) + 0.5));
-  return positions;
+GridLines ProbeGrid(int32_t nVertical, int32_t nHorizontal) {
+  constexpr int32_t w = PlotScene::kWidth, h = PlotScene::kHeight;
+  std::vector<uint8_t> pixels(std::size_t(w) * h);
+  std::vector<uint8_t*> table(h);
+  for (int32_t y = 0; y < h; ++y) table[y] = pixels.data() + std::size_t(y) * w;
+  DrawGrid(table.data(), h, w, nVertical, nHorizontal, 1);
+  GridLines lines;
+  for (int32_t x = 0; x < w; ++x) {
+    bool full = true;
+    for (int32_t y = 0; y < h && full; ++y) full = table[y][x] != 0;
+    if (full) lines.columns.push_back(x);
+  }
+  for (int32_t y = 0; y < h; ++y) {
+    bool full = true;
+    for (int32_t x = 0; x < w && full; ++x) full = table[y][x] != 0;
+    if (full) lines.rows.push_back(y);
+  }
+  return lines;
 }
 
 }  // namespace
 
 PlotScene PlotScene::Make() {
   PlotScene scene;
-  // 40 fixed pseudo-random bits, 10 columns per bit, the first sampled at x = 100.
-  uint32_t state = 12345;
-  std::array<int, 40> bits;
-  for (int& bit : bits) {
-    state = state * 1103515245u + 12345u;
-    bit = (state >> 16) & 1;
-  }
-  for (int32_t x = 0; x < kWidth; ++x) {
-    double value = 0;
-    for (int k = 0; k < 40; ++k)
-      if (bits[k]) value += Dipulse((x - 100 - 10 * k) / 10.0);
-    scene.curveRows[x] = int32_t(200 + 50 * float(value));
-  }
+  scene.waveform = FirstRunWaveform();
+  for (int32_t x = 0; x < kWidth; ++x) scene.curveRows[x] = ValueRow(scene.waveform[x]);
   for (int32_t j = 0; j < kMarkers; ++j) {
-    scene.markerColumns[j] = 100 + 10 * j;
-    scene.markerRows[j] = scene.curveRows[100 + 10 * j];
+    scene.markerColumns[j] = kFirstSampleColumn + kSamplesPerBit * j;
+    scene.markerRows[j] = scene.curveRows[scene.markerColumns[j]];
   }
-  scene.fineColumns = GridPositions(kWidth, 13);
-  scene.coarseColumns = GridPositions(kWidth, 3);
-  scene.gridRows = GridPositions(kHeight, 3);
+  // The frame draws a 13 x 3 and a 3 x 3 grid; both share their rows.
+  const GridLines fine = ProbeGrid(13, 3), coarse = ProbeGrid(3, 3);
+  scene.fineColumns = fine.columns;
+  scene.coarseColumns = coarse.columns;
+  scene.gridRows = fine.rows;
   return scene;
 }

@@ -1,21 +1,28 @@
-// The program's drawing of one run, as data: a 600 x 400 plot with its frame, a
-// waveform-like curve and its sampling markers. Shared by the raster drawing and
-// the cairo drawing so both draw the same picture.
+// The program's picture of its first run, as data: the waveform the program
+// computes, the rows its curve and markers land on, and where its grids fall.
+// The program's own functions draw the waveform onto the raster buffer; cairo
+// strokes the same picture from the waveform and the grid positions.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <vector>
 
-struct PlotScene {
-  static constexpr int32_t kWidth = 600, kHeight = 400;
-  static constexpr int32_t kMarkers = 41;
+#include "app/ChannelModel.h"
+#include "app/PlotFrame.h"
+#include "app/Waveform.h"
 
-  // Row of the curve at every column: 200 + 50 * value, truncated.
+struct PlotScene {
+  static constexpr int32_t kWidth = plot::kWidth, kHeight = plot::kHeight;
+  static constexpr int32_t kMarkers = kBitsPerRun + 1;
+
+  // The waveform of the first run after start-up, one value per column.
+  std::array<float, kWaveformLength> waveform;
+  // Row of the curve at every column (ValueRow of the waveform).
   std::array<int32_t, kWidth> curveRows;
   // Column and row of every marker: x = 100, 110, ..., 500.
   std::array<int32_t, kMarkers> markerColumns, markerRows;
-  // Grid line positions, as the grid primitive places them.
+  // Where the frame's fine and coarse grids put their lines.
   std::vector<int32_t> fineColumns, coarseColumns, gridRows;
 
   static PlotScene Make();

@@ -1,5 +1,6 @@
 // Speed of the raster primitives on the program's 600 x 400 buffer, against memset
-// of the same bytes and against cairo drawing the same picture.
+// of the same bytes; and the program's own drawing of a run (its frame and
+// waveform functions) against cairo drawing the same picture.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -8,8 +9,9 @@
 
 #include "CairoMix.h"
 #include "PlotScene.h"
-#include "RasterMix.h"
 #include "RatioReporter.h"
+#include "app/PlotFrame.h"
+#include "app/Waveform.h"
 #include "raster/Raster.h"
 
 namespace {
@@ -122,9 +124,14 @@ void RegisterPixelRates() {
 }
 
 void RegisterMixes() {
+  // What a press of the button draws: clear, two grids, four lines, four dash-dot
+  // lines, 599 step segments, 41 rings.
   Register("DrawingMix/raster", [](benchmark::State& state) {
     const PlotScene& scene = Scene();
-    Measure(state, kWidth * kHeight, [&](uint8_t** t) { DrawMixWithRaster(t, scene); });
+    Measure(state, kWidth * kHeight, [&](uint8_t** t) {
+      DrawPlotFrame(t);
+      DrawWaveform(t, scene.waveform.data());
+    });
   });
   for (const auto& [name, format] : {std::pair{"DrawingMix/cairoA8", CAIRO_FORMAT_A8},
                                      std::pair{"DrawingMix/cairoRGB24", CAIRO_FORMAT_RGB24}}) {
