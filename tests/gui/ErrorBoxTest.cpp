@@ -1,23 +1,23 @@
 // Failures are shown in the error box, and the program goes on (or, at
 // start-up, ends with exit code 0).
 
-#include <chrono>
-#include <thread>
+#include <functional>
+#include <string>
 
+#include "tests/gui/ExpectedPicture.h"
 #include "tests/harness/GuiTest.h"
 
 using namespace guitest;
 
 namespace {
 
-// Waits until the process has printed `text` to the stream read by `read`.
-template <class Read>
-bool WaitForOutput(Read read, const std::string& text) {
-  for (int i = 0; i < 250; ++i) {
-    if (read().find(text) != std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
+// Waits (the server's timeout) until the process has printed `text` to its `stream`, read by `read`.
+void WaitForOutput(const XServer& server, const char* stream, const std::function<std::string()>& read,
+                   const std::string& text) {
+  std::string seen;
+  waitUntil("\"" + text + "\" on " + stream, server.timeout(),
+            [&] { return (seen = read()).find(text) != std::string::npos; },
+            [&] { return std::string(stream) + " so far: \"" + seen + "\""; }, Millis{20});
 }
 
 }  // namespace
@@ -28,8 +28,8 @@ TEST(ErrorBox, AMalformedLayoutIsShownAndTheProgramReturnsZero) {
   // The box is captioned with the application's title: the program file's name.
   ClientWindow box = server.waitForWindow("e2pr4sim_malformed_layout");
   box.waitUntilViewable();
-  EXPECT_TRUE(WaitForOutput([&] { return program.readStderr(); }, "line 7"));
-  EXPECT_FALSE(server.findWindow("E2PR4 Signal Simulator")) << "no main window after a failed construction";
+  WaitForOutput(server, "stderr", [&] { return program.readStderr(); }, "line 7");
+  EXPECT_FALSE(server.findWindow(expected::kCaption)) << "no main window after a failed construction";
   box.capture("error-box.png");
   box.focus();
   box.key("Return");
@@ -45,13 +45,13 @@ TEST(ErrorBox, AFailingClickHandlerIsShownAndTheWindowKeepsWorking) {
   window.click(97, 52);
   ClientWindow box = server.waitForWindow("handler_failure_probe");
   box.waitUntilViewable();
-  EXPECT_TRUE(WaitForOutput([&] { return program.readStderr(); }, "the first run failed"));
+  WaitForOutput(server, "stderr", [&] { return program.readStderr(); }, "the first run failed");
   box.focus();
   box.key("Return");
   box.waitUntilGone();
   window.focus();
   window.click(97, 52);
-  EXPECT_TRUE(WaitForOutput([&] { return program.readStdout(); }, "click 2"));
+  WaitForOutput(server, "stdout", [&] { return program.readStdout(); }, "click 2");
   EXPECT_TRUE(program.running());
   window.close();
   EXPECT_EQ(program.waitForExit(), 0);

@@ -1,5 +1,7 @@
 #include "tests/gui/ExpectedPicture.h"
 
+#include <array>
+#include <string>
 #include <vector>
 
 #include "app/ChannelModel.h"
@@ -25,6 +27,16 @@ guitest::Rgb PaletteColour(int index) {
   }
 }
 
+// The pulse table, built once: it is the same for every run.
+const float* PulseTable() {
+  static const std::array<float, kPulseTableSize> table = [] {
+    std::array<float, kPulseTableSize> built{};
+    BuildPulseTable(built.data());
+    return built;
+  }();
+  return table.data();
+}
+
 }  // namespace
 
 guitest::Image Plot(int runs) {
@@ -40,10 +52,8 @@ guitest::Image Plot(int runs) {
       for (int k = 0; k < kBitsPerRun; ++k) raw[k] = generator.Next() % 2;
       EncodeChannel(raw, precoded, sampled, nrzi);
     }
-    static float pulse[kPulseTableSize];
-    BuildPulseTable(pulse);
     float wave[kWaveformLength];
-    SynthesizeWaveform(precoded, pulse, wave);
+    SynthesizeWaveform(precoded, PulseTable(), wave);
     DrawWaveform(table.data(), wave);
   }
   std::vector<guitest::Rgb> rgb;
@@ -64,6 +74,22 @@ int PlotDifferences(const guitest::Image& expectedPlot, const guitest::Image& sh
     for (int x = 0; x < kPlotWidth; ++x)
       if (!UnderButton(x, y) && expectedPlot.pixel(x, y) != shown.pixel(x, y)) ++differences;
   return differences;
+}
+
+guitest::Image GrabPlot(const guitest::ClientWindow& window) {
+  return window.grab({kPlotLeft, kPlotTop, kPlotWidth, kPlotHeight});
+}
+
+void WaitForFirstFrame(const guitest::ClientWindow& window) {
+  window.waitForPixel(kPlotLeft, kPlotTop + kPlotHeight - 1, PaletteColour(plot::kBorder));
+}
+
+void WaitForPlot(const guitest::ClientWindow& window, const guitest::Image& expectedPlot, guitest::Millis timeout) {
+  int differences = 0;
+  guitest::waitUntil(
+      "the plot of window " + window.idText() + " to show the expected picture", timeout,
+      [&] { return (differences = PlotDifferences(expectedPlot, GrabPlot(window))) == 0; },
+      [&] { return "it still differed in " + std::to_string(differences) + " pixels"; }, guitest::Millis{10});
 }
 
 }  // namespace expected

@@ -100,6 +100,6 @@ TEST_F(FormCreateTest, ValueLabelsAndHeadingsStandInTheirPlaces) {
 TEST_F(FormCreateTest, TheWindowIsStillHiddenAndTheFormIsTheMainForm) {
   EXPECT_EQ(Application->MainForm, Form1);
   EXPECT_FALSE(Form1->Showing());
-  EXPECT_EQ(AnsiString(Form1->Caption), "E2PR4 Signal Simulator");
+  EXPECT_EQ(AnsiString(Form1->Caption), expected::kCaption);
   EXPECT_EQ((std::array<int, 2>{Form1->ClientWidth, Form1->ClientHeight}), (std::array<int, 2>{688, 483}));
 }

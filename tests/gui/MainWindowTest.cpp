@@ -15,7 +15,7 @@ void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
 
 TEST(MainWindow, FixedCentredWindowShowingTheStartUpFrame) {
   ProgramSession session;
-  EXPECT_EQ(session.window.caption(), kCaption);
+  EXPECT_EQ(session.window.caption(), expected::kCaption);
   const Rect client = session.window.geometry();
   EXPECT_EQ(client.width, 688);
   EXPECT_EQ(client.height, 483);
@@ -45,7 +45,7 @@ TEST(MainWindow, EveryWayOfPressingTheButtonRunsExactlyOneRun) {
     session.WaitForPlot(expected::Plot(++runs));
   }
   Pause();  // a second run from the last key would show up by now
-  EXPECT_EQ(expected::PlotDifferences(expected::Plot(4), session.Plot()), 0);
+  EXPECT_EQ(expected::PlotDifferences(expected::Plot(4), expected::GrabPlot(session.window)), 0);
 }
 
 TEST(MainWindow, EscapeLeavesItOpenAndClosingEndsTheProcessWithZero) {

@@ -1,37 +1,17 @@
 #include "tests/gui/ProgramSession.h"
 
-#include <chrono>
-#include <thread>
-#include <vector>
-
 using namespace guitest;
 
 ProgramSession::ProgramSession(bool windowManager, const char* program)
-    : server(serverOptionsForCurrentTest(windowManager)),
-      process(server.launch(program)),
-      window(server.waitForWindow(kCaption)) {
-  window.waitUntilViewable();
-  window.waitForPixel(expected::kPlotLeft, expected::kPlotTop + expected::kPlotHeight - 1, Rgb{0, 255, 0});
-}
-
-Image ProgramSession::Plot() const {
-  return window.grab({expected::kPlotLeft, expected::kPlotTop, expected::kPlotWidth, expected::kPlotHeight});
-}
+    : RunningProgram(serverOptionsForCurrentTest(windowManager), program) {}
 
 void ProgramSession::WaitForPlot(const Image& expectedPlot) const {
-  const auto deadline = std::chrono::steady_clock::now() + server.timeout();
-  int differences = 0;
-  do {
-    differences = expected::PlotDifferences(expectedPlot, Plot());
-    if (differences == 0) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  } while (std::chrono::steady_clock::now() < deadline);
-  ADD_FAILURE() << "the plot still differs from the expected picture in " << differences << " pixels";
+  expected::WaitForPlot(window, expectedPlot, server.timeout());
 }
 
 void ProgramSession::Activate(const std::string& how) const {
   window.focus();
-  if (how == "click") window.click(expected::kButtonLeft + 37, expected::kButtonTop + 12);
+  if (how == "click") window.click(expected::kButtonCentreX, expected::kButtonCentreY);
   else window.key(how);
 }
 

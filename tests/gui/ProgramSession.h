@@ -5,20 +5,15 @@
 #include <string>
 
 #include "tests/gui/ExpectedPicture.h"
+#include "tests/gui/RunningProgram.h"
 #include "tests/harness/GuiTest.h"
 
-constexpr const char* kCaption = "E2PR4 Signal Simulator";
-
-class ProgramSession {
+// The program under test, its server's logs kept under the current test's name.
+class ProgramSession : public RunningProgram {
  public:
   explicit ProgramSession(bool windowManager = false, const char* program = E2PR4SIM_PATH);
 
-  guitest::XServer server;
-  guitest::ChildProcess process;
-  guitest::ClientWindow window;
-
-  guitest::Image Plot() const;
-  // Polls until the plot shows `expected` (outside the button); fails the test otherwise.
+  // Waits (the server's timeout) until the plot shows `expected` outside the button; throws otherwise.
   void WaitForPlot(const guitest::Image& expected) const;
   // Presses the button in one of its ways: "click", "space", "alt+c", "c".
   void Activate(const std::string& how) const;

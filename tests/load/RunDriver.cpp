@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <string>
-#include <thread>
 
 #include "tests/gui/ExpectedPicture.h"
 #include "tests/load/ProcessStatus.h"
@@ -16,10 +15,6 @@ using guitest::Millis;
 using Clock = std::chrono::steady_clock;
 
 namespace {
-
-// The button's centre, in client coordinates.
-constexpr int kButtonX = expected::kButtonLeft + expected::kButtonWidth / 2;
-constexpr int kButtonY = expected::kButtonTop + expected::kButtonHeight / 2;
 
 // How long the program must stay idle before its queue of presses counts as empty.
 constexpr Millis kQuietSpell{300};
@@ -46,24 +41,20 @@ void RunDriver::SendChunk(int presses) {
     // No --window: that would send synthetic events, not input through the server (XTest).
     server_.runTool({"xdotool", "key", "--repeat", repeat, "--delay", "0", "c"}, sendTimeout);
   } else {
-    server_.runTool({"xdotool", "mousemove", "--window", window_.idText(), std::to_string(kButtonX),
-                     std::to_string(kButtonY), "click", "--repeat", repeat, "--delay", "0", "1"},
+    server_.runTool({"xdotool", "mousemove", "--window", window_.idText(), std::to_string(expected::kButtonCentreX),
+                     std::to_string(expected::kButtonCentreY), "click", "--repeat", repeat, "--delay", "0", "1"},
                     sendTimeout);
   }
 }
 
 void RunDriver::WaitForPlot(int run) const {
-  const Image expectedPlot = expected::Plot(run);
-  const auto deadline = Clock::now() + timeout_;
-  Image shown;
-  while (true) {
-    shown = window_.grab({expected::kPlotLeft, expected::kPlotTop, expected::kPlotWidth, expected::kPlotHeight});
-    if (expected::PlotDifferences(expectedPlot, shown) == 0) return;
-    if (Clock::now() >= deadline) break;
-    std::this_thread::sleep_for(Millis{10});
+  try {
+    expected::WaitForPlot(window_, expected::Plot(run), timeout_);
+  } catch (const HarnessError&) {
+    // Say which run it shows instead, if any: that tells a lost press from a doubled one.
+    throw HarnessError("run " + std::to_string(run) + " not shown within " + std::to_string(timeout_.count()) +
+                       " ms: " + DescribeShownRun(expected::GrabPlot(window_), run));
   }
-  throw HarnessError("run " + std::to_string(run) + " not shown within " + std::to_string(timeout_.count()) +
-                     " ms: " + DescribeShownRun(shown, run));
 }
 
 void RunDriver::Settle() const {

@@ -5,7 +5,7 @@
 #include <chrono>
 #include <iostream>
 
-#include "tests/gui/ExpectedPicture.h"
+#include "tests/gui/RunningProgram.h"
 #include "tests/harness/GuiTest.h"
 #include "tests/load/ProcessStatus.h"
 #include "tests/load/RunDriver.h"
@@ -14,7 +14,6 @@ using namespace guitest;
 
 namespace {
 
-constexpr const char* kCaption = "E2PR4 Signal Simulator";
 constexpr int kWarmUpRuns = 100, kTotalRuns = 10'000, kRunsPerBatch = 100;
 constexpr long kAllowedPeakGrowthKiB = 1024;
 
@@ -28,20 +27,18 @@ std::ostream& operator<<(std::ostream& out, const ResidentMemory& memory) {
 
 TEST(UnderLoad, TenThousandRunsShowEveryRunOnceAndKeepPeakMemory) {
   const auto start = std::chrono::steady_clock::now();
-  XServer server(serverOptionsForCurrentTest());
-  ChildProcess program = server.launch(E2PR4SIM_PATH);
-  ClientWindow window = server.waitForWindow(kCaption);
-  window.waitForPixel(expected::kPlotLeft, expected::kPlotTop + expected::kPlotHeight - 1, Rgb{0, 255, 0});
+  RunningProgram program(serverOptionsForCurrentTest(), E2PR4SIM_PATH);
+  const pid_t pid = program.process.pid();
 
   // A batch of presses is sent in about half a second; a loaded machine may take many times that.
-  load::RunDriver driver(server, window, program.pid(), Millis{30'000});
+  load::RunDriver driver(program.server, program.window, pid, Millis{30'000});
   driver.Run(kWarmUpRuns);
   driver.Settle();
-  const load::ResidentMemory afterWarmUp = load::ReadResidentMemory(program.pid());
+  const load::ResidentMemory afterWarmUp = load::ReadResidentMemory(pid);
 
   while (driver.runs() < kTotalRuns) driver.Run(kRunsPerBatch);  // each batch checked on the plot
   driver.Settle();                                                // and nothing more queued behind the last
-  const load::ResidentMemory atEnd = load::ReadResidentMemory(program.pid());
+  const load::ResidentMemory atEnd = load::ReadResidentMemory(pid);
 
   std::cout << "after run " << kWarmUpRuns << ": " << afterWarmUp << "\nafter run " << kTotalRuns << ": " << atEnd
             << "\n";
@@ -53,8 +50,8 @@ TEST(UnderLoad, TenThousandRunsShowEveryRunOnceAndKeepPeakMemory) {
       << "peak resident memory grew from run " << kWarmUpRuns << " (" << afterWarmUp << ") to run " << kTotalRuns
       << " (" << atEnd << ")";
 
-  window.close();
-  EXPECT_EQ(program.waitForExit(), 0);
+  program.window.close();
+  EXPECT_EQ(program.process.waitForExit(), 0);
   std::cout << "wall time " << std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count()
             << " s\n";
 }
