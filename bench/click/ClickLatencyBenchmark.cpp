@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "tests/gui/ExpectedPicture.h"
+#include "tests/gui/ProgramBenchmarkMain.h"
+#include "tests/gui/RunningProgram.h"
 #include "tests/harness/GuiHarness.h"
 
 namespace {
@@ -30,22 +32,13 @@ double Median(std::vector<double> values) {
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
-struct Session {
-  XServer server{XServer::Options{}};
-  ChildProcess program = server.launch(E2PR4SIM_PATH);
-  ClientWindow window = server.waitForWindow("E2PR4 Signal Simulator");
-  Session() {
-    window.waitForPixel(expected::kPlotLeft, expected::kPlotTop + expected::kPlotHeight - 1, Rgb{0, 255, 0});
-    window.focus();
-  }
+struct Session : RunningProgram {
+  Session() : RunningProgram({}, E2PR4SIM_PATH) { window.focus(); }
   void Press(int x, int y) const {
     server.runTool({"xdotool", "mousemove", "--window", window.idText(), std::to_string(x), std::to_string(y),
                     "mousedown", "1"});
   }
   void Release() const { server.runTool({"xdotool", "mouseup", "1"}); }
-  Image Plot() const {
-    return window.grab({expected::kPlotLeft, expected::kPlotTop, expected::kPlotWidth, expected::kPlotHeight});
-  }
 };
 
 std::pair<int, int> FirstChange(const Image& before, const Image& after) {
@@ -66,12 +59,12 @@ void BM_ClickToPicture(benchmark::State& state) {
     // A pixel this run changes, polled alone (fast); the whole plot is checked after.
     const auto [px, py] = FirstChange(shown, next);
     // The button acts on release: press first, then time the release.
-    session->Press(expected::kButtonLeft + 37, expected::kButtonTop + 12);
+    session->Press(expected::kButtonCentreX, expected::kButtonCentreY);
     const auto start = Clock::now();
     session->Release();
     session->window.waitForPixel(expected::kPlotLeft + px, expected::kPlotTop + py, next.pixel(px, py));
     const double ms = Ms(Clock::now() - start);
-    if (expected::PlotDifferences(next, session->Plot()) != 0) {
+    if (expected::PlotDifferences(next, expected::GrabPlot(session->window)) != 0) {
       state.SkipWithError("the picture differs from the expected run");
       return;
     }
@@ -97,19 +90,10 @@ BENCHMARK(BM_XdotoolAlone)->UseManualTime()->Iterations(kClicks)->Unit(benchmark
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  try {
-    session = std::make_unique<Session>();
-    benchmark::RunSpecifiedBenchmarks();
-    if (!clickToPicture.empty() && !xdotoolAlone.empty())
-      std::printf("\nClick to picture: median %.1f ms over %zu runs; the same release on a bare spot %.1f ms; the program's share %.1f ms\n",
-                  Median(clickToPicture), clickToPicture.size(), Median(xdotoolAlone),
-                  Median(clickToPicture) - Median(xdotoolAlone));
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "bench_click: %s\n", error.what());
-    return 1;
-  }
-  session.reset();
-  benchmark::Shutdown();
-  return 0;
+  return RunBenchmarksOnOneStart(argc, argv, "bench_click", session, [] {
+    if (clickToPicture.empty() || xdotoolAlone.empty()) return;
+    std::printf("\nClick to picture: median %.1f ms over %zu runs; the same release on a bare spot %.1f ms; the program's share %.1f ms\n",
+                Median(clickToPicture), clickToPicture.size(), Median(xdotoolAlone),
+                Median(clickToPicture) - Median(xdotoolAlone));
+  });
 }

@@ -11,7 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "tests/gui/ExpectedPicture.h"
+#include "tests/gui/ProgramBenchmarkMain.h"
+#include "tests/gui/RunningProgram.h"
 #include "tests/harness/GuiHarness.h"
 #include "tests/load/ProcessStatus.h"
 #include "tests/load/RunDriver.h"
@@ -23,15 +24,9 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kBatches = 10, kRunsPerBatch = 1000;
 
-struct Session {
-  XServer server{XServer::Options{}};
-  ChildProcess program = server.launch(E2PR4SIM_PATH);
-  ClientWindow window = server.waitForWindow("E2PR4 Signal Simulator");
-  std::unique_ptr<load::RunDriver> driver;
-  Session() {
-    window.waitForPixel(expected::kPlotLeft, expected::kPlotTop + expected::kPlotHeight - 1, Rgb{0, 255, 0});
-    driver = std::make_unique<load::RunDriver>(server, window, program.pid(), Millis{60'000});
-  }
+struct Session : RunningProgram {
+  Session() : RunningProgram({}, E2PR4SIM_PATH) {}
+  load::RunDriver driver{server, window, process.pid(), Millis{60'000}};
 };
 
 struct Batch {
@@ -45,12 +40,12 @@ std::vector<Batch> batches;
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
 
 void BM_ThousandRunBatch(benchmark::State& state) {
-  const pid_t pid = session->program.pid();
+  const pid_t pid = session->process.pid();
   for (auto _ : state) {
     const auto cpuBefore = load::ProcessorTime(pid);
     const auto start = Clock::now();
     try {
-      session->driver->Run(kRunsPerBatch);
+      session->driver.Run(kRunsPerBatch);
     } catch (const HarnessError& error) {
       state.SkipWithError(error.what());
       return;
@@ -88,16 +83,7 @@ void PrintBatches() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  try {
-    session = std::make_unique<Session>();
-    benchmark::RunSpecifiedBenchmarks();
+  return RunBenchmarksOnOneStart(argc, argv, "bench_load", session, [] {
     if (batches.size() == static_cast<std::size_t>(kBatches)) PrintBatches();
-  } catch (const std::exception& error) {
-    std::fprintf(stderr, "bench_load: %s\n", error.what());
-    return 1;
-  }
-  session.reset();
-  benchmark::Shutdown();
-  return 0;
+  });
 }

@@ -3,6 +3,9 @@
 // (0, 255, 0)), and the peak resident memory of the whole run (wait4's ru_maxrss after a window-manager
 // style close). The goal is at most 1.3 times the bare window in both.
 #include "tests/harness/GuiHarness.h"
+#ifdef E2PR4SIM_PATH
+#include "tests/gui/ExpectedPicture.h"
+#endif
 
 #include <benchmark/benchmark.h>
 
@@ -126,7 +129,7 @@ void BM_StartupVsBare(benchmark::State& state, Subject subject, Subject baseline
 BENCHMARK_CAPTURE(BM_Startup, bare_window, kBare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(kRuns);
 
 #ifdef E2PR4SIM_PATH
-const Subject kProgram{"e2pr4sim", E2PR4SIM_PATH, "E2PR4 Signal Simulator"};
+const Subject kProgram{"e2pr4sim", E2PR4SIM_PATH, expected::kCaption};
 BENCHMARK_CAPTURE(BM_StartupVsBare, e2pr4sim_vs_bare, kProgram, kBare)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
