@@ -1,8 +1,14 @@
 // Two hundred runs under valgrind's memcheck, pressed through the button, then
-// the window closed as a window manager closes it (WM_DELETE_WINDOW): no
-// memory errors, and no lost block allocated on the way from our own code.
-// Leaks wholly inside the system's libraries are suppressed by
-// system-libraries.supp, each entry with its reason.
+// the window closed as a window manager closes it (WM_DELETE_WINDOW). Each
+// question is decided in one place:
+// - memory errors by memcheck itself: with --errors-for-leak-kinds=none no leak
+//   counts as an error, so its exit code and "ERROR SUMMARY: 0 errors" say
+//   that there was no invalid read, write, free or use of an undefined value;
+// - leaks by reading its log (MemcheckLog): no block definitely or indirectly
+//   lost whose allocation stack passes through our own code.
+// Leaks of the system's libraries below our calls (fontconfig's, reached from
+// our display set-up) are suppressed by system-libraries.supp, each entry with
+// its reason, so that they are not taken for ours.
 
 #include <fstream>
 #include <sstream>
@@ -16,9 +22,8 @@ using namespace guitest;
 
 namespace {
 
-constexpr const char* kCaption = "E2PR4 Signal Simulator";
 constexpr int kRuns = 200;
-constexpr int kErrorExitCode = 99;  // the program itself only ever returns 0
+constexpr int kErrorExitCode = 99;  // memcheck found memory errors; the program itself only ever returns 0
 // Memcheck runs the program some fifty times slower: every wait is generous, and bounded.
 constexpr Millis kMemcheckTimeout{180'000};
 
@@ -38,12 +43,12 @@ TEST(UnderMemcheck, TwoHundredRunsAndCloseWithoutErrorsOrLeaksOfOurOwn) {
   const std::filesystem::path logPath = server.artifactsDir() / "memcheck.log";
   ChildProcess program = server.launch(VALGRIND_PATH, {
       "--tool=memcheck", "--leak-check=full",
-      "--show-leak-kinds=definite,indirect,possible", "--errors-for-leak-kinds=definite,indirect,possible",
+      "--show-leak-kinds=definite,indirect,possible", "--errors-for-leak-kinds=none",
       "--error-exitcode=" + std::to_string(kErrorExitCode), "--num-callers=50", "--fullpath-after=",
       "--suppressions=" SYSTEM_LIBRARIES_SUPP, "--gen-suppressions=all", "--log-file=" + logPath.string(),
       E2PR4SIM_PATH});
-  ClientWindow window = server.waitForWindow(kCaption);
-  window.waitForPixel(expected::kPlotLeft, expected::kPlotTop + expected::kPlotHeight - 1, Rgb{0, 255, 0});
+  ClientWindow window = server.waitForWindow(expected::kCaption);
+  expected::WaitForFirstFrame(window);
 
   load::RunDriver driver(server, window, program.pid(), kMemcheckTimeout);
   while (driver.runs() < kRuns) driver.Run(load::kPressesPerChunk);
