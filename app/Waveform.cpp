@@ -14,11 +14,12 @@ void SynthesizeWaveform(const std::int32_t precoded[kBitsPerRun], const float pu
 }
 
 void DrawWaveform(std::uint8_t* const* table, const float waveform[kWaveformLength]) {
-  for (int x = 0; x + 1 < kWaveformLength; ++x)
-    StepSegment(table, x, ValueRow(waveform[x]), ValueRow(waveform[x + 1]), plot::kCurve);
+  int rows[kWaveformLength];
+  for (int x = 0; x < kWaveformLength; ++x) rows[x] = ValueRow(waveform[x]);
+  for (int x = 0; x + 1 < kWaveformLength; ++x) StepSegment(table, x, rows[x], rows[x + 1], plot::kCurve);
   // One marker more than there are bits: the last shows the channel one bit period later.
   for (int j = 0; j <= kBitsPerRun; ++j) {
     const int x = kSamplesPerBit * j + kFirstSampleColumn;
-    Ring2(table, x, ValueRow(waveform[x]), plot::kMarker);
+    Ring2(table, x, rows[x], plot::kMarker);
   }
 }
