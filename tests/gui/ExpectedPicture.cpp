@@ -1,6 +1,7 @@
 #include "tests/gui/ExpectedPicture.h"
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -85,11 +86,19 @@ void WaitForFirstFrame(const guitest::ClientWindow& window) {
 }
 
 void WaitForPlot(const guitest::ClientWindow& window, const guitest::Image& expectedPlot, guitest::Millis timeout) {
-  int differences = 0;
+  std::optional<int> differences;  // empty while the window cannot be read
   guitest::waitUntil(
       "the plot of window " + window.idText() + " to show the expected picture", timeout,
-      [&] { return (differences = PlotDifferences(expectedPlot, GrabPlot(window))) == 0; },
-      [&] { return "it still differed in " + std::to_string(differences) + " pixels"; }, guitest::Millis{10});
+      [&] {
+        const auto shown = window.tryGrab({kPlotLeft, kPlotTop, kPlotWidth, kPlotHeight});
+        differences = shown ? std::optional(PlotDifferences(expectedPlot, *shown)) : std::nullopt;
+        return differences == 0;
+      },
+      [&] {
+        return differences ? "it still differed in " + std::to_string(*differences) + " pixels"
+                           : std::string("the window was not viewable");
+      },
+      guitest::Millis{10});
 }
 
 }  // namespace expected

@@ -34,8 +34,9 @@ guitest::Image GrabPlot(const guitest::ClientWindow& window);
 // has drawn its first picture.
 void WaitForFirstFrame(const guitest::ClientWindow& window);
 
-// Polls until the plot shows `expected` outside the button; throws guitest::HarnessError saying in
-// how many pixels it still differed when `timeout` ran out.
+// Polls until the plot shows `expected` outside the button (a window not viewable for a moment
+// shows nothing yet); throws guitest::HarnessError saying in how many pixels it still differed
+// when `timeout` ran out.
 void WaitForPlot(const guitest::ClientWindow& window, const guitest::Image& expected, guitest::Millis timeout);
 
 }  // namespace expected

@@ -87,12 +87,14 @@ public:
     Image capture(const std::filesystem::path& png) const;
     // Pixels of a client region straight from the server (XGetImage). Throws if the window is not viewable.
     Image grab(Rect region) const;
+    // As grab, but empty while the window cannot be read (not viewable, e.g. while a window manager
+    // maps it back): for polling until it shows something.
+    std::optional<Image> tryGrab(Rect region) const;
     Rgb pixel(int x, int y) const;
     // Polls (XGetImage, every millisecond) until the window is viewable and client (x, y) shows `colour`.
     void waitForPixel(int x, int y, Rgb colour, std::optional<Millis> timeout = std::nullopt) const;
 
 private:
-    std::optional<Image> tryGrab(Rect region) const;
     void xdotool(std::vector<std::string> args) const;
     Millis orDefault(std::optional<Millis> timeout) const;
 

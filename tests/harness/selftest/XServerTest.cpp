@@ -33,7 +33,8 @@ TEST(XServer, TwoServersAtOnceGetTheirOwnDisplays) {
     EXPECT_NE(first.displayName(), second.displayName());
     EXPECT_EQ(second.runTool({"xdpyinfo"}).exitCode, 0);
     // Each keeps its own logs: the second's Xvfb log does not overwrite the first's.
-    EXPECT_EQ(second.artifactsDir(), first.artifactsDir() / "run-2");
+    EXPECT_NE(second.artifactsDir(), first.artifactsDir());
+    EXPECT_EQ(second.artifactsDir().parent_path(), artifactsDirForCurrentTest());
     EXPECT_TRUE(std::filesystem::exists(first.artifactsDir() / "xvfb.log"));
     EXPECT_TRUE(std::filesystem::exists(second.artifactsDir() / "xvfb.log"));
 }
