@@ -6,10 +6,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <string>
 #include <vector>
 
+#include "RatioReporter.h"
 #include "app/ChannelModel.h"
 #include "app/PlotFrame.h"
 #include "app/PulseTable.h"
@@ -82,32 +82,13 @@ void BM_PulseTableBuild(benchmark::State& state) {
 }
 BENCHMARK(BM_PulseTableBuild)->Unit(benchmark::kMicrosecond);
 
-// Collects the mean time per iteration of each benchmark for the ratio line.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (!run.error_occurred) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void PrintRatio() const {
-    auto memset = times_.find("BM_Memset"), one = times_.find("BM_OneRun");
-    if (memset == times_.end() || one == times_.end()) return;
-    std::printf("\nOne run's work: %.1f us, memset of %d bytes: %.1f us; ratio %.1f (goal at most 25)\n",
-                one->second / 1000.0, kBytes, memset->second / 1000.0, one->second / memset->second);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  reporter.PrintRatio();
+  PrintRatios(reporter, {{"one run's work / memset", "BM_OneRun", "BM_Memset", "<= 25"}});
   benchmark::Shutdown();
   return 0;
 }
