@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 TImagePicture::TImagePicture(int width, int height, TRgb background)
@@ -41,15 +42,45 @@ void ConvertIndexedRow(const std::uint8_t* src, std::uint8_t* dst, int count, co
   for (; i < count; ++i, dst += 3) std::memcpy(dst, &words[src[i]], 3);
 }
 
-bool SameBytes64(const std::uint8_t* a, const std::uint8_t* b) {
-  std::uint64_t difference = 0;
-  for (int k = 0; k < 64; k += 8) {
-    std::uint64_t x, y;
-    std::memcpy(&x, a + k, 8);
-    std::memcpy(&y, b + k, 8);
-    difference |= x ^ y;
+// Eight indexed pixels to RGB: their 24 bytes packed into three 64-bit stores.
+inline void ConvertEight(const std::uint8_t* src, std::uint8_t* dst, const std::array<std::uint32_t, 256>& words) {
+  std::uint64_t c[8];
+  for (int k = 0; k < 8; ++k) c[k] = words[src[k]];
+  const std::uint64_t q0 = c[0] | c[1] << 24 | c[2] << 48;
+  const std::uint64_t q1 = c[2] >> 16 | c[3] << 8 | c[4] << 32 | c[5] << 56;
+  const std::uint64_t q2 = c[5] >> 8 | c[6] << 16 | c[7] << 40;
+  std::memcpy(dst, &q0, 8);
+  std::memcpy(dst + 8, &q1, 8);
+  std::memcpy(dst + 16, &q2, 8);
+}
+
+// Converts the 8-pixel chunks of a row whose indices differ from `seen`, the
+// indices converted last time, and records them there. The changed chunks of
+// each 64-pixel block are found first without branches: a new curve changes a
+// few scattered chunks in most blocks.
+void ConvertChangedPixels(const std::uint8_t* src, std::uint8_t* seen, std::uint8_t* dst, int count,
+                          const std::array<std::uint32_t, 256>& words) {
+  int i = 0;
+  for (; i + 64 <= count; i += 64) {
+    unsigned changed = 0;
+    for (int w = 0; w < 8; ++w) {
+      std::uint64_t now, before;
+      std::memcpy(&now, src + i + 8 * w, 8);
+      std::memcpy(&before, seen + i + 8 * w, 8);
+      changed |= unsigned(now != before) << w;
+    }
+    for (; changed != 0; changed &= changed - 1) {
+      const int at = i + 8 * std::countr_zero(changed);
+      ConvertEight(src + at, dst + 3 * at, words);
+      std::memcpy(seen + at, src + at, 8);
+    }
   }
-  return difference == 0;
+  for (; i < count; i += 8) {
+    const int n = std::min(8, count - i);
+    if (std::memcmp(src + i, seen + i, n) == 0) continue;
+    ConvertIndexedRow(src + i, dst + 3 * i, n, words);
+    std::memcpy(seen + i, src + i, n);
+  }
 }
 
 void ConvertBgrRow(const std::uint8_t* src, std::uint8_t* dst, int count) {
@@ -94,27 +125,7 @@ void TImagePicture::DrawBitmap(int x, int y, const TBitmap& bitmap) {
       std::memcpy(seen, src, count);
       continue;
     }
-    // Only the 8-pixel chunks that changed since the last conversion.
-    int i = 0;
-    while (i + 8 <= count) {
-      // Skip unchanged 64-pixel blocks with one test.
-      if (i + 64 <= count && SameBytes64(src + i, seen + i)) {
-        i += 64;
-        continue;
-      }
-      std::uint64_t now, before;
-      std::memcpy(&now, src + i, 8);
-      std::memcpy(&before, seen + i, 8);
-      if (now != before) {
-        ConvertIndexedRow(src + i, dst + 3 * i, 8, words);
-        std::memcpy(seen + i, &now, 8);
-      }
-      i += 8;
-    }
-    if (i < count) {
-      ConvertIndexedRow(src + i, dst + 3 * i, count - i, words);
-      std::memcpy(seen + i, src + i, count - i);
-    }
+    ConvertChangedPixels(src, seen, dst, count, words);
   }
 }
 

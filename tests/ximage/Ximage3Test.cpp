@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "ximage/Ximage3.h"
@@ -130,4 +131,29 @@ TEST(Ximage3, ShowingAgainShowsEveryChangeOfPixelsOrPalette) {
   // Another bitmap at the same place is converted whole.
   image.Canvas->Draw(0, 0, image.Bmp[1]);
   EXPECT_EQ(image.PicturePixel(5, 2), (TRgb{200, 0, 0}));
+}
+
+TEST(Ximage3, ShowingAgainFindsChangesAnywhereInAWideRow) {
+  // 200 pixels: three 64-pixel blocks and a tail of eight.
+  TXImage3 image(nullptr);
+  image.Width = 200;
+  image.Height = 2;
+  image.PalTable[1] = {10, 10, 10, 0};
+  image.PalTable[2] = {250, 250, 250, 0};
+  image.AssignPalette(0);
+  image.ResizeBmp(0, 200, 2);
+  std::fill_n(image.ScanTable[0][0], 200 * 2, 1);
+  image.Canvas->Draw(0, 0, image.Bmp[0]);
+  const int changed[] = {0, 7, 63, 64, 130, 191, 192, 199};
+  for (int x : changed) image.ScanTable[0][1][x] = 2;
+  image.Canvas->Draw(0, 0, image.Bmp[0]);
+  for (int x = 0; x < 200; ++x) {
+    const bool isChanged = std::find(std::begin(changed), std::end(changed), x) != std::end(changed);
+    EXPECT_EQ(image.PicturePixel(x, 0), isChanged ? (TRgb{250, 250, 250}) : (TRgb{10, 10, 10})) << x;
+    EXPECT_EQ(image.PicturePixel(x, 1), (TRgb{10, 10, 10})) << x;
+  }
+  // And back: the picture follows every change, not only the first.
+  for (int x : changed) image.ScanTable[0][1][x] = 1;
+  image.Canvas->Draw(0, 0, image.Bmp[0]);
+  for (int x : changed) EXPECT_EQ(image.PicturePixel(x, 0), (TRgb{10, 10, 10})) << x;
 }
