@@ -82,7 +82,8 @@ class TApplication : public TComponent {
   explicit TApplication(TComponent* AOwner);
   ~TApplication() override;
 
-  // Opens the display connection.
+  // Opens the display connection. Ends the process with exit code 1 and one
+  // line on standard error when fontconfig finds no face for the forms' text.
   void Initialize();
 
   // Stores the new form in Reference before constructing it, and writes null
