@@ -142,6 +142,15 @@ void TForm::Show() {
     placed_ = true;
   }
   window_->show();
+  FocusFirstControl();
+}
+
+void TForm::FocusFirstControl() {
+  TControl* first = nullptr;
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* control = dynamic_cast<TControl*>(Components(i)))
+      if (control->FocusOrder() >= 0 && (!first || control->FocusOrder() < first->FocusOrder())) first = control;
+  if (first) first->Focus();
 }
 
 bool TForm::Showing() const { return window_->shown(); }

@@ -66,6 +66,9 @@ class TForm : public TComponent {
   void ApplyWindowStyle();
   void PlaceOnDesktop();
   void ApplyIcon();
+  // The control first in the focus order has the focus from the first show on,
+  // whether or not a window manager hands the window the input focus.
+  void FocusFirstControl();
 
   AnsiString caption_;
   int left_ = 0, top_ = 0, clientWidth_ = 0, clientHeight_ = 0;
