@@ -129,10 +129,6 @@ void TImagePicture::DrawBitmap(int x, int y, const TBitmap& bitmap) {
   }
 }
 
-void TImagePicture::DrawText(int, int, const AnsiString&, const TFont&, const TBrush&) {
-  throw EInvalidOperation("Text output on a picture canvas is not supported");
-}
-
 TRgb TImagePicture::Pixel(int x, int y) const {
   const std::uint8_t* p = &rgb_[(static_cast<std::size_t>(y) * width_ + x) * 3];
   return {p[0], p[1], p[2]};
