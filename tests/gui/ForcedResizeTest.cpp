@@ -10,6 +10,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "tests/gui/FullscreenRequest.h"
 #include "tests/gui/InsistingWindowManager.h"
 #include "tests/gui/ProgramSession.h"
 
@@ -74,6 +75,31 @@ TEST(ForcedResize, UnderIcewmTheFormComesBackToItsSizeAfterEveryForcedOne) {
   }
   window.click(expected::kButtonCentreX, expected::kButtonCentreY);
   expected::WaitForPlot(window, expected::Plot(2), program.server.timeout());
+}
+
+TEST(ForcedResize, UnderIcewmFullscreenShowsTheFormAtItsPlaceAndLeavingItRestoresTheSize) {
+  RunningProgram program(WithIcewm(), E2PR4SIM_PATH);
+  const ClientWindow& window = program.window;
+  window.focus();
+  window.click(expected::kButtonCentreX, expected::kButtonCentreY);
+  expected::WaitForPlot(window, expected::Plot(1), program.server.timeout());
+  const Image before = window.capture("before.png");
+  RequestFullscreen(program.server.displayName(), window.id(), true);
+  waitUntil("the window to go fullscreen", program.server.timeout(), [&] {
+    const Rect now = window.geometry();
+    return now.width > kClientWidth && now.height > kClientHeight;
+  });
+  const Rect full = window.geometry();
+  waitUntil("the form at its place and the rest in the form's colour", program.server.timeout(), [&] {
+    return CountDifferences(before, window.grab({0, 0, kClientWidth, kClientHeight})) == 0 &&
+           AllFormColour(window.grab({kClientWidth, 0, full.width - kClientWidth, full.height})) &&
+           AllFormColour(window.grab({0, kClientHeight, kClientWidth, full.height - kClientHeight}));
+  });
+  window.capture("fullscreen.png");
+  RequestFullscreen(program.server.displayName(), window.id(), false);
+  WaitForSize(window, {kClientWidth, kClientHeight}, program.server.timeout());
+  waitUntil("the whole form to show again", program.server.timeout(),
+            [&] { return CountDifferences(before, window.grab({0, 0, kClientWidth, kClientHeight})) == 0; });
 }
 
 TEST(ForcedResize, AWindowManagerThatKeepsItsOwnSizeIsAskedOnceAndTheRestIsPaintedInTheFormsColour) {
