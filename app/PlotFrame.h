@@ -29,14 +29,14 @@ struct TPaletteEntry {
   TColour colour;
 };
 constexpr TPaletteEntry kPalette[] = {
-    {kBackground, {0, 0, 0}},        // black
-    {kGrid, {0, 128, 0}},            // dark green
-    {kDashDot, {128, 128, 128}},     // grey
-    {kBorder, {0, 255, 0}},          // bright green: border and centre cross
-    {kLimit, {0, 255, 255}},         // cyan: the +-3 lines
-    {kEdge, {255, 0, 0}},            // red: the edges of the 40 bit periods
-    {kCurve, {255, 255, 0}},         // yellow: the waveform
-    {kMarker, {255, 255, 255}},      // white: the sample markers
+    {kBackground, {0, 0, 0}},     // black
+    {kGrid, {0, 128, 0}},         // dark green
+    {kDashDot, {128, 128, 128}},  // grey
+    {kBorder, {0, 255, 0}},       // bright green: border and centre cross
+    {kLimit, {0, 255, 255}},      // cyan: the +-3 lines
+    {kEdge, {255, 0, 0}},         // red: the edges of the 40 bit periods
+    {kCurve, {255, 255, 0}},      // yellow: the waveform
+    {kMarker, {255, 255, 255}},   // white: the sample markers
 };
 
 // The colour the palette gives an index.

@@ -4,9 +4,8 @@
 
 #include "app/PlotFrame.h"
 
-void GenerateRunBits(TLinearCongruential& generator, std::int32_t raw[kBitsPerRun],
-                     std::int32_t precoded[kBitsPerRun], std::int32_t sampled[kBitsPerRun],
-                     std::int32_t nrzi[kBitsPerRun]) {
+void GenerateRunBits(TLinearCongruential& generator, std::int32_t raw[kBitsPerRun], std::int32_t precoded[kBitsPerRun],
+                     std::int32_t sampled[kBitsPerRun], std::int32_t nrzi[kBitsPerRun]) {
   for (int k = 0; k < kBitsPerRun; ++k) raw[k] = generator.Next() % 2;
   EncodeChannel(raw, precoded, sampled, nrzi);
 }

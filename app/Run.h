@@ -14,9 +14,8 @@
 
 // The generator's next 40 draws, each taken modulo 2, are the raw bits; the
 // channel model computes the other three arrays from them.
-void GenerateRunBits(TLinearCongruential& generator, std::int32_t raw[kBitsPerRun],
-                     std::int32_t precoded[kBitsPerRun], std::int32_t sampled[kBitsPerRun],
-                     std::int32_t nrzi[kBitsPerRun]);
+void GenerateRunBits(TLinearCongruential& generator, std::int32_t raw[kBitsPerRun], std::int32_t precoded[kBitsPerRun],
+                     std::int32_t sampled[kBitsPerRun], std::int32_t nrzi[kBitsPerRun]);
 
 // The waveform of the precoded bits, then its curve and markers over the frame in table.
 void PlotRunWaveform(std::uint8_t* const* table, const std::int32_t precoded[kBitsPerRun],

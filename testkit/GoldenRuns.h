@@ -14,6 +14,8 @@ struct Run {
   std::array<int, 40> sampled;
 };
 
+// One run a block, twenty sampled values a line.
+// clang-format off
 inline constexpr Run kRuns[] = {
     {"0000111000011000111110101011011110011101", "0000111011110111100000101001111001111010",
      "0000100110001100010000111101000101000111",
@@ -28,5 +30,6 @@ inline constexpr Run kRuns[] = {
      {0, 0, 0, 1, 3, 2, -2, -2, 1, 0, -1, 1, 1, 1, 1, -1, 0, 2, 1, -1,
       -3, -3, -1, 0, 1, 3, 3, 0, -3, -2, 2, 2, -2, -2, 2, 3, 1, 0, 0, 0}},
 };
+// clang-format on
 
 }  // namespace golden

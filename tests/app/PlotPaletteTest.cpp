@@ -7,7 +7,7 @@
 // The eight colours the plot is drawn with; the palette's other entries stay black.
 TEST(PlotPalette, EightEntriesAndBlackEverywhereElse) {
   const std::map<int, plot::TColour> named = {
-      {0, {0, 0, 0}},     {2, {0, 128, 0}},   {8, {128, 128, 128}}, {10, {0, 255, 0}},
+      {0, {0, 0, 0}},      {2, {0, 128, 0}},  {8, {128, 128, 128}}, {10, {0, 255, 0}},
       {11, {0, 255, 255}}, {12, {255, 0, 0}}, {14, {255, 255, 0}},  {15, {255, 255, 255}},
   };
   for (int index = 0; index < 256; ++index) {

@@ -122,7 +122,8 @@ std::string Differences(const TImagePicture& picture, const std::vector<TRgb>& b
     for (int x = 0; x < picture.Width(); ++x) {
       const TRgb shown = picture.Pixel(x, y);
       if (!InsideShown(bitmap, at, x, y)) {
-        if (shown != before[static_cast<std::size_t>(y) * picture.Width() + x]) note(x, y, "changed outside the bitmap");
+        if (shown != before[static_cast<std::size_t>(y) * picture.Width() + x])
+          note(x, y, "changed outside the bitmap");
         continue;
       }
       if (shown != fresh.Pixel(x, y)) note(x, y, "differs from the full conversion");
@@ -141,8 +142,9 @@ std::vector<TRgb> PixelsOf(const TImagePicture& picture) {
 enum class Step { kEdit, kEditTwice, kNewPalette, kSameColoursNewHandle, kOneEntry, kMove, kResize, kOther, kReshow };
 
 const char* Name(Step step) {
-  static const char* const names[] = {"edit",    "edit twice", "new palette", "same colours, new handle", "one entry",
-                                      "move",    "resize",     "other bitmap", "show again"};
+  static const char* const names[] = {"edit",      "edit twice", "new palette", "same colours, new handle",
+                                      "one entry", "move",       "resize",      "other bitmap",
+                                      "show again"};
   return names[static_cast<int>(step)];
 }
 
@@ -163,9 +165,9 @@ TEST(ImagePictureDifferential, IncrementalShowsEqualAFreshFullConversion) {
 
     for (int stepNumber = 0; stepNumber < kStepsPerTrial; ++stepNumber) {
       // The first show of each trial converts in full; the rest mostly edit between shows.
-      const Step step = stepNumber == 0 ? Step::kReshow
-                                        : static_cast<Step>(std::discrete_distribution<int>(
-                                              {30, 10, 6, 4, 6, 5, 3, 5, 6})(random));
+      const Step step = stepNumber == 0
+                            ? Step::kReshow
+                            : static_cast<Step>(std::discrete_distribution<int>({30, 10, 6, 4, 6, 5, 3, 5, 6})(random));
       switch (step) {
         case Step::kEdit: shown->Edit(random); break;
         case Step::kEditTwice:
