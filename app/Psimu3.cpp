@@ -117,7 +117,8 @@ void TForm1::FormCreate(TObject*) {
   xmg->Canvas->Draw(0, 0, xmg->Bmp[0]);
 }
 
-// The five steps of a run; the frame goes into this form's own image.
+// The five steps of a run. Everything goes to this form's own image and canvas,
+// so the frame is drawn here rather than through DrawBackground, which reaches Form1's.
 void TForm1::Button1Click(TObject*) {
   DrawPlotFrame(xmg->ScanTable[0]);
   GenerateRunBits(ProgramGenerator(), rawBits, precodedBits, sampledValues, nrziBits);

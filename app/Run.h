@@ -12,7 +12,7 @@
 #include "app/RandomBits.h"
 #include "app/Waveform.h"
 
-// The generator's next 40 draws, each taken modulo 2, are the raw bits; the
+// The generator's next 40 values, each taken modulo 2, are the raw bits; the
 // channel model computes the other three arrays from them.
 void GenerateRunBits(TLinearCongruential& generator, std::int32_t raw[kBitsPerRun], std::int32_t precoded[kBitsPerRun],
                      std::int32_t sampled[kBitsPerRun], std::int32_t nrzi[kBitsPerRun]);
@@ -38,7 +38,7 @@ class TRunSeries {
 
   // The next run: its plot drawn into table (frame, curve, markers) and its numbers into run.
   void Next(TRunRecord& run, std::uint8_t* const* table);
-  // Passes over the next `count` runs, drawing their bits only.
+  // Passes over the next `count` runs: the generator moves on, nothing is plotted.
   void Skip(int count);
 
  private:
