@@ -3,12 +3,14 @@
 
 #include "app/ProgramIcon.h"
 #include "app/Psimu3.h"
+#include "app/WindowKeys.h"
 
 int main() {
   try {
     Application->Initialize();
     Application->Icon = ProgramIcon;
     Application->CreateForm(Form1);
+    InstallWindowKeys(*Form1);
     Application->Run();
   } catch (const std::exception& E) {
     Application->ShowException(&E);
