@@ -5,6 +5,7 @@
 #include "app/ChannelModel.h"
 #include "app/Psimu3.h"
 #include "app/RandomBits.h"
+#include "app/Run.h"
 
 namespace {
 
@@ -47,7 +48,7 @@ TEST(ChannelModel, TheFirstThreeRunsAfterStart) {
        "0 0 0 1 3 2 -2 -2 1 0 -1 1 1 1 1 -1 0 2 1 -1 -3 -3 -1 0 1 3 3 0 -3 -2 2 2 -2 -2 2 3 1 0 0 0"},
   };
   for (const Expected& run : runs) {
-    DrawRunBits();
+    GenerateRunBits(ProgramGenerator(), rawBits, precodedBits, sampledValues, nrziBits);
     EXPECT_EQ(Bits(rawBits), run.raw);
     EXPECT_EQ(Bits(precodedBits), run.precoded);
     EXPECT_EQ(Bits(nrziBits), run.nrzi);

@@ -1,66 +1,38 @@
 #include "tests/gui/ExpectedPicture.h"
 
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/ChannelModel.h"
+#include "app/PlotBuffer.h"
 #include "app/PlotFrame.h"
-#include "app/PulseTable.h"
-#include "app/RandomBits.h"
-#include "app/Waveform.h"
+#include "app/Run.h"
 
 namespace expected {
 
 namespace {
 
 guitest::Rgb PaletteColour(int index) {
-  switch (index) {
-    case plot::kGrid: return {0, 128, 0};
-    case plot::kDashDot: return {128, 128, 128};
-    case plot::kBorder: return {0, 255, 0};
-    case plot::kLimit: return {0, 255, 255};
-    case plot::kEdge: return {255, 0, 0};
-    case plot::kCurve: return {255, 255, 0};
-    case plot::kMarker: return {255, 255, 255};
-    default: return {0, 0, 0};
-  }
-}
-
-// The pulse table, built once: it is the same for every run.
-const float* PulseTable() {
-  static const std::array<float, kPulseTableSize> table = [] {
-    std::array<float, kPulseTableSize> built{};
-    BuildPulseTable(built.data());
-    return built;
-  }();
-  return table.data();
+  const plot::TColour colour = plot::ColourOf(index);
+  return {colour.red, colour.green, colour.blue};
 }
 
 }  // namespace
 
 guitest::Image Plot(int runs) {
-  std::vector<std::uint8_t> pixels(kPlotWidth * kPlotHeight);
-  std::vector<std::uint8_t*> table(kPlotHeight);
-  for (int y = 0; y < kPlotHeight; ++y) table[y] = &pixels[static_cast<std::size_t>(y) * kPlotWidth];
-  DrawPlotFrame(table.data());
-  if (runs > 0) {
-    TLinearCongruential generator;
-    generator.Next();  // the start-up draw
-    std::int32_t raw[kBitsPerRun], precoded[kBitsPerRun], sampled[kBitsPerRun], nrzi[kBitsPerRun];
-    for (int run = 0; run < runs; ++run) {
-      for (int k = 0; k < kBitsPerRun; ++k) raw[k] = generator.Next() % 2;
-      EncodeChannel(raw, precoded, sampled, nrzi);
-    }
-    float wave[kWaveformLength];
-    SynthesizeWaveform(precoded, PulseTable(), wave);
-    DrawWaveform(table.data(), wave);
+  TPlotBuffer buffer;
+  if (runs == 0) {
+    DrawPlotFrame(buffer.ScanTable());
+  } else {
+    TRunSeries series;
+    series.Skip(runs - 1);
+    TRunRecord run;
+    series.Next(run, buffer.ScanTable());
   }
   std::vector<guitest::Rgb> rgb;
-  rgb.reserve(pixels.size());
+  rgb.reserve(std::size_t{kPlotWidth} * kPlotHeight);
   for (int row = 0; row < kPlotHeight; ++row)  // display rows, top first
-    for (int x = 0; x < kPlotWidth; ++x) rgb.push_back(PaletteColour(table[kPlotHeight - 1 - row][x]));
+    for (int x = 0; x < kPlotWidth; ++x) rgb.push_back(PaletteColour(buffer.At(x, kPlotHeight - 1 - row)));
   return guitest::Image(kPlotWidth, kPlotHeight, std::move(rgb));
 }
 

@@ -3,6 +3,7 @@
 // the start-up frame (no run yet) or the picture of run N after start; and
 // reading the plot back from the program's window, and waiting for it to show that.
 
+#include "app/PlotFrame.h"
 #include "tests/harness/ClientWindow.h"
 #include "tests/harness/Image.h"
 #include "tests/harness/Wait.h"
@@ -13,7 +14,7 @@ namespace expected {
 constexpr const char* kCaption = "E2PR4 Signal Simulator";
 
 // Client-area position of the plot and of the button that lies over it.
-constexpr int kPlotLeft = 40, kPlotTop = 40, kPlotWidth = 600, kPlotHeight = 400;
+constexpr int kPlotLeft = 40, kPlotTop = 40, kPlotWidth = plot::kWidth, kPlotHeight = plot::kHeight;
 constexpr int kButtonLeft = 312, kButtonTop = 400, kButtonWidth = 75, kButtonHeight = 25;
 // Where a click presses the button.
 constexpr int kButtonCentreX = kButtonLeft + kButtonWidth / 2, kButtonCentreY = kButtonTop + kButtonHeight / 2;
