@@ -18,7 +18,7 @@ struct PngImage {
   // One pointer per row, the top row first.
   const std::uint8_t* const* rows = nullptr;
   // Indexed pictures only: at most 256 entries.
-  std::span<const PngColour> palette;
+  std::span<const PngColour> palette{};
 };
 
 // Writes the picture to `path` through a temporary file in the same folder,
