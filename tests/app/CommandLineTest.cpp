@@ -65,7 +65,30 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{{"-"}, TAction::Refuse, "unexpected argument '-'"},
         TCase{{""}, TAction::Refuse, "unexpected argument ''"},
         TCase{{"--", "--help"}, TAction::Refuse, "unexpected argument '--help'"},
-        TCase{{"--"}, TAction::ShowWindow, ""}));
+        TCase{{"--"}, TAction::ShowWindow, ""},
+        // The headless export and its two details, which need it.
+        TCase{{"--export", "out"}, TAction::Export, ""},
+        TCase{{"--no-png", "--runs=5", "--export=out"}, TAction::Export, ""},
+        TCase{{"--export"}, TAction::Refuse, "'--export' needs a value (DIR)"},
+        TCase{{"--export="}, TAction::Refuse, "--export needs a folder name"},
+        TCase{{"--export", "out", "--runs", "0"}, TAction::Refuse, "--runs needs a number from 1 to 1000000"},
+        TCase{{"--export", "out", "--runs", "1000001"}, TAction::Refuse, "not \"1000001\""},
+        TCase{{"--export", "out", "--runs", "+5"}, TAction::Refuse, "not \"+5\""},
+        TCase{{"--runs", "3"}, TAction::Refuse, "go with --export"},
+        TCase{{"--no-png"}, TAction::Refuse, "go with --export"},
+        TCase{{"--export", "out", "--runs", "3", "--bogus"}, TAction::Refuse, "'--bogus'"}));
+
+TEST(CommandLine, ExportRequestTakesItsFolderRunsAndPicturesFromTheOptions) {
+  const TCommandLine plain = Parse({"--export", "some dir"});
+  EXPECT_EQ(plain.Export.folder, "some dir");
+  EXPECT_EQ(plain.Export.runs, 1) << "one run unless told";
+  EXPECT_TRUE(plain.Export.pictures);
+  const TCommandLine detailed = Parse({"--runs", "1000000", "--no-png", "--export", "-d"});
+  EXPECT_EQ(detailed.Action, TAction::Export);
+  EXPECT_EQ(detailed.Export.folder, "-d") << "the folder is the option's value, whatever it looks like";
+  EXPECT_EQ(detailed.Export.runs, 1000000);
+  EXPECT_FALSE(detailed.Export.pictures);
+}
 
 struct TAnswer {
   int status;
@@ -89,6 +112,8 @@ TEST(CommandLine, HelpGoesToStandardOutputAndListsEveryOption) {
     EXPECT_NE(answer.out.find(option.Summary), std::string::npos) << option.Summary;
   }
   EXPECT_NE(answer.out.find("-h, --help"), std::string::npos) << answer.out;
+  for (const char* key : {"Alt+C", "Ctrl+S", "Ctrl+C", "F1", "Ctrl+Q"})
+    EXPECT_NE(answer.out.find(key), std::string::npos) << "the window's keys: " << key;
 }
 
 TEST(CommandLine, VersionIsNameAndDottedVersionThenTheLicenceLine) {
