@@ -6,6 +6,7 @@
 
 #include "app/PlotBuffer.h"
 #include "app/Run.h"
+#include "testkit/GoldenRuns.h"
 
 namespace {
 
@@ -27,8 +28,8 @@ TEST(RunSeries, TheFirstRunIsThatOfTheFirstPressAfterStartUp) {
   TPlotBuffer buffer;
   TRunRecord run;
   TRunSeries().Next(run, buffer.ScanTable());
-  EXPECT_EQ(Bits(run.rawBits), "0000111000011000111110101011011110011101");
-  EXPECT_EQ(Bits(run.precodedBits), "0000111011110111100000101001111001111010");
+  EXPECT_EQ(Bits(run.rawBits), golden::kRuns[0].raw);
+  EXPECT_EQ(Bits(run.precodedBits), golden::kRuns[0].precoded);
   // The plot holds the frame and, over it, the run's markers (row 202 is a ring's top edge).
   EXPECT_EQ(buffer.At(0, 0), plot::kBorder);
   EXPECT_EQ(buffer.At(100, 202), plot::kMarker) << "the first sample, 0, is plotted at row 200";

@@ -11,6 +11,7 @@
 #include "app/AtomicFile.h"
 #include "app/PlotBuffer.h"
 #include "app/Run.h"
+#include "testkit/GoldenRuns.h"
 #include "tests/files/FileSizeLimit.h"
 #include "tests/files/PngRead.h"
 #include "tests/files/ScratchFolder.h"
@@ -30,19 +31,18 @@ TEST(Exporter, RunsCsvHoldsTheFirstRunsOfTheSeriesTheWindowShows) {
   ScratchFolder folder;
   ExportRuns({folder / "out", 3, false});
   EXPECT_EQ(Listing(folder / "out"), (Names{"runs.csv", "waveform.csv"})) << "no pictures with pictures = false";
-  EXPECT_EQ(Lines(Contents(folder / "out" / "runs.csv")),
-            (std::vector<std::string>{
-                "run,raw,precoded,nrzi,sampled",
-                "1,0000111000011000111110101011011110011101,0000111011110111100000101001111001111010,"
-                "0000100110001100010000111101000101000111,"
-                "0 0 0 0 1 3 3 0 -2 0 2 1 -1 -2 0 2 1 -1 -3 -3 -1 0 1 2 1 0 -1 -1 2 3 1 -1 -3 -2 2 3 1 -1 -2 -1",
-                "2,0000100111010001001110100110111101100000,0000100101000101011011001010010100110011,"
-                "0000110111100111110110101111011110101010,"
-                "0 0 0 0 1 2 0 -1 1 1 0 -1 -2 0 2 1 0 0 1 1 -1 0 1 -2 -2 1 1 0 -1 -1 1 1 0 -1 -1 2 2 -2 -2 2",
-                "3,0001100010111111001111101110100000011000,0001100100101101111000001110011001111111,"
-                "0001010110111011000100001001010101000000,"
-                "0 0 0 1 3 2 -2 -2 1 0 -1 1 1 1 1 -1 0 2 1 -1 -3 -3 -1 0 1 3 3 0 -3 -2 2 2 -2 -2 2 3 1 0 0 0",
-            }));
+  const std::vector<std::string> lines = Lines(Contents(folder / "out" / "runs.csv"));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "run,raw,precoded,nrzi,sampled");
+  for (int run = 1; run <= 3; ++run) {
+    const golden::Run& known = golden::kRuns[run - 1];
+    std::string sampled;
+    for (int value : known.sampled) {
+      if (!sampled.empty()) sampled += ' ';
+      sampled += std::to_string(value);
+    }
+    EXPECT_EQ(lines[run], std::to_string(run) + "," + known.raw + "," + known.precoded + "," + known.nrzi + "," + sampled);
+  }
 }
 
 TEST(Exporter, WaveformValuesReadBackAsTheSameFloatsTheRunsComputed) {

@@ -5,59 +5,54 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/PlotBuffer.h"
 #include "app/Run.h"
 #include "app/RunText.h"
+#include "testkit/ExpectedPicture.h"
+#include "testkit/RunningProgram.h"
+#include "testkit/harness/GuiTest.h"
 #include "tests/files/ScratchFolder.h"
-#include "tests/gui/ExpectedPicture.h"
-#include "tests/harness/GuiTest.h"
 
 using namespace guitest;
 namespace fs = std::filesystem;
 
 namespace {
 
-// The program started in `folder` as its current directory, its first frame shown and the window focused.
-struct ProgramIn {
-  explicit ProgramIn(const fs::path& folder)
-      : server(serverOptionsForCurrentTest()),
-        process(server.launch("/bin/sh", {"-c", "cd \"$1\" && exec \"$2\"", "sh", folder.string(), E2PR4SIM_PATH})),
-        window(server.waitForWindow(expected::kCaption)) {
-    expected::WaitForFirstFrame(window);
-    window.focus();
-  }
-  void Press(int runsAfter) const {
-    window.key("c");
-    expected::WaitForPlot(window, expected::Plot(runsAfter), server.timeout());
-  }
-  // Waits until the window's picture stays the same for a while: a key press
-  // shows the button down for a moment after the run is drawn.
-  Image Settled() const {
-    const Rect client = window.geometry();
-    Image last = window.grab({0, 0, client.width, client.height});
-    waitUntil("the window's picture to settle", server.timeout(), [&] {
-      std::this_thread::sleep_for(Millis{250});
-      Image now = window.grab({0, 0, client.width, client.height});
-      const bool same = CountDifferences(now, last) == 0;
-      last = std::move(now);
-      return same;
-    });
-    return last;
-  }
-  // Answers the save dialog with its proposal.
-  void AcceptSaveDialog() const {
-    const ClientWindow dialog = server.waitForWindow("Save Picture");
-    dialog.waitUntilViewable();
-    dialog.focus();
-    dialog.key("Return");
-    dialog.waitUntilGone();
-  }
+// The shell's arguments that start the program with `folder` as its current directory.
+std::vector<std::string> StartedIn(const fs::path& folder) {
+  return {"-c", "cd \"$1\" && exec \"$2\"", "sh", folder.string(), E2PR4SIM_PATH};
+}
 
-  XServer server;
-  ChildProcess process;
-  ClientWindow window;
-};
+// One press of the button with C, and the wait for run `runsAfter` on the plot.
+void Press(const RunningProgram& program, int runsAfter) {
+  program.Press("c");
+  program.WaitForPlot(expected::Plot(runsAfter));
+}
+
+// Waits until the window's picture stays the same for a while: a key press
+// shows the button down for a moment after the run is drawn.
+void WaitUntilSettled(const RunningProgram& program) {
+  const Rect client = program.window.geometry();
+  Image last = program.window.grab({0, 0, client.width, client.height});
+  waitUntil("the window's picture to settle", program.server.timeout(), [&] {
+    std::this_thread::sleep_for(Millis{250});
+    Image now = program.window.grab({0, 0, client.width, client.height});
+    const bool same = CountDifferences(now, last) == 0;
+    last = std::move(now);
+    return same;
+  });
+}
+
+// Answers the save dialog with its proposal.
+void AcceptSaveDialog(const RunningProgram& program) {
+  const ClientWindow dialog = program.server.waitForWindow("Save Picture");
+  dialog.waitUntilViewable();
+  dialog.focus();
+  dialog.key("Return");
+  dialog.waitUntilGone();
+}
 
 // A PNG file as RGB pixels, decoded by ImageMagick.
 Image ReadPicture(const XServer& server, const fs::path& png) {
@@ -86,9 +81,10 @@ std::string FirstRunLines() {
 
 TEST(WindowKeys, CtrlSSavesTheClientAreaAsCapturedEvenWhileTheWindowIsCovered) {
   ScratchFolder folder;
-  ProgramIn program(folder.path());
-  program.Press(1);
-  program.Settled();
+  RunningProgram program(serverOptionsForCurrentTest(), "/bin/sh", StartedIn(folder.path()));
+  program.window.focus();
+  Press(program, 1);
+  WaitUntilSettled(program);
   const Image shown = program.window.capture("window.png");
 
   // Another client's window over the whole client area: a grab of the screen would show it.
@@ -102,7 +98,7 @@ TEST(WindowKeys, CtrlSSavesTheClientAreaAsCapturedEvenWhileTheWindowIsCovered) {
 
   program.window.focus();
   program.window.key("ctrl+s");
-  program.AcceptSaveDialog();
+  AcceptSaveDialog(program);
   const fs::path saved = folder / "e2pr4sim-run-1.png";
   waitUntil("the saved picture", program.server.timeout(), [&] { return fs::exists(saved); });
   EXPECT_EQ(Listing(folder.path()), std::set<std::string>{"e2pr4sim-run-1.png"}) << "no temporary file is left";
@@ -120,9 +116,10 @@ TEST(WindowKeys, SavingIntoAReadOnlyFolderShowsTheErrorBoxAndTheProgramGoesOn) {
   ScratchFolder scratch;
   ReadOnlyFolder folder(scratch.path());
   ASSERT_TRUE(folder.usable()) << "cannot make a folder read-only here";
-  ProgramIn program(folder.path());
+  RunningProgram program(serverOptionsForCurrentTest(), "/bin/sh", StartedIn(folder.path()));
+  program.window.focus();
   program.window.key("ctrl+s");
-  program.AcceptSaveDialog();
+  AcceptSaveDialog(program);
   const ClientWindow box = program.server.waitForWindow("e2pr4sim");
   box.waitUntilViewable();
   box.capture("error-box.png");
@@ -133,16 +130,17 @@ TEST(WindowKeys, SavingIntoAReadOnlyFolderShowsTheErrorBoxAndTheProgramGoesOn) {
   box.waitUntilGone();
   EXPECT_TRUE(Listing(folder.path()).empty()) << "nothing, not even a temporary file";
   program.window.focus();
-  program.Press(1);
+  Press(program, 1);
   program.window.key("ctrl+q");
   EXPECT_EQ(program.process.waitForExit(), 0);
 }
 
 TEST(WindowKeys, CtrlCCopiesTheRunToClipboardAndPrimarySelectionButNothingBeforeTheFirstRun) {
   ScratchFolder folder;
-  ProgramIn program(folder.path());
+  RunningProgram program(serverOptionsForCurrentTest(), "/bin/sh", StartedIn(folder.path()));
+  program.window.focus();
   program.window.key("ctrl+c");
-  program.Press(1);  // handled after the Ctrl+C: that one has been seen by now
+  Press(program, 1);  // handled after the Ctrl+C: that one has been seen by now
   EXPECT_EQ(Selection(program.server, "clipboard"), std::nullopt);
   EXPECT_EQ(Selection(program.server, "primary"), std::nullopt);
 
@@ -157,7 +155,8 @@ TEST(WindowKeys, CtrlCCopiesTheRunToClipboardAndPrimarySelectionButNothingBefore
 
 TEST(WindowKeys, F1ShowsTheAboutBoxWhichReturnAndEscapeClose) {
   ScratchFolder folder;
-  ProgramIn program(folder.path());
+  RunningProgram program(serverOptionsForCurrentTest(), "/bin/sh", StartedIn(folder.path()));
+  program.window.focus();
   for (const char* closing : {"Return", "Escape"}) {
     program.window.key("F1");
     const ClientWindow about = program.server.waitForWindow("About E2PR4 Signal Simulator");
@@ -169,14 +168,15 @@ TEST(WindowKeys, F1ShowsTheAboutBoxWhichReturnAndEscapeClose) {
     EXPECT_TRUE(program.process.running()) << closing << " closes the box, not the program";
     program.window.focus();
   }
-  program.Press(1);
+  Press(program, 1);
 }
 
 TEST(WindowKeys, EscapeLeavesTheWindowOpenAndCtrlQQuitsWithZero) {
   ScratchFolder folder;
-  ProgramIn program(folder.path());
+  RunningProgram program(serverOptionsForCurrentTest(), "/bin/sh", StartedIn(folder.path()));
+  program.window.focus();
   program.window.key("Escape");
-  program.Press(1);  // handled after the Escape
+  Press(program, 1);  // handled after the Escape
   EXPECT_TRUE(program.window.exists());
   program.window.key("ctrl+q");
   EXPECT_EQ(program.process.waitForExit(), 0);
@@ -184,8 +184,9 @@ TEST(WindowKeys, EscapeLeavesTheWindowOpenAndCtrlQQuitsWithZero) {
 
 TEST(ExportedPicture, RunOneIsThePlotTheWindowShowsAfterOnePress) {
   ScratchFolder folder;
-  ProgramIn program(folder.path());
-  program.Press(1);
+  RunningProgram program(serverOptionsForCurrentTest(), "/bin/sh", StartedIn(folder.path()));
+  program.window.focus();
+  Press(program, 1);
   const Image shown = expected::GrabPlot(program.window);
   ChildProcess exporter = program.server.launch(E2PR4SIM_PATH, {"--export", (folder / "export").string()});
   ASSERT_EQ(exporter.waitForExit(), 0) << exporter.readStderr();
