@@ -4,6 +4,7 @@
 
 #include "app/PlotBuffer.h"
 #include "app/Run.h"
+#include "testkit/GoldenRuns.h"
 
 namespace {
 
@@ -11,12 +12,16 @@ TEST(RunText, TheFirstRunAsFourLabelledLines) {
   TPlotBuffer plot;
   TRunRecord run;
   TRunSeries().Next(run, plot.ScanTable());
+  const golden::Run& known = golden::kRuns[0];
+  std::string sampled;
+  for (int value : known.sampled) {
+    if (!sampled.empty()) sampled += ' ';
+    sampled += std::to_string(value);
+  }
   EXPECT_EQ(RunLines(run.rawBits, run.precodedBits, run.nrziBits, run.sampledValues),
-            "Raw Data: 0000111000011000111110101011011110011101\n"
-            "Precoder: 0000111011110111100000101001111001111010\n"
-            "NRZI Encoder: 0000100110001100010000111101000101000111\n"
-            "Sampled Data: 0 0 0 0 1 3 3 0 -2 0 2 1 -1 -2 0 2 1 -1 -3 -3 -1 0 1 2 1 0 -1 -1 2 3 1 -1 -3 -2 2 3 1 -1 "
-            "-2 -1\n");
+            std::string("Raw Data: ") + known.raw + "\nPrecoder: " + known.precoded + "\nNRZI Encoder: " + known.nrzi +
+                "\nSampled Data: " + sampled + "\n");
+  EXPECT_TRUE(sampled.starts_with("0 0 0 0 1 3 3 0 -2 0 2 1 -1 -2")) << "as the four lines are pasted: " << sampled;
 }
 
 TEST(RunText, EveryValueOfTheRangeWithSingleSpacesAndNoneAtTheEnds) {
