@@ -112,6 +112,29 @@ TEST(WindowKeys, CtrlSSavesTheClientAreaAsCapturedEvenWhileTheWindowIsCovered) {
   EXPECT_EQ(program.process.waitForExit(), 0);
 }
 
+TEST(WindowKeys, CtrlSWhileMinimisedSavesTheWindowAsItShowsWithoutTheFocus) {
+  ScratchFolder folder;
+  RunningProgram program(serverOptionsForCurrentTest(/*windowManager=*/true), "/bin/sh", StartedIn(folder.path()));
+  Press(program, 1);
+  // Another client takes the focus, away from the window: the button loses its focus frame, as it
+  // does when the window is minimised.
+  ChildProcess other = program.server.launch("/usr/bin/xlogo", {"-geometry", "100x100+0+0"});
+  const ClientWindow logo = program.server.waitForWindow("xlogo");
+  logo.waitUntilViewable();
+  logo.focus();
+  WaitUntilSettled(program);
+  const Image shown = program.window.capture("window-unfocused.png");
+
+  program.window.minimize();
+  program.server.runTool({"xdotool", "key", "--window", program.window.idText(), "ctrl+s"});
+  AcceptSaveDialog(program);
+  const fs::path saved = folder / "e2pr4sim-run-1.png";
+  waitUntil("the saved picture", program.server.timeout(), [&] { return fs::exists(saved); });
+  fs::copy_file(saved, program.server.artifactsDir() / "saved.png", fs::copy_options::overwrite_existing);
+  EXPECT_TRUE(program.window.isIconic()) << "still minimised when it was saved";
+  EXPECT_EQ(CountDifferences(ReadPicture(program.server, saved), shown), 0);
+}
+
 TEST(WindowKeys, SavingIntoAReadOnlyFolderShowsTheErrorBoxAndTheProgramGoesOn) {
   ScratchFolder scratch;
   ReadOnlyFolder folder(scratch.path());
