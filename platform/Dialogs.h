@@ -27,7 +27,7 @@ class TOpenDialog : public TComponent {
   // The caption shown while Title is empty.
   virtual AnsiString DefaultTitle() const { return "Open"; }
 
-  // The window's caption; empty shows "Open".
+  // The window's caption; empty shows DefaultTitle().
   AnsiString Title;
   // File types as description|pattern pairs, patterns separated by ';':
   // "Palette files (*.pal)|*.PAL". Patterns match without regard to case.

@@ -218,6 +218,7 @@ std::unique_ptr<TBitmap> TForm::GetFormImage() const {
   std::unique_ptr<uchar[]> rgb(fl_read_image(nullptr, 0, 0, width, height));
   fl_end_offscreen();
   fl_delete_offscreen(target);
+  if (!rgb) throw EInvalidGraphicOperation("Cannot read the window's picture");
 
   auto bitmap = std::make_unique<TBitmap>();
   bitmap->PixelFormat = pf24bit;
