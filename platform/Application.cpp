@@ -1,8 +1,4 @@
 #include <FL/Fl.H>
-#include <FL/Fl_Box.H>
-#include <FL/Fl_Return_Button.H>
-#include <FL/Fl_Window.H>
-#include <FL/fl_draw.H>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +6,7 @@
 
 #include "platform/FltkSupport.h"
 #include "platform/Forms.h"
+#include "platform/MessageBox.h"
 
 namespace {
 
@@ -24,45 +21,9 @@ AnsiString DefaultTitle() {
   return dot == AnsiString::npos || dot == 0 ? name : name.substr(0, dot);
 }
 
-// A red disc with a white cross: the error icon.
-class TErrorIcon : public Fl_Widget {
- public:
-  TErrorIcon(int x, int y, int size) : Fl_Widget(x, y, size, size) {}
-  void draw() override {
-    fl_color(fl_rgb_color(204, 0, 0));
-    fl_pie(x(), y(), w(), h(), 0, 360);
-    fl_color(FL_WHITE);
-    fl_line_style(FL_SOLID, 3);
-    int m = w() / 3;
-    fl_line(x() + m, y() + m, x() + w() - m, y() + h() - m);
-    fl_line(x() + w() - m, y() + m, x() + m, y() + h() - m);
-    fl_line_style(0);
-  }
-};
-
 void ShowErrorBox(const AnsiString& title, const AnsiString& message) {
   std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
-  EnsureDisplay();
-  std::string text = AnsiToUtf8(message);
-  fl_font(FL_HELVETICA, 12);
-  int tw = 320, th = 0;
-  fl_measure(text.c_str(), tw, th, 0);
-  tw = std::max(tw, 160);
-  const int w = tw + 90, h = std::max(th, 32) + 70;
-  Fl_Window box(w, h);
-  box.copy_label(AnsiToUtf8(title).c_str());
-  new TErrorIcon(16, 16, 32);
-  auto* label = new Fl_Box(64, 16, tw, std::max(th, 32), nullptr);
-  label->copy_label(text.c_str());
-  label->labelsize(12);
-  label->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
-  auto* ok = new Fl_Return_Button((w - 75) / 2, h - 37, 75, 25, "OK");
-  ok->callback([](Fl_Widget* button, void*) { button->window()->hide(); });
-  box.end();
-  box.set_modal();
-  box.position((Fl::w() - w) / 2, (Fl::h() - h) / 2);
-  box.show();
-  while (box.shown()) Fl::wait();
+  ShowMessageBox(title, message, TBoxIcon::Error);
 }
 
 TApplication* CreateApplication() {
@@ -103,6 +64,11 @@ void TApplication::Run() {
 }
 
 void TApplication::ShowException(const std::exception* E) { ShowErrorBox(Title, E ? E->what() : "Unknown error"); }
+
+int TApplication::MessageBox(const AnsiString& Text, const AnsiString& Caption, int Flags) {
+  ShowMessageBox(Caption, Text, (Flags & MB_ICONERROR) ? TBoxIcon::Error : TBoxIcon::Information);
+  return IDOK;
+}
 
 void TApplication::HandleException(TObject* Sender) {
   try {

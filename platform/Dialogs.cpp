@@ -71,7 +71,9 @@ bool TOpenDialog::Execute() {
   const TOpenDialogHook& hook = InstalledHook();
   const TOpenDialogAnswer answer = hook ? hook(*this) : RunFileChooser(*this);
   if (!answer || answer->empty()) return false;
-  const AnsiString path = FullPath(*answer);
+  fs::path chosen = FullPath(*answer);
+  if (!DefaultExt.empty() && !chosen.has_extension()) chosen += "." + DefaultExt;
+  const AnsiString path = chosen.string();
   if (!Refusal(path).empty()) return false;
   FileName = path;
   const AnsiString folder = fs::path(path).parent_path().string();

@@ -1,7 +1,8 @@
 #pragma once
-// Common dialogs of the class library: the open-file dialog. The program only
-// sets the current-directory switch; the dialog serves the image component's
-// palette loading, which the component offers and the program does not call.
+// Common dialogs of the class library: the open-file and save-file dialogs. The
+// program sets the current-directory switch and saves its picture through the
+// save dialog; the open dialog serves the image component's palette loading,
+// which the component offers and the program does not call.
 
 #include <functional>
 #include <optional>
@@ -26,8 +27,10 @@ class TOpenDialog : public TComponent {
  public:
   explicit TOpenDialog(TComponent* AOwner);
   static const char* ClassName() { return "TOpenDialog"; }
+  // The caption shown while Title is empty.
+  virtual AnsiString DefaultTitle() const { return "Open"; }
 
-  // The window's caption; empty shows "Open".
+  // The window's caption; empty shows DefaultTitle().
   AnsiString Title;
   // File types as description|pattern pairs, patterns separated by ';':
   // "Palette files (*.pal)|*.PAL". Patterns match without regard to case.
@@ -39,6 +42,8 @@ class TOpenDialog : public TComponent {
   // Where the dialog starts; empty: see StartDirectory.
   AnsiString InitialDir;
   TOpenOptions Options = ofHideReadOnly | ofEnableSizing;
+  // Added, after a dot, to a confirmed name that has no extension ("png").
+  AnsiString DefaultExt;
 
   // Shows the dialog and waits. True when the user confirmed a name: FileName
   // then holds its full path and, without ofNoChangeDir, the current directory
@@ -53,6 +58,15 @@ class TOpenDialog : public TComponent {
   AnsiString FullPath(const AnsiString& name) const;
   // Why the dialog would refuse a chosen path under Options; empty if it accepts it.
   AnsiString Refusal(const AnsiString& path) const;
+};
+
+// Lets the user choose a name to save a file under: the chooser takes a name
+// that does not exist yet (unless ofFileMustExist is set).
+class TSaveDialog : public TOpenDialog {
+ public:
+  explicit TSaveDialog(TComponent* AOwner) : TOpenDialog(AOwner) {}
+  static const char* ClassName() { return "TSaveDialog"; }
+  AnsiString DefaultTitle() const override { return "Save As"; }
 };
 
 // What the user chose: a path, or nothing for a cancelled dialog.

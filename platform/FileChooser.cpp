@@ -75,7 +75,7 @@ void RunModal(Fl_File_Chooser& chooser, bool sizable) {
 
 TOpenDialogAnswer RunFileChooser(const TOpenDialog& dialog) {
   EnsureDisplay();
-  const std::string title = AnsiToUtf8(dialog.Title.empty() ? AnsiString("Open") : dialog.Title);
+  const std::string title = AnsiToUtf8(dialog.Title.empty() ? dialog.DefaultTitle() : dialog.Title);
   const std::string filter = AnsiToUtf8(ChooserFilter(dialog.Filter));
   const int type = (dialog.Options & ofFileMustExist) ? Fl_File_Chooser::SINGLE : Fl_File_Chooser::CREATE;
   Fl_File_Chooser chooser(dialog.StartDirectory().c_str(), filter.c_str(), type, title.c_str());

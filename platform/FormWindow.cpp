@@ -67,15 +67,32 @@ void TFormWindow::PaintOutsideSurface() {
   if (h() > height) fl_rectf(0, height, std::min(w(), width), h() - height);
 }
 
-void TFormWindow::draw() {
-  if (damage() & ~FL_DAMAGE_CHILD) {
-    if (surface_) {
-      PaintOutsideSurface();
-      surface_->Paint();
-    } else {
-      fl_color(color());
-      fl_rectf(0, 0, w(), h());
-    }
+void TFormWindow::PaintBackground() {
+  if (surface_) {
+    PaintOutsideSurface();
+    surface_->Paint();
+  } else {
+    fl_color(color());
+    fl_rectf(0, 0, w(), h());
   }
+}
+
+void TFormWindow::draw() {
+  if (damage() & ~FL_DAMAGE_CHILD) PaintBackground();
   draw_children();
+}
+
+void TFormWindow::DrawClientArea() {
+  PaintBackground();
+  for (int i = 0; i < children(); ++i) {
+    Fl_Widget& control = *child(i);
+    const uchar pending = control.damage();
+    draw_child(control);
+    control.clear_damage(pending);
+  }
+}
+
+int TFormWindow::handle(int event) {
+  if (event == FL_SHORTCUT && shortCut_ && shortCut_()) return 1;
+  return Fl_Double_Window::handle(event);
 }

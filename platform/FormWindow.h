@@ -7,6 +7,7 @@
 
 #include <FL/Fl_Double_Window.H>
 
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -17,23 +18,31 @@ class TFormWindow : public Fl_Double_Window {
   TFormWindow();
   ~TFormWindow() override;
   void SetSurface(const TFormSurface* surface) { surface_ = surface; }
+  void SetShortCutHandler(std::function<bool()> handler) { shortCut_ = std::move(handler); }
   // The form's own change of its client size.
   void SetSize(int width, int height);
   // Makes the window fixed-size at this client size: its size hints say so,
   // and the controls keep their places whatever size it is given.
   void KeepSize(int width, int height);
   void resize(int x, int y, int width, int height) override;
+  // Draws the whole client area into the current drawing target. A control's
+  // pending repaint stays pending: the screen still needs it.
+  void DrawClientArea();
 
  protected:
   void draw() override;
+  // Keys no control took come as shortcuts; the form may take them first.
+  int handle(int event) override;
 
  private:
   using TSize = std::pair<int, int>;
+  void PaintBackground();
   void PaintOutsideSurface();
   static void AskForKeptSize(void* window);
   static void Closing(Fl_Widget* window, void*);
 
   const TFormSurface* surface_ = nullptr;
+  std::function<bool()> shortCut_;
   std::optional<TSize> kept_;
   // The last size the window manager set that was already answered by asking
   // for the kept size; not asked about again.

@@ -4,14 +4,46 @@
 #include <FL/Fl_Pixmap.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
+
+#include <cctype>
 
 #include "platform/FltkSupport.h"
 #include "platform/FormSurface.h"
 #include "platform/FormWindow.h"
 
+namespace {
+
+std::uint16_t VirtualKey(int key) {
+  if (key >= 'a' && key <= 'z') return static_cast<std::uint16_t>(std::toupper(key));
+  if (key >= '0' && key <= '9') return static_cast<std::uint16_t>(key);
+  if (key > FL_F && key <= FL_F + 12) return static_cast<std::uint16_t>(VK_F1 + (key - FL_F - 1));
+  if (key == FL_Escape) return VK_ESCAPE;
+  if (key == FL_Enter || key == FL_KP_Enter) return VK_RETURN;
+  if (key == ' ') return VK_SPACE;
+  return 0;
+}
+
+// The key combination of the event being handled; 0 for keys without a code here.
+TShortCut EventShortCut() {
+  const std::uint16_t key = VirtualKey(Fl::event_key());
+  if (!key) return 0;
+  TShortCut shift = 0;
+  if (Fl::event_state(FL_SHIFT)) shift |= scShift;
+  if (Fl::event_state(FL_CTRL)) shift |= scCtrl;
+  if (Fl::event_state(FL_ALT)) shift |= scAlt;
+  return ShortCut(key, shift);
+}
+
+}  // namespace
+
 TForm::TForm(TComponent* AOwner, const TFormClass& formClass) : TComponent(AOwner), Font(new TFont) {
   try {
     window_ = std::make_unique<TFormWindow>();
+    window_->SetShortCutHandler([this] {
+      const TShortCut key = EventShortCut();
+      return key && ShortCutPressed(key);
+    });
     reader_ = std::make_unique<TLayoutReader>(*this, formClass);
     reader_->Read();
   } catch (...) {
@@ -122,6 +154,42 @@ void TForm::FocusFirstControl() {
 }
 
 bool TForm::Showing() const { return window_->shown(); }
+
+void TForm::Close() { window_->hide(); }
+
+bool TForm::ShortCutPressed(TShortCut key) {
+  if (!OnShortCut) return false;
+  bool handled = true;
+  RunHandler([&](TObject*) { handled = OnShortCut(key); }, this);
+  return handled;
+}
+
+std::unique_ptr<TBitmap> TForm::GetFormImage() const {
+  GetCanvas();  // the surface exists from here on
+  const int width = std::max(1, clientWidth_), height = std::max(1, clientHeight_);
+  Fl_Offscreen target = fl_create_offscreen(width, height);
+  fl_begin_offscreen(target);
+  window_->DrawClientArea();
+  std::unique_ptr<uchar[]> rgb(fl_read_image(nullptr, 0, 0, width, height));
+  fl_end_offscreen();
+  fl_delete_offscreen(target);
+  if (!rgb) throw EInvalidGraphicOperation("Cannot read the window's picture");
+
+  auto bitmap = std::make_unique<TBitmap>();
+  bitmap->PixelFormat = pf24bit;
+  bitmap->Width = width;
+  bitmap->Height = height;
+  for (int y = 0; y < height; ++y) {
+    const uchar* from = rgb.get() + static_cast<std::size_t>(y) * width * 3;
+    std::uint8_t* to = bitmap->ScanLine[y];
+    for (int x = 0; x < width; ++x, from += 3, to += 3) {
+      to[0] = from[2];
+      to[1] = from[1];
+      to[2] = from[0];
+    }
+  }
+  return bitmap;
+}
 
 bool TForm::ReadProperty(const TStoredProperty& p, TLayoutReader& reader) {
   const TStoredValue& v = p.value;

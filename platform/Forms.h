@@ -9,6 +9,7 @@
 
 #include "platform/Controls.h"
 #include "platform/LayoutReader.h"
+#include "platform/ShortCuts.h"
 
 class Fl_Group;
 class TFormWindow;
@@ -55,6 +56,17 @@ class TForm : public TComponent {
   void Show();
   // True from Show until the window is closed, minimised or not.
   bool Showing() const;
+  // Closes the window as the window manager's close does.
+  void Close();
+  // The client area as the window shows it (its surface with the controls on
+  // it), drawn afresh: also right while the window is covered or minimised.
+  // A new 24-bit bitmap of ClientWidth x ClientHeight.
+  std::unique_ptr<TBitmap> GetFormImage() const;
+
+  // Asked for every key combination that no control of the form took; returns
+  // true when it handled the key. An exception it throws is shown in the error
+  // box and counts as handled.
+  std::function<bool(TShortCut Key)> OnShortCut;
 
   bool ReadProperty(const TStoredProperty& property, TLayoutReader& reader) override;
 
@@ -69,6 +81,7 @@ class TForm : public TComponent {
   // The control first in the focus order has the focus from the first show on,
   // whether or not a window manager hands the window the input focus.
   void FocusFirstControl();
+  bool ShortCutPressed(TShortCut key);
 
   AnsiString caption_;
   int left_ = 0, top_ = 0, clientWidth_ = 0, clientHeight_ = 0;
@@ -79,6 +92,12 @@ class TForm : public TComponent {
   std::unique_ptr<TLayoutReader> reader_;
   bool placed_ = false;
 };
+
+// Message box flags and answers.
+constexpr int MB_OK = 0x00;
+constexpr int MB_ICONERROR = 0x10;
+constexpr int MB_ICONINFORMATION = 0x40;
+constexpr int IDOK = 1;
 
 class TApplication : public TComponent {
  public:
@@ -109,6 +128,9 @@ class TApplication : public TComponent {
   void Run();
   // The standard error box: error icon, the message, the title as caption, OK.
   void ShowException(const std::exception* E);
+  // A modal box captioned Caption showing Text and an OK button; Flags picks
+  // the icon (MB_ICONERROR or MB_ICONINFORMATION). Returns IDOK once closed.
+  int MessageBox(const AnsiString& Text, const AnsiString& Caption, int Flags);
   // Shows the exception being handled (call from a catch block).
   void HandleException(TObject* Sender);
 

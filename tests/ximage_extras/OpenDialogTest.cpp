@@ -99,4 +99,24 @@ TEST_F(OpenDialog, OptionsDecideWhichNamesAreRefused) {
   }
 }
 
+TEST_F(OpenDialog, ASaveDialogAddsItsDefaultExtensionOnlyToANameWithoutOne) {
+  fs::current_path(dir.path());
+  TSaveDialog save(nullptr);
+  save.InitialDir = dir.path().string();
+  save.DefaultExt = "png";
+  save.Options |= ofNoChangeDir;
+  struct Case {
+    const char* chosen;
+    const char* saved;
+  };
+  for (const Case& c : {Case{"picture", "picture.png"}, Case{"picture.PNG", "picture.PNG"}, Case{"run.1", "run.1"},
+                        Case{"folder.d/picture", "folder.d/picture.png"}}) {
+    answers.Choose(c.chosen);
+    ASSERT_TRUE(save.Execute()) << c.chosen;
+    EXPECT_EQ(save.FileName, (dir / c.saved).string()) << c.chosen;
+  }
+  EXPECT_EQ(save.DefaultTitle(), "Save As");
+  EXPECT_EQ(dialog.DefaultTitle(), "Open");
+}
+
 }  // namespace

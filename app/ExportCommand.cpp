@@ -1,0 +1,61 @@
+#include "app/ExportCommand.h"
+
+#include <charconv>
+#include <chrono>
+#include <exception>
+#include <ostream>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// "Exporting run k of N", rewritten in place at most ten times a second, and
+// only once the export has run for a second: a short one prints nothing.
+class ProgressLine {
+ public:
+  ProgressLine(std::ostream& out, long total, bool enabled) : out_(out), total_(total), enabled_(enabled) {}
+  ~ProgressLine() {
+    if (shown_) out_ << '\n' << std::flush;
+  }
+  void Update(long done) {
+    if (!enabled_) return;
+    const Clock::time_point now = Clock::now();
+    if (now - start_ < std::chrono::seconds(1) || (shown_ && now - last_ < std::chrono::milliseconds(100))) return;
+    out_ << "\rExporting run " << done << " of " << total_ << std::flush;
+    shown_ = true;
+    last_ = now;
+  }
+
+ private:
+  std::ostream& out_;
+  long total_;
+  bool enabled_;
+  bool shown_ = false;
+  Clock::time_point start_ = Clock::now(), last_{};
+};
+
+}  // namespace
+
+std::optional<long> ParseRunCount(std::string_view text) {
+  long value = 0;
+  const char* end = text.data() + text.size();
+  if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end || value < 1 || value > kMaxExportRuns) return std::nullopt;
+  return value;
+}
+
+std::string RunCountError(std::string_view text) {
+  return "--runs needs a number from 1 to " + std::to_string(kMaxExportRuns) + ", not \"" + std::string(text) + "\"";
+}
+
+int RunExport(const ExportRequest& request, std::ostream& err, bool errIsTerminal) {
+  try {
+    ProgressLine progress(err, request.runs, errIsTerminal);
+    ExportRuns(request, [&](long done) { progress.Update(done); });
+  } catch (const std::exception& e) {
+    err << "e2pr4sim: " << e.what() << '\n';
+    return 1;
+  }
+  return 0;
+}

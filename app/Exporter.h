@@ -1,0 +1,32 @@
+#pragma once
+// The headless exporter: the first runs of the program's fixed series written
+// into a folder, with no window and no display.
+//   run-0001.png ...  the plot of each run, 600 x 400, 8-bit indexed with the
+//                     program's palette (more digits when there are more than 9999 runs)
+//   runs.csv          run,raw,precoded,nrzi,sampled
+//   waveform.csv      run,x,value
+// Every file is written under a temporary name and renamed into place; files
+// of other names in the folder are never touched.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+constexpr long kMaxExportRuns = 1'000'000;
+
+struct ExportRequest {
+  std::filesystem::path folder;
+  long runs = 1;
+  bool pictures = true;
+};
+
+// Told the number of runs written so far after each run.
+using ExportProgress = std::function<void(long done)>;
+
+// Creates the folder if missing and writes the files. Throws FileWriteError
+// (app/AtomicFile.h) when the folder cannot be made or a file cannot be written.
+void ExportRuns(const ExportRequest& request, const ExportProgress& progress = {});
+
+// "run-0001.png": the run's number in at least four digits, as many as the
+// largest number of the export needs.
+std::string PictureName(long run, long runs);

@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+using TAction = TCommandLine::TAction;
+
+TCommandLine Parse(std::vector<const char*> arguments) { return ParseCommandLine(arguments); }
+
+struct TCase {
+  std::vector<const char*> arguments;
+  TAction action;
+  std::string errorPart;  // must appear in the error line of a refused command line
+};
+
+std::ostream& operator<<(std::ostream& out, const TCase& c) {
+  out << "arguments:";
+  for (const char* a : c.arguments) out << " [" << a << "]";
+  return out;
+}
+
+class CommandLineCases : public testing::TestWithParam<TCase> {};
+
+TEST_P(CommandLineCases, ActionAndErrorLine) {
+  const TCase& c = GetParam();
+  const TCommandLine commandLine = Parse(c.arguments);
+  EXPECT_EQ(commandLine.Action, c.action);
+  if (c.action == TAction::Refuse) {
+    EXPECT_NE(commandLine.Error.find(c.errorPart), std::string::npos) << commandLine.Error;
+    EXPECT_NE(commandLine.Error.find("--help"), std::string::npos) << "points at --help: " << commandLine.Error;
+    EXPECT_EQ(commandLine.Error.find('\n'), std::string::npos) << "one line";
+  } else {
+    EXPECT_TRUE(commandLine.Error.empty()) << commandLine.Error;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, CommandLineCases,
+    testing::Values(
+        TCase{{}, TAction::ShowWindow, ""},
+        TCase{{"--help"}, TAction::ShowHelp, ""},
+        TCase{{"-h"}, TAction::ShowHelp, ""},
+        TCase{{"--version"}, TAction::ShowVersion, ""},
+        // Read left to right: the first request that ends the program wins.
+        TCase{{"--help", "--bogus"}, TAction::ShowHelp, ""},
+        TCase{{"--version", "--help"}, TAction::ShowVersion, ""},
+        TCase{{"--bogus", "--help"}, TAction::Refuse, "'--bogus'"},
+        TCase{{"stray", "--version"}, TAction::Refuse, "'stray'"},
+        // Near misses of known options are not guessed at.
+        TCase{{"--hel"}, TAction::Refuse, "unknown option '--hel'"},
+        TCase{{"-help"}, TAction::Refuse, "unknown option '-help'"},
+        TCase{{"-hv"}, TAction::Refuse, "unknown option '-hv'"},
+        TCase{{"-v"}, TAction::Refuse, "unknown option '-v'"},
+        TCase{{"--HELP"}, TAction::Refuse, "unknown option '--HELP'"},
+        TCase{{"--help=yes"}, TAction::Refuse, "option '--help' takes no value"},
+        TCase{{"--bogus=1"}, TAction::Refuse, "unknown option '--bogus'"},
+        // Plain arguments: the program opens no files.
+        TCase{{"file.pal"}, TAction::Refuse, "unexpected argument 'file.pal'"},
+        TCase{{"-"}, TAction::Refuse, "unexpected argument '-'"},
+        TCase{{""}, TAction::Refuse, "unexpected argument ''"},
+        TCase{{"--", "--help"}, TAction::Refuse, "unexpected argument '--help'"},
+        TCase{{"--"}, TAction::ShowWindow, ""},
+        // The headless export and its two details, which need it.
+        TCase{{"--export", "out"}, TAction::Export, ""},
+        TCase{{"--no-png", "--runs=5", "--export=out"}, TAction::Export, ""},
+        TCase{{"--export"}, TAction::Refuse, "'--export' needs a value (DIR)"},
+        TCase{{"--export="}, TAction::Refuse, "--export needs a folder name"},
+        TCase{{"--export", "out", "--runs", "0"}, TAction::Refuse, "--runs needs a number from 1 to 1000000"},
+        TCase{{"--export", "out", "--runs", "1000001"}, TAction::Refuse, "not \"1000001\""},
+        TCase{{"--export", "out", "--runs", "+5"}, TAction::Refuse, "not \"+5\""},
+        TCase{{"--runs", "3"}, TAction::Refuse, "go with --export"},
+        TCase{{"--no-png"}, TAction::Refuse, "go with --export"},
+        TCase{{"--export", "out", "--runs", "3", "--bogus"}, TAction::Refuse, "'--bogus'"}));
+
+TEST(CommandLine, ExportRequestTakesItsFolderRunsAndPicturesFromTheOptions) {
+  const TCommandLine plain = Parse({"--export", "some dir"});
+  EXPECT_EQ(plain.Export.folder, "some dir");
+  EXPECT_EQ(plain.Export.runs, 1) << "one run unless told";
+  EXPECT_TRUE(plain.Export.pictures);
+  const TCommandLine detailed = Parse({"--runs", "1000000", "--no-png", "--export", "-d"});
+  EXPECT_EQ(detailed.Action, TAction::Export);
+  EXPECT_EQ(detailed.Export.folder, "-d") << "the folder is the option's value, whatever it looks like";
+  EXPECT_EQ(detailed.Export.runs, 1000000);
+  EXPECT_FALSE(detailed.Export.pictures);
+}
+
+struct TAnswer {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+TAnswer Answer(std::vector<const char*> arguments) {
+  std::ostringstream out, err;
+  const int status = AnswerCommandLine(Parse(arguments), out, err);
+  return {status, out.str(), err.str()};
+}
+
+TEST(CommandLine, HelpGoesToStandardOutputAndListsEveryOption) {
+  const TAnswer answer = Answer({"--help"});
+  EXPECT_EQ(answer.status, 0);
+  EXPECT_TRUE(answer.err.empty());
+  EXPECT_TRUE(answer.out.starts_with("Usage: e2pr4sim")) << answer.out;
+  for (const TOptionSpec& option : KnownOptions()) {
+    EXPECT_NE(answer.out.find(option.LongName), std::string::npos) << option.LongName;
+    EXPECT_NE(answer.out.find(option.Summary), std::string::npos) << option.Summary;
+  }
+  EXPECT_NE(answer.out.find("-h, --help"), std::string::npos) << answer.out;
+  for (const char* key : {"Alt+C", "Ctrl+S", "Ctrl+C", "F1", "Ctrl+Q"})
+    EXPECT_NE(answer.out.find(key), std::string::npos) << "the window's keys: " << key;
+}
+
+TEST(CommandLine, VersionIsNameAndDottedVersionThenTheLicenceLine) {
+  const TAnswer answer = Answer({"--version"});
+  EXPECT_EQ(answer.status, 0);
+  EXPECT_TRUE(answer.err.empty());
+  std::istringstream lines(answer.out);
+  std::string first, second, rest;
+  std::getline(lines, first);
+  std::getline(lines, second);
+  std::getline(lines, rest);
+  EXPECT_TRUE(std::regex_match(first, std::regex(R"(e2pr4sim [0-9]+\.[0-9]+\.[0-9]+)"))) << first;
+  EXPECT_NE(second.find("MIT"), std::string::npos) << second;
+  EXPECT_NE(second.find("The E2PR4 Signal Simulator authors"), std::string::npos) << second;
+  EXPECT_TRUE(rest.empty() && lines.eof()) << "two lines";
+}
+
+TEST(CommandLine, RefusalIsOneLineOnStandardErrorWithStatusTwo) {
+  const TAnswer answer = Answer({"--frobnicate"});
+  EXPECT_EQ(answer.status, 2);
+  EXPECT_TRUE(answer.out.empty()) << answer.out;
+  EXPECT_EQ(answer.err, "e2pr4sim: unknown option '--frobnicate'; try 'e2pr4sim --help'\n");
+}
+
+TEST(CommandLine, WindowNeedsNoAnswer) {
+  const TAnswer answer = Answer({});
+  EXPECT_EQ(answer.status, 0);
+  EXPECT_TRUE(answer.out.empty() && answer.err.empty());
+}
+
+// A closed standard output (e2pr4sim --help >&-) is a failure, not a silent success.
+TEST(CommandLine, HelpIntoAFailedStreamIsAFailure) {
+  std::ostringstream out, err;
+  out.setstate(std::ios::badbit);
+  EXPECT_NE(AnswerCommandLine(Parse({"--help"}), out, err), 0);
+}
+
+}  // namespace

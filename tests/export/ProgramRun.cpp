@@ -1,0 +1,87 @@
+#include "tests/export/ProgramRun.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace {
+
+// In the child, before exec: only async-signal-safe calls and plain data.
+[[noreturn]] void StartChild(const ProgramRun& run, const std::vector<char*>& argv, int out, int err) {
+  ::dup2(out, STDOUT_FILENO);
+  if (err >= 0) ::dup2(err, STDERR_FILENO);
+  for (const auto& [name, value] : run.env) {
+    if (value) ::setenv(name.c_str(), value->c_str(), 1);
+    else ::unsetenv(name.c_str());
+  }
+  if (run.fileSizeLimit > 0) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{static_cast<rlim_t>(run.fileSizeLimit), static_cast<rlim_t>(run.fileSizeLimit)};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ::execv(argv[0], argv.data());
+  ::_exit(127);
+}
+
+// Reads both descriptors until both are at their end.
+void Drain(int out, int err, ProgramOutcome& outcome) {
+  pollfd fds[2] = {{out, POLLIN, 0}, {err, POLLIN, 0}};
+  std::string* targets[2] = {&outcome.out, &outcome.err};
+  int open = 2;
+  while (open > 0) {
+    if (::poll(fds, 2, -1) < 0) break;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      char buffer[4096];
+      const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+      if (n > 0) {
+        targets[i]->append(buffer, static_cast<std::size_t>(n));
+      } else {
+        fds[i].fd = -1;  // end of output (a terminal reports EIO once its child has gone)
+        --open;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+ProgramOutcome RunProgram(const ProgramRun& run) {
+  std::vector<std::string> words{E2PR4SIM_PATH};
+  words.insert(words.end(), run.args.begin(), run.args.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
+
+  int outPipe[2], errPipe[2] = {-1, -1};
+  if (::pipe2(outPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  int errRead = -1;
+  pid_t pid;
+  if (run.terminal) {
+    pid = ::forkpty(&errRead, nullptr, nullptr, nullptr);  // the child's standard streams are the terminal
+    if (pid == 0) StartChild(run, argv, outPipe[1], -1);
+  } else {
+    if (::pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    errRead = errPipe[0];
+    pid = ::fork();
+    if (pid == 0) StartChild(run, argv, outPipe[1], errPipe[1]);
+    ::close(errPipe[1]);
+  }
+  if (pid < 0) throw std::runtime_error("fork");
+  ::close(outPipe[1]);
+  ProgramOutcome outcome;
+  Drain(outPipe[0], errRead, outcome);
+  ::close(outPipe[0]);
+  ::close(errRead);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+  return outcome;
+}

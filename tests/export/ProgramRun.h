@@ -1,0 +1,25 @@
+#pragma once
+// Runs the program to completion with given arguments and environment, and
+// collects its exit status and what it printed.
+
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+struct ProgramRun {
+  std::vector<std::string> args{};
+  // Variables set (or, with an empty optional, removed) on top of this process's environment.
+  std::vector<std::pair<std::string, std::optional<std::string>>> env{};
+  // Largest size a file may grow to in the child (a full disk), 0 for none.
+  long fileSizeLimit = 0;
+  // Standard error a terminal instead of a pipe (standard output stays a pipe).
+  bool terminal = false;
+};
+
+struct ProgramOutcome {
+  int status = -1;  // the exit status, or -signal
+  std::string out, err;
+};
+
+ProgramOutcome RunProgram(const ProgramRun& run);

@@ -1,0 +1,77 @@
+#include "app/AtomicFile.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "tests/files/FileSizeLimit.h"
+#include "tests/files/ScratchFolder.h"
+
+namespace {
+
+using Names = std::set<std::string>;
+
+TEST(AtomicFile, ReadersSeeTheOldFileUntilCommitThenTheWholeNewOne) {
+  ScratchFolder folder;
+  Put(folder / "table.csv", "old\n");
+  AtomicFile file(folder / "table.csv");
+  file.Write("new\n");
+  EXPECT_EQ(Contents(folder / "table.csv"), "old\n");
+  file.Commit();
+  EXPECT_EQ(Contents(folder / "table.csv"), "new\n");
+  EXPECT_EQ(Listing(folder.path()), Names{"table.csv"}) << "the temporary name is gone";
+}
+
+TEST(AtomicFile, AFileNeverCommittedLeavesNothingAndTheOldFileAlone) {
+  ScratchFolder folder;
+  Put(folder / "kept.csv", "old\n");
+  {
+    AtomicFile replacement(folder / "kept.csv");
+    replacement.Write("half");
+    AtomicFile fresh(folder / "fresh.csv");
+    fresh.Write("half");
+  }
+  EXPECT_EQ(Listing(folder.path()), Names{"kept.csv"});
+  EXPECT_EQ(Contents(folder / "kept.csv"), "old\n");
+}
+
+TEST(AtomicFile, ANewFileGetsThePermissionsOfAPlainlyCreatedOne) {
+  ScratchFolder folder;
+  const mode_t previous = ::umask(027);
+  AtomicFile file(folder / "picture.png");
+  file.Commit();
+  ::umask(previous);
+  struct stat status {};
+  ASSERT_EQ(::stat((folder / "picture.png").c_str(), &status), 0);
+  EXPECT_EQ(status.st_mode & 0777, 0640u);
+}
+
+TEST(AtomicFile, AFolderThatRefusesNewFilesIsReportedWithTheFileName) {
+  ScratchFolder folder;
+  ReadOnlyFolder readOnly(folder.path());
+  ASSERT_TRUE(readOnly.usable()) << "cannot make a folder read-only here";
+  try {
+    AtomicFile file(readOnly.path() / "runs.csv");
+    ADD_FAILURE() << "a file was created in a read-only folder";
+  } catch (const FileWriteError& e) {
+    EXPECT_NE(std::string(e.what()).find((readOnly.path() / "runs.csv").string()), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(Listing(readOnly.path()).empty());
+}
+
+TEST(AtomicFile, AFullDiskFailsTheCommitAndLeavesNothing) {
+  ScratchFolder folder;
+  const std::string block(1 << 16, 'x');
+  {
+    FileSizeLimit limit(100'000);
+    AtomicFile file(folder / "waveform.csv");
+    EXPECT_THROW(
+        {
+          for (int i = 0; i < 32; ++i) file.Write(block);
+          file.Commit();
+        },
+        FileWriteError);
+  }
+  EXPECT_TRUE(Listing(folder.path()).empty());
+}
+
+}  // namespace

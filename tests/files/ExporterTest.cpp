@@ -1,0 +1,168 @@
+#include "app/Exporter.h"
+
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <vector>
+
+#include "app/AtomicFile.h"
+#include "app/PlotBuffer.h"
+#include "app/Run.h"
+#include "testkit/GoldenRuns.h"
+#include "tests/files/FileSizeLimit.h"
+#include "tests/files/PngRead.h"
+#include "tests/files/ScratchFolder.h"
+
+namespace {
+
+using Names = std::set<std::string>;
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(Exporter, RunsCsvHoldsTheFirstRunsOfTheSeriesTheWindowShows) {
+  ScratchFolder folder;
+  ExportRuns({folder / "out", 3, false});
+  EXPECT_EQ(Listing(folder / "out"), (Names{"runs.csv", "waveform.csv"})) << "no pictures with pictures = false";
+  const std::vector<std::string> lines = Lines(Contents(folder / "out" / "runs.csv"));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "run,raw,precoded,nrzi,sampled");
+  for (int run = 1; run <= 3; ++run) {
+    const golden::Run& known = golden::kRuns[run - 1];
+    std::string sampled;
+    for (int value : known.sampled) {
+      if (!sampled.empty()) sampled += ' ';
+      sampled += std::to_string(value);
+    }
+    EXPECT_EQ(lines[run], std::to_string(run) + "," + known.raw + "," + known.precoded + "," + known.nrzi + "," + sampled);
+  }
+}
+
+TEST(Exporter, WaveformValuesReadBackAsTheSameFloatsTheRunsComputed) {
+  constexpr int kRuns = 4;
+  ScratchFolder folder;
+  ExportRuns({folder.path(), kRuns, false});
+  const std::vector<std::string> lines = Lines(Contents(folder / "waveform.csv"));
+  ASSERT_EQ(lines.size(), 1u + kRuns * kWaveformLength);
+  EXPECT_EQ(lines[0], "run,x,value");
+
+  TRunSeries series;
+  TPlotBuffer plot;
+  TRunRecord run;
+  std::size_t line = 1;
+  for (int number = 1; number <= kRuns; ++number) {
+    series.Next(run, plot.ScanTable());
+    for (int x = 0; x < kWaveformLength; ++x, ++line) {
+      const std::string prefix = std::to_string(number) + "," + std::to_string(x) + ",";
+      ASSERT_EQ(lines[line].compare(0, prefix.size(), prefix), 0) << lines[line];
+      const char* text = lines[line].c_str() + prefix.size();
+      char* end = nullptr;
+      const float read = std::strtof(text, &end);
+      ASSERT_EQ(*end, '\0') << lines[line];
+      ASSERT_EQ(std::memcmp(&read, &run.waveform[x], sizeof read), 0)
+          << "run " << number << ", x " << x << ": " << text << " reads back as " << read << ", not "
+          << run.waveform[x];
+    }
+  }
+}
+
+TEST(Exporter, EachPictureIsItsRunsPlotTopRowFirstInTheProgramsPalette) {
+  constexpr int kRuns = 3;
+  ScratchFolder folder;
+  ExportRuns({folder.path(), kRuns, true});
+  EXPECT_EQ(Listing(folder.path()), (Names{"run-0001.png", "run-0002.png", "run-0003.png", "runs.csv", "waveform.csv"}));
+
+  TRunSeries series;
+  TPlotBuffer plot;
+  TRunRecord run;
+  for (int number = 1; number <= kRuns; ++number) {
+    series.Next(run, plot.ScanTable());
+    const StoredPng png = ReadStoredPng(folder / PictureName(number, kRuns));
+    ASSERT_EQ(png.colourType, PNG_COLOR_TYPE_PALETTE);
+    ASSERT_EQ(png.bitDepth, 8);
+    ASSERT_EQ(png.width, plot::kWidth);
+    ASSERT_EQ(png.height, plot::kHeight);
+    ASSERT_EQ(png.palette.size(), 256u * 3);
+    for (int index = 0; index < 256; ++index) {
+      const plot::TColour colour = plot::ColourOf(index);
+      EXPECT_EQ((plot::TColour{png.palette[3 * index], png.palette[3 * index + 1], png.palette[3 * index + 2]}), colour)
+          << "palette entry " << index;
+    }
+    int differences = 0;
+    for (int y = 0; y < plot::kHeight; ++y)
+      for (int x = 0; x < plot::kWidth; ++x) differences += png.At(x, y) != plot.At(x, plot::kHeight - 1 - y);
+    EXPECT_EQ(differences, 0) << "run " << number;
+  }
+}
+
+TEST(Exporter, FilesOfTheSameNamesAreReplacedAndAllOthersLeftAlone) {
+  ScratchFolder folder;
+  Put(folder / "notes.txt", "mine\n");
+  Put(folder / "run-0001.png.bak", "backup\n");
+  Put(folder / "run-0001.png", "stale");
+  Put(folder / "runs.csv", "stale");
+  ExportRuns({folder.path(), 1, true});
+  EXPECT_EQ(Listing(folder.path()),
+            (Names{"notes.txt", "run-0001.png", "run-0001.png.bak", "runs.csv", "waveform.csv"}));
+  EXPECT_EQ(Contents(folder / "notes.txt"), "mine\n");
+  EXPECT_EQ(Contents(folder / "run-0001.png.bak"), "backup\n");
+  EXPECT_EQ(ReadStoredPng(folder / "run-0001.png").width, plot::kWidth);
+  EXPECT_EQ(Lines(Contents(folder / "runs.csv")).size(), 2u);
+}
+
+TEST(Exporter, TheFolderIsMadeWithItsParents) {
+  ScratchFolder folder;
+  ExportRuns({folder / "a" / "b", 1, false});
+  EXPECT_EQ(Listing(folder / "a" / "b"), (Names{"runs.csv", "waveform.csv"}));
+}
+
+TEST(Exporter, AFolderThatCannotBeMadeOrWrittenIsAnErrorAndLeavesNothing) {
+  ScratchFolder folder;
+  Put(folder / "file", "in the way\n");
+  EXPECT_THROW(ExportRuns({folder / "file" / "out", 1, true}), FileWriteError);
+  EXPECT_THROW(ExportRuns({folder / "file", 1, true}), FileWriteError) << "a file is no folder";
+  ReadOnlyFolder readOnly(folder.path());
+  ASSERT_TRUE(readOnly.usable()) << "cannot make a folder read-only here";
+  EXPECT_THROW(ExportRuns({readOnly.path(), 2, true}), FileWriteError);
+  EXPECT_TRUE(Listing(readOnly.path()).empty());
+  EXPECT_EQ(Listing(folder.path()), (Names{"file", "read-only"}));
+}
+
+TEST(Exporter, AFullDiskLeavesNoTableAndOnlyWholePictures) {
+  ScratchFolder folder;
+  {
+    FileSizeLimit limit(40'000);  // a picture fits, the waveform table of a few runs does not
+    EXPECT_THROW(ExportRuns({folder.path(), 20, true}), FileWriteError);
+  }
+  for (const std::string& name : Listing(folder.path())) {
+    ASSERT_EQ(name.rfind("run-", 0), 0u) << name << " is left over";
+    EXPECT_EQ(ReadStoredPng(folder / name).height, plot::kHeight) << name;
+  }
+}
+
+TEST(Exporter, ProgressCountsEveryRunInOrder) {
+  ScratchFolder folder;
+  std::vector<long> seen;
+  ExportRuns({folder.path(), 5, false}, [&](long done) { seen.push_back(done); });
+  EXPECT_EQ(seen, (std::vector<long>{1, 2, 3, 4, 5}));
+}
+
+TEST(Exporter, PictureNamesHaveFourDigitsOrAsManyAsTheLastRunNeeds) {
+  struct Case {
+    long run, runs;
+    const char* name;
+  };
+  for (const Case& c : {Case{1, 1, "run-0001.png"}, Case{42, 9999, "run-0042.png"}, Case{9999, 9999, "run-9999.png"},
+                        Case{1, 10000, "run-00001.png"}, Case{10000, 10000, "run-10000.png"},
+                        Case{7, 1000000, "run-0000007.png"}})
+    EXPECT_EQ(PictureName(c.run, c.runs), c.name) << c.run << " of " << c.runs;
+}
+
+}  // namespace

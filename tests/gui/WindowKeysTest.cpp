@@ -1,0 +1,219 @@
+// The window's keys beside the button (Ctrl+S, Ctrl+C, F1, Ctrl+Q), and the
+// headless exporter's picture against the window's plot.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/PlotBuffer.h"
+#include "app/Run.h"
+#include "app/RunText.h"
+#include "testkit/ExpectedPicture.h"
+#include "testkit/RunningProgram.h"
+#include "testkit/harness/GuiTest.h"
+#include "tests/files/ScratchFolder.h"
+
+using namespace guitest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// The shell's arguments that start the program with `folder` as its current directory.
+std::vector<std::string> StartedIn(const fs::path& folder) {
+  return {"-c", "cd \"$1\" && exec \"$2\"", "sh", folder.string(), E2PR4SIM_PATH};
+}
+
+// One press of the button with C, and the wait for run `runsAfter` on the plot.
+void Press(const RunningProgram& program, int runsAfter) {
+  program.Press("c");
+  program.WaitForPlot(expected::Plot(runsAfter));
+}
+
+// Waits until the window's picture stays the same for a while: a key press
+// shows the button down for a moment after the run is drawn.
+void WaitUntilSettled(const RunningProgram& program) {
+  const Rect client = program.window.geometry();
+  Image last = program.window.grab({0, 0, client.width, client.height});
+  waitUntil("the window's picture to settle", program.server.timeout(), [&] {
+    std::this_thread::sleep_for(Millis{250});
+    Image now = program.window.grab({0, 0, client.width, client.height});
+    const bool same = CountDifferences(now, last) == 0;
+    last = std::move(now);
+    return same;
+  });
+}
+
+// Answers the save dialog with its proposal.
+void AcceptSaveDialog(const RunningProgram& program) {
+  const ClientWindow dialog = program.server.waitForWindow("Save Picture");
+  dialog.waitUntilViewable();
+  dialog.focus();
+  dialog.key("Return");
+  dialog.waitUntilGone();
+}
+
+// A PNG file as RGB pixels, decoded by ImageMagick.
+Image ReadPicture(const XServer& server, const fs::path& png) {
+  const fs::path ppm = server.scratchDir() / "picture.ppm";
+  server.runTool({kImageMagickConvert, "png:" + png.string(), "-alpha", "off", "-depth", "8", "ppm:" + ppm.string()});
+  return Image::readPpm(ppm);
+}
+
+// What another client reads from a selection; nothing when no program offers it.
+std::optional<std::string> Selection(const XServer& server, const char* which) {
+  try {
+    return server.runTool({"xclip", "-o", "-selection", which}).out;
+  } catch (const HarnessError&) {
+    return std::nullopt;
+  }
+}
+
+std::string FirstRunLines() {
+  TPlotBuffer plot;
+  TRunRecord run;
+  TRunSeries().Next(run, plot.ScanTable());
+  return RunLines(run.rawBits, run.precodedBits, run.nrziBits, run.sampledValues);
+}
+
+}  // namespace
+
+TEST(WindowKeys, CtrlSSavesTheClientAreaAsCapturedEvenWhileTheWindowIsCovered) {
+  ScratchFolder folder;
+  RunningProgram program(serverOptionsForCurrentTest(), "/bin/sh", StartedIn(folder.path()));
+  program.window.focus();
+  Press(program, 1);
+  WaitUntilSettled(program);
+  const Image shown = program.window.capture("window.png");
+
+  // Another client's window over the whole client area: a grab of the screen would show it.
+  const Rect client = program.window.geometry();
+  ChildProcess cover = program.server.launch(
+      "/usr/bin/xlogo", {"-geometry", "688x483+" + std::to_string(client.x) + "+" + std::to_string(client.y)});
+  program.server.waitForWindow("xlogo").waitUntilViewable();
+  waitUntil("the window covered", program.server.timeout(), [&] {
+    return CountDifferences(program.window.grab({0, 0, client.width, client.height}), shown) > 0;
+  });
+
+  program.window.focus();
+  program.window.key("ctrl+s");
+  AcceptSaveDialog(program);
+  const fs::path saved = folder / "e2pr4sim-run-1.png";
+  waitUntil("the saved picture", program.server.timeout(), [&] { return fs::exists(saved); });
+  EXPECT_EQ(Listing(folder.path()), std::set<std::string>{"e2pr4sim-run-1.png"}) << "no temporary file is left";
+  fs::copy_file(saved, program.server.artifactsDir() / "saved.png", fs::copy_options::overwrite_existing);
+  const Image picture = ReadPicture(program.server, saved);
+  ASSERT_EQ(picture.width(), 688);
+  ASSERT_EQ(picture.height(), 483);
+  EXPECT_EQ(CountDifferences(picture, shown), 0);
+  program.window.focus();
+  program.window.key("ctrl+q");
+  EXPECT_EQ(program.process.waitForExit(), 0);
+}
+
+TEST(WindowKeys, CtrlSWhileMinimisedSavesTheWindowAsItShowsWithoutTheFocus) {
+  ScratchFolder folder;
+  RunningProgram program(serverOptionsForCurrentTest(/*windowManager=*/true), "/bin/sh", StartedIn(folder.path()));
+  Press(program, 1);
+  // Another client takes the focus, away from the window: the button loses its focus frame, as it
+  // does when the window is minimised.
+  ChildProcess other = program.server.launch("/usr/bin/xlogo", {"-geometry", "100x100+0+0"});
+  const ClientWindow logo = program.server.waitForWindow("xlogo");
+  logo.waitUntilViewable();
+  logo.focus();
+  WaitUntilSettled(program);
+  const Image shown = program.window.capture("window-unfocused.png");
+
+  program.window.minimize();
+  program.server.runTool({"xdotool", "key", "--window", program.window.idText(), "ctrl+s"});
+  AcceptSaveDialog(program);
+  const fs::path saved = folder / "e2pr4sim-run-1.png";
+  waitUntil("the saved picture", program.server.timeout(), [&] { return fs::exists(saved); });
+  fs::copy_file(saved, program.server.artifactsDir() / "saved.png", fs::copy_options::overwrite_existing);
+  EXPECT_TRUE(program.window.isIconic()) << "still minimised when it was saved";
+  EXPECT_EQ(CountDifferences(ReadPicture(program.server, saved), shown), 0);
+}
+
+TEST(WindowKeys, SavingIntoAReadOnlyFolderShowsTheErrorBoxAndTheProgramGoesOn) {
+  ScratchFolder scratch;
+  ReadOnlyFolder folder(scratch.path());
+  ASSERT_TRUE(folder.usable()) << "cannot make a folder read-only here";
+  RunningProgram program(serverOptionsForCurrentTest(), "/bin/sh", StartedIn(folder.path()));
+  program.window.focus();
+  program.window.key("ctrl+s");
+  AcceptSaveDialog(program);
+  const ClientWindow box = program.server.waitForWindow("e2pr4sim");
+  box.waitUntilViewable();
+  box.capture("error-box.png");
+  waitUntil("the error on standard error", program.server.timeout(),
+            [&] { return program.process.readStderr().find("e2pr4sim-run-0.png") != std::string::npos; });
+  box.focus();
+  box.key("Return");
+  box.waitUntilGone();
+  EXPECT_TRUE(Listing(folder.path()).empty()) << "nothing, not even a temporary file";
+  program.window.focus();
+  Press(program, 1);
+  program.window.key("ctrl+q");
+  EXPECT_EQ(program.process.waitForExit(), 0);
+}
+
+TEST(WindowKeys, CtrlCCopiesTheRunToClipboardAndPrimarySelectionButNothingBeforeTheFirstRun) {
+  ScratchFolder folder;
+  RunningProgram program(serverOptionsForCurrentTest(), "/bin/sh", StartedIn(folder.path()));
+  program.window.focus();
+  program.window.key("ctrl+c");
+  Press(program, 1);  // handled after the Ctrl+C: that one has been seen by now
+  EXPECT_EQ(Selection(program.server, "clipboard"), std::nullopt);
+  EXPECT_EQ(Selection(program.server, "primary"), std::nullopt);
+
+  program.window.key("ctrl+c");
+  const std::string expected = FirstRunLines();
+  std::optional<std::string> clipboard;
+  waitUntil("the run on the clipboard", program.server.timeout(),
+            [&] { return (clipboard = Selection(program.server, "clipboard")) == expected; },
+            [&] { return "clipboard: \"" + clipboard.value_or("(nothing)") + "\""; }, Millis{50});
+  EXPECT_EQ(Selection(program.server, "primary"), expected);
+}
+
+TEST(WindowKeys, F1ShowsTheAboutBoxWhichReturnAndEscapeClose) {
+  ScratchFolder folder;
+  RunningProgram program(serverOptionsForCurrentTest(), "/bin/sh", StartedIn(folder.path()));
+  program.window.focus();
+  for (const char* closing : {"Return", "Escape"}) {
+    program.window.key("F1");
+    const ClientWindow about = program.server.waitForWindow("About E2PR4 Signal Simulator");
+    about.waitUntilViewable();
+    about.capture(std::string("about-") + closing + ".png");
+    about.focus();
+    about.key(closing);
+    about.waitUntilGone();
+    EXPECT_TRUE(program.process.running()) << closing << " closes the box, not the program";
+    program.window.focus();
+  }
+  Press(program, 1);
+}
+
+TEST(WindowKeys, EscapeLeavesTheWindowOpenAndCtrlQQuitsWithZero) {
+  ScratchFolder folder;
+  RunningProgram program(serverOptionsForCurrentTest(), "/bin/sh", StartedIn(folder.path()));
+  program.window.focus();
+  program.window.key("Escape");
+  Press(program, 1);  // handled after the Escape
+  EXPECT_TRUE(program.window.exists());
+  program.window.key("ctrl+q");
+  EXPECT_EQ(program.process.waitForExit(), 0);
+}
+
+TEST(ExportedPicture, RunOneIsThePlotTheWindowShowsAfterOnePress) {
+  ScratchFolder folder;
+  RunningProgram program(serverOptionsForCurrentTest(), "/bin/sh", StartedIn(folder.path()));
+  program.window.focus();
+  Press(program, 1);
+  const Image shown = expected::GrabPlot(program.window);
+  ChildProcess exporter = program.server.launch(E2PR4SIM_PATH, {"--export", (folder / "export").string()});
+  ASSERT_EQ(exporter.waitForExit(), 0) << exporter.readStderr();
+  const Image exported = ReadPicture(program.server, folder / "export" / "run-0001.png");
+  EXPECT_EQ(expected::PlotDifferences(exported, shown), 0) << "outside the button, which lies over the plot";
+  EXPECT_EQ(CountDifferences(exported, expected::Plot(1)), 0) << "everywhere, against the model's picture";
+}
