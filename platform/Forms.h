@@ -61,11 +61,15 @@ class TForm : public TComponent {
   // Platform side: where controls put their widgets.
   Fl_Group* ClientGroup() const;
   void FontChanged();
+  // The display scale the form is shown at: its window, controls, fonts and
+  // canvas are this many times their stored sizes.
+  int Scale() const { return scale_; }
 
  private:
   void ApplyWindowStyle();
   void PlaceOnDesktop();
   void ApplyIcon();
+  void ApplyScale(int scale);
 
   AnsiString caption_;
   int left_ = 0, top_ = 0, clientWidth_ = 0, clientHeight_ = 0;
@@ -75,6 +79,7 @@ class TForm : public TComponent {
   mutable std::unique_ptr<TCanvas> canvas_;
   std::unique_ptr<TLayoutReader> reader_;
   bool placed_ = false;
+  int scale_ = 1;
 };
 
 class TApplication : public TComponent {

@@ -6,7 +6,10 @@
 #include <cstring>
 
 TImagePicture::TImagePicture(int width, int height, TRgb background)
-    : width_(std::max(0, width)), height_(std::max(0, height)), rgb_(static_cast<std::size_t>(width_) * height_ * 3) {
+    : width_(std::max(0, width)),
+      height_(std::max(0, height)),
+      rgb_(static_cast<std::size_t>(width_) * height_ * 3),
+      changes_(height_) {
   for (std::size_t i = 0; i < rgb_.size(); i += 3) {
     rgb_[i] = background.r;
     rgb_[i + 1] = background.g;
@@ -57,9 +60,10 @@ inline void ConvertEight(const std::uint8_t* src, std::uint8_t* dst, const std::
 // Converts the 8-pixel chunks of a row whose indices differ from `seen`, the
 // indices converted last time, and records them there. The changed chunks of
 // each 64-pixel block are found first without branches: a new curve changes a
-// few scattered chunks in most blocks.
-void ConvertChangedPixels(const std::uint8_t* src, std::uint8_t* seen, std::uint8_t* dst, int count,
-                          const std::array<std::uint32_t, 256>& words) {
+// few scattered chunks in most blocks. Returns the span of converted columns.
+TImagePicture::TRowSpan ConvertChangedPixels(const std::uint8_t* src, std::uint8_t* seen, std::uint8_t* dst, int count,
+                                             const std::array<std::uint32_t, 256>& words) {
+  int first = count, last = 0;
   int i = 0;
   for (; i + 64 <= count; i += 64) {
     unsigned changed = 0;
@@ -73,6 +77,8 @@ void ConvertChangedPixels(const std::uint8_t* src, std::uint8_t* seen, std::uint
       const int at = i + 8 * std::countr_zero(changed);
       ConvertEight(src + at, dst + 3 * at, words);
       std::memcpy(seen + at, src + at, 8);
+      first = std::min(first, at);
+      last = at + 8;
     }
   }
   for (; i < count; i += 8) {
@@ -80,7 +86,10 @@ void ConvertChangedPixels(const std::uint8_t* src, std::uint8_t* seen, std::uint
     if (std::memcmp(src + i, seen + i, n) == 0) continue;
     ConvertIndexedRow(src + i, dst + 3 * i, n, words);
     std::memcpy(seen + i, src + i, n);
+    first = std::min(first, i);
+    last = i + n;
   }
+  return {first, last};
 }
 
 void ConvertBgrRow(const std::uint8_t* src, std::uint8_t* dst, int count) {
@@ -107,8 +116,11 @@ void TImagePicture::DrawBitmap(int x, int y, const TBitmap& bitmap) {
   if (bitmap.GetPixelFormat() != pf8bit) {
     converted_ = TConverted{};
     for (int row = y0; row < y1; ++row)
+    {
       ConvertBgrRow(bitmap.GetScanLine(row - y) + (x0 - x) * 3, &rgb_[(static_cast<std::size_t>(row) * width_ + x0) * 3],
                     x1 - x0);
+      NoteChange(row, x0, x1);
+    }
     return;
   }
   const std::array<std::uint32_t, 256> words = ColourWords(bitmap);
@@ -123,10 +135,29 @@ void TImagePicture::DrawBitmap(int x, int y, const TBitmap& bitmap) {
     if (!incremental) {
       ConvertIndexedRow(src, dst, count, words);
       std::memcpy(seen, src, count);
+      NoteChange(row, x0, x1);
       continue;
     }
-    ConvertChangedPixels(src, seen, dst, count, words);
+    const TRowSpan span = ConvertChangedPixels(src, seen, dst, count, words);
+    if (span.left < span.right) NoteChange(row, x0 + span.left, x0 + span.right);
   }
+}
+
+void TImagePicture::NoteChange(int row, int left, int right) {
+  TRowSpan& span = changes_[row];
+  if (span.left >= span.right) {
+    span = {left, right};
+  } else {
+    span.left = std::min(span.left, left);
+    span.right = std::max(span.right, right);
+  }
+  changed_ = true;
+}
+
+void TImagePicture::ForgetChanges() {
+  if (!changed_) return;
+  std::fill(changes_.begin(), changes_.end(), TRowSpan{});
+  changed_ = false;
 }
 
 void TImagePicture::DrawText(int, int, const AnsiString&, const TFont&, const TBrush&) {

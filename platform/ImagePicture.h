@@ -23,6 +23,15 @@ class TImagePicture : public TCanvasSurface {
   const std::uint8_t* Pixels() const { return rgb_.data(); }
   TRgb Pixel(int x, int y) const;
 
+  // Columns [left, right) of a row that changed; empty when left >= right.
+  struct TRowSpan {
+    int left = 0, right = 0;
+  };
+  // What changed, row by row, since the last ForgetChanges.
+  const std::vector<TRowSpan>& Changes() const { return changes_; }
+  bool Changed() const { return changed_; }
+  void ForgetChanges();
+
  private:
   // What the last indexed DrawBitmap converted, to convert only changes next time.
   struct TConverted {
@@ -36,4 +45,8 @@ class TImagePicture : public TCanvasSurface {
   int width_, height_;
   std::vector<std::uint8_t> rgb_;
   TConverted converted_;
+  std::vector<TRowSpan> changes_;
+  bool changed_ = false;
+
+  void NoteChange(int row, int left, int right);
 };
