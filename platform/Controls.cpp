@@ -158,8 +158,9 @@ void TLabel::AdjustSize() {
   EnsureDisplay();
   fl_font(Widget()->labelfont(), Font->PixelSize());
   const char* text = Widget()->label() ? Widget()->label() : "";
-  Width = static_cast<int>(fl_width(text) + 0.5);
-  Height = fl_height();
+  const int width = static_cast<int>(fl_width(text) + 0.5), height = fl_height();
+  Width = width;
+  Height = height;
 }
 
 // A scaled font is not exactly s times as wide: the widget grows to the
