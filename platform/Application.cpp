@@ -5,6 +5,7 @@
 #include <FL/fl_draw.H>
 
 #include <cstdio>
+#include <cstdlib>
 #include <unistd.h>
 
 #include "platform/FltkSupport.h"
@@ -81,7 +82,14 @@ TApplication::~TApplication() {
   if (Application == this) Application = nullptr;
 }
 
-void TApplication::Initialize() { EnsureDisplay(); }
+void TApplication::Initialize() {
+  // Without a face the forms cannot show their text: say what to install, once.
+  if (!ProgramFontsAvailable()) {
+    std::fprintf(stderr, "%s: no usable font found; install the Debian package fonts-liberation\n", Title.c_str());
+    std::exit(1);
+  }
+  EnsureDisplay();
+}
 
 void TApplication::Adopt(TForm* form) {
   if (!MainForm) MainForm = form;

@@ -2,12 +2,12 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Box.H>
-#include <FL/Fl_Button.H>
 #include <FL/Fl_Group.H>
 #include <FL/fl_draw.H>
 
 #include "platform/FltkSupport.h"
 #include "platform/Forms.h"
+#include "platform/PushButtonWidget.h"
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -20,6 +20,10 @@ TControl::~TControl() {
 void TControl::Attach(Fl_Widget* widget) {
   widget_ = widget;
   BoundsChanged();
+}
+
+void TControl::Focus() {
+  if (widget_) widget_->take_focus();
 }
 
 void TControl::SetParent(TForm* parent) {
@@ -179,7 +183,7 @@ void ButtonPressed(Fl_Widget*, void* button) { static_cast<TButton*>(button)->Cl
 }  // namespace
 
 TButton::TButton(TComponent* AOwner) : TCaptionControl(AOwner) {
-  auto* button = new Fl_Button(0, 0, 0, 0);
+  auto* button = new TPushButtonWidget;
   button->color(ToFlColor(clBtnFace));
   button->callback(ButtonPressed, this);
   Attach(button);
@@ -187,6 +191,8 @@ TButton::TButton(TComponent* AOwner) : TCaptionControl(AOwner) {
 }
 
 void TButton::Click() { RunHandler(OnClick, this); }
+
+int TButton::FocusOrder() const { return TabOrder; }
 
 bool TButton::ReadProperty(const TStoredProperty& p, TLayoutReader& reader) {
   if (p.name == "OnClick") OnClick = reader.Event(p.value);

@@ -35,6 +35,12 @@ class TControl : public TComponent {
 
   bool ReadProperty(const TStoredProperty& property, TLayoutReader& reader) override;
 
+  // Where the control stands in the keyboard focus order; -1 for a control
+  // that never takes the focus.
+  virtual int FocusOrder() const { return -1; }
+  // Gives the control the keyboard focus.
+  void Focus();
+
  protected:
   // Each control kind makes the native widget that shows it.
   void Attach(Fl_Widget* widget);
@@ -102,6 +108,7 @@ class TButton : public TCaptionControl {
   int TabOrder = 0;
   // Runs OnClick as a press of the button would.
   void Click();
+  int FocusOrder() const override;
 
   bool ReadProperty(const TStoredProperty& property, TLayoutReader& reader) override;
 };

@@ -141,7 +141,7 @@ class TImageCanvasSurface : public TCanvasSurface {
   }
   void DrawText(int x, int y, const AnsiString& text, const TFont& font, const TBrush& brush) override {
     picture_.DrawText(x, y, text, font, brush);
-    widget_->redraw();
+    widget_->PictureChanged();
   }
 
  private:

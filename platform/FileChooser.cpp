@@ -6,7 +6,9 @@
 #include <FL/fl_ask.H>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
 
 #include "platform/FileFilter.h"
 #include "platform/FltkSupport.h"
@@ -16,6 +18,51 @@ namespace {
 // The chooser keeps its window to itself; while shown it is the modal window.
 void PinChooserSize() {
   if (Fl_Window* window = Fl::modal()) window->size_range(window->w(), window->h(), window->w(), window->h());
+}
+
+// The name typed into the chooser, taken as typed. The chooser's own handling
+// of its name field completes names while they are typed and moves the cursor
+// in the middle of typing, so the field reports to us instead, on Enter only.
+struct TTypedName {
+  Fl_File_Chooser* chooser = nullptr;
+  Fl_File_Input* field = nullptr;
+  std::optional<std::string> confirmed;
+};
+
+Fl_File_Input* FindNameField(Fl_Group* group) {
+  for (int i = 0; i < group->children(); ++i) {
+    Fl_Widget* child = group->child(i);
+    if (auto* field = dynamic_cast<Fl_File_Input*>(child)) return field;
+    if (Fl_Group* inner = child->as_group())
+      if (Fl_File_Input* field = FindNameField(inner)) return field;
+  }
+  return nullptr;
+}
+
+// Enter in the name field: a folder is opened, any other name is the choice.
+void NameEntered(Fl_Widget*, void* data) {
+  auto* typed = static_cast<TTypedName*>(data);
+  const std::string text = typed->field->value();
+  if (text.empty()) return;
+  std::filesystem::path path(text);
+  if (path.is_relative() && typed->chooser->directory()) path = std::filesystem::path(typed->chooser->directory()) / path;
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    typed->chooser->directory(path.lexically_normal().string().c_str());
+    typed->field->value("");
+    return;
+  }
+  typed->confirmed = text;
+  typed->chooser->hide();
+}
+
+void TakeTypedNamesAsTyped(Fl_File_Chooser& chooser, TTypedName& typed) {
+  Fl_Window* window = chooser.newButton->window();
+  typed.chooser = &chooser;
+  typed.field = window ? FindNameField(window) : nullptr;
+  if (!typed.field) return;
+  typed.field->callback(NameEntered, &typed);
+  typed.field->when(FL_WHEN_ENTER_KEY_ALWAYS);
 }
 
 void RunModal(Fl_File_Chooser& chooser, bool sizable) {
@@ -36,9 +83,12 @@ TOpenDialogAnswer RunFileChooser(const TOpenDialog& dialog) {
   chooser.preview(0);
   if (dialog.FilterIndex > 1) chooser.filter_value(dialog.FilterIndex - 1);
   if (!dialog.FileName.empty()) chooser.value(dialog.FullPath(dialog.FileName).c_str());
+  TTypedName typed;
+  TakeTypedNamesAsTyped(chooser, typed);
   for (;;) {
+    typed.confirmed.reset();
     RunModal(chooser, dialog.Options & ofEnableSizing);
-    const char* chosen = chooser.value();
+    const char* chosen = typed.confirmed ? typed.confirmed->c_str() : chooser.value();
     if (!chosen || !*chosen) return std::nullopt;
     std::filesystem::path path(chosen);
     if (path.is_relative() && chooser.directory()) path = std::filesystem::path(chooser.directory()) / path;

@@ -22,7 +22,29 @@ AnsiString SubstituteFace(const AnsiString& name) {
   return name;
 }
 
+// True when fontconfig resolves `family` to a font file.
+bool FaceHasFile(const AnsiString& family) {
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
+  if (!pattern) return false;
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcChar8* path = nullptr;
+  const bool found = match && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path && *path;
+  if (match) FcPatternDestroy(match);
+  FcPatternDestroy(pattern);
+  return found;
+}
+
 }  // namespace
+
+bool ProgramFontsAvailable() {
+  if (!FcInit()) return false;
+  for (const char* face : {"Courier New", "MS Sans Serif"})
+    if (!FaceHasFile(SubstituteFace(face))) return false;
+  return true;
+}
 
 Fl_Font FontFor(const TFont& font) {
   // FLTK reads a leading B, I or P of a name as a style code, so every name we

@@ -13,3 +13,6 @@ Fl_Font FontFor(const TFont& font);
 std::string AnsiToUtf8(const AnsiString& text);
 // Opens the display connection once (fonts can be measured from then on).
 void EnsureDisplay();
+// True when fontconfig has a font file for each face the program's forms use
+// ("Courier New" and the dialog face), whatever it substitutes for them.
+bool ProgramFontsAvailable();

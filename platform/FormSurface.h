@@ -20,6 +20,8 @@ class TFormSurface : public TCanvasSurface {
   void DrawText(int x, int y, const AnsiString& text, const TFont& font, const TBrush& brush) override;
   // Copies the surface into the window being drawn.
   void Paint() const;
+  int Width() const { return width_; }
+  int Height() const { return height_; }
 
  private:
   Fl_Widget& window_;

@@ -1,48 +1,15 @@
 #include "platform/Forms.h"
 
 #include <FL/Fl.H>
-#include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Pixmap.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/fl_draw.H>
-
 #include <FL/x.H>
 
 #include "platform/DisplayScale.h"
 #include "platform/FltkSupport.h"
 #include "platform/FormSurface.h"
-
-// The form's window: repaints from the form's retained surface, then its controls.
-class TFormWindow : public Fl_Double_Window {
- public:
-  TFormWindow() : Fl_Double_Window(0, 0, 1, 1) {
-    end();
-    callback(Closing);
-  }
-  void SetSurface(const TFormSurface* surface) { surface_ = surface; }
-
- protected:
-  void draw() override {
-    if (damage() & ~FL_DAMAGE_CHILD) {
-      if (surface_) {
-        surface_->Paint();
-      } else {
-        fl_color(color());
-        fl_rectf(0, 0, w(), h());
-      }
-    }
-    draw_children();
-  }
-
- private:
-  // Escape must not close the window; the window manager's close does.
-  static void Closing(Fl_Widget* window, void*) {
-    if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
-    window->hide();
-  }
-
-  const TFormSurface* surface_ = nullptr;
-};
+#include "platform/FormWindow.h"
 
 TForm::TForm(TComponent* AOwner, const TFormClass& formClass) : TComponent(AOwner), Font(new TFont) {
   try {
@@ -75,12 +42,12 @@ void TForm::SetCaption(const AnsiString& value) {
 
 void TForm::SetClientWidth(int value) {
   clientWidth_ = value;
-  window_->size(scale_ * clientWidth_, scale_ * std::max(1, clientHeight_));
+  window_->SetSize(scale_ * clientWidth_, scale_ * std::max(1, clientHeight_));
 }
 
 void TForm::SetClientHeight(int value) {
   clientHeight_ = value;
-  window_->size(scale_ * std::max(1, clientWidth_), scale_ * clientHeight_);
+  window_->SetSize(scale_ * std::max(1, clientWidth_), scale_ * clientHeight_);
 }
 
 void TForm::SetColor(TColor value) {
@@ -107,7 +74,7 @@ void TForm::FontChanged() {
 void TForm::ApplyScale(int scale) {
   if (scale == scale_) return;
   scale_ = scale;
-  window_->size(scale_ * std::max(1, clientWidth_), scale_ * std::max(1, clientHeight_));
+  window_->SetSize(scale_ * std::max(1, clientWidth_), scale_ * std::max(1, clientHeight_));
   for (int i = 0; i < ComponentCount(); ++i)
     if (auto* control = dynamic_cast<TControl*>(Components(i))) control->ScaleChanged();
 }
@@ -123,7 +90,7 @@ void TForm::AfterConstruction() {
 
 void TForm::ApplyWindowStyle() {
   if (BorderStyle == bsSingle || BorderStyle == bsDialog || !(BorderIcons & biMaximize))
-    window_->size_range(scale_ * clientWidth_, scale_ * clientHeight_, scale_ * clientWidth_, scale_ * clientHeight_);
+    window_->KeepSize(scale_ * clientWidth_, scale_ * clientHeight_);
   if (BorderStyle == bsNone) window_->border(0);
 }
 
@@ -156,6 +123,15 @@ void TForm::Show() {
     placed_ = true;
   }
   window_->show();
+  FocusFirstControl();
+}
+
+void TForm::FocusFirstControl() {
+  TControl* first = nullptr;
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* control = dynamic_cast<TControl*>(Components(i)))
+      if (control->FocusOrder() >= 0 && (!first || control->FocusOrder() < first->FocusOrder())) first = control;
+  if (first) first->Focus();
 }
 
 bool TForm::Showing() const { return window_->shown(); }

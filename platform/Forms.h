@@ -70,6 +70,9 @@ class TForm : public TComponent {
   void PlaceOnDesktop();
   void ApplyIcon();
   void ApplyScale(int scale);
+  // The control first in the focus order has the focus from the first show on,
+  // whether or not a window manager hands the window the input focus.
+  void FocusFirstControl();
 
   AnsiString caption_;
   int left_ = 0, top_ = 0, clientWidth_ = 0, clientHeight_ = 0;
@@ -87,7 +90,8 @@ class TApplication : public TComponent {
   explicit TApplication(TComponent* AOwner);
   ~TApplication() override;
 
-  // Opens the display connection.
+  // Opens the display connection. Ends the process with exit code 1 and one
+  // line on standard error when fontconfig finds no face for the forms' text.
   void Initialize();
 
   // Stores the new form in Reference before constructing it, and writes null

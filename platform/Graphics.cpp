@@ -158,11 +158,9 @@ void TBitmap::SetPixelFormat(TPixelFormat format) {
 void TBitmap::SetPalette(HPALETTE palette) {
   if (palette == palette_) return;
   DeleteObject(palette_);
+  // Only the colour table changes: the pixels stay in place, so row addresses
+  // taken before stay valid.
   palette_ = palette;
-  // The image moves to new memory, as a new bitmap with this colour table would.
-  auto bits = std::make_unique<std::uint8_t[]>(static_cast<std::size_t>(Stride()) * height_);
-  if (bits_) std::memcpy(bits.get(), bits_.get(), static_cast<std::size_t>(Stride()) * height_);
-  bits_ = std::move(bits);
 }
 
 std::uint8_t* TBitmap::GetScanLine(int row) const {

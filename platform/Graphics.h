@@ -111,8 +111,8 @@ class TBitmap : public TGraphic {
   TPixelFormat GetPixelFormat() const { return format_; }
   void SetPixelFormat(TPixelFormat format);
   HPALETTE GetPalette() const { return palette_; }
-  // Takes ownership of the handle, releases the old one, and moves the image
-  // into new pixel memory whose colour table is the new palette.
+  // Takes ownership of the handle and releases the old one; the pixel memory
+  // stays where it is.
   void SetPalette(HPALETTE palette);
   // Address of display row `row`, counted from the top.
   std::uint8_t* GetScanLine(int row) const;

@@ -160,10 +160,6 @@ void TImagePicture::ForgetChanges() {
   changed_ = false;
 }
 
-void TImagePicture::DrawText(int, int, const AnsiString&, const TFont&, const TBrush&) {
-  throw EInvalidOperation("Text output on a picture canvas is not supported");
-}
-
 TRgb TImagePicture::Pixel(int x, int y) const {
   const std::uint8_t* p = &rgb_[(static_cast<std::size_t>(y) * width_ + x) * 3];
   return {p[0], p[1], p[2]};

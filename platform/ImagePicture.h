@@ -16,6 +16,8 @@ class TImagePicture : public TCanvasSurface {
   // Drawing the same bitmap at the same place again converts only the pixels
   // whose index changed since (a run redraws a mostly unchanged plot).
   void DrawBitmap(int x, int y, const TBitmap& bitmap) override;
+  // Text as on a form's canvas (face, size, angle, brush), cut off at the
+  // picture's edges. Needs the display: the glyphs come from its fonts.
   void DrawText(int x, int y, const AnsiString& text, const TFont& font, const TBrush& brush) override;
 
   int Width() const { return width_; }
@@ -40,6 +42,8 @@ class TImagePicture : public TCanvasSurface {
     std::array<std::uint32_t, 256> colours{};
     std::vector<std::uint8_t> indices;  // rows of the drawn region, top first
   };
+  // Copies the area from the current off-screen buffer into the picture.
+  void ReadBack(int x, int y, int width, int height);
   bool SameAsConverted(int x, int y, const TBitmap& bitmap, const std::array<std::uint32_t, 256>& colours) const;
 
   int width_, height_;

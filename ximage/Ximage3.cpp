@@ -13,15 +13,21 @@ TXImage3::TXImage3(TComponent* Owner, int Count)
 }
 
 void TXImage3::Create(int count) {
+  bmpArray_.reset(new TBitmap*[count]{});
+  logPalArray_.reset(new LOGPALETTE*[count]{});
+  scanTableArray_.reset(new std::uint8_t**[count]{});
+  bitmaps_.reserve(count);
+  logPalettes_.reserve(count);
+  scanTables_.reserve(count);
+  Bmp = bmpArray_.get();
+  LogPal = logPalArray_.get();
+  ScanTable = scanTableArray_.get();
   BmpCount = count;
-  Bmp = new TBitmap*[count]{};
-  LogPal = new LOGPALETTE*[count]{};
-  ScanTable = new std::uint8_t**[count]{};
   for (int k = 0; k < count; ++k) {
-    Bmp[k] = new TBitmap;
+    Bmp[k] = bitmaps_.emplace_back(std::make_unique<TBitmap>()).get();
     Bmp[k]->PixelFormat = pf8bit;
-    ScanTable[k] = new std::uint8_t*[kPlaceholderEntries];
-    LogPal[k] = new LOGPALETTE{};
+    ScanTable[k] = scanTables_.emplace_back(new std::uint8_t*[kPlaceholderEntries]).get();
+    LogPal[k] = logPalettes_.emplace_back(std::make_unique<LOGPALETTE>()).get();
     LogPal[k]->palVersion = 0x300;
     LogPal[k]->palNumEntries = 256;
     Bmp[k]->Palette = CreatePalette(LogPal[k]);
@@ -30,29 +36,31 @@ void TXImage3::Create(int count) {
 
 TXImage3::~TXImage3() {
   for (int k = 0; k < BmpCount; ++k) {
-    delete Bmp[k];  // releases its palette too
     Bmp[k] = nullptr;
-    delete[] ScanTable[k];
     ScanTable[k] = nullptr;
-    delete LogPal[k];
     LogPal[k] = nullptr;
   }
-  delete[] Bmp;
+  bitmaps_.clear();  // each bitmap releases its palette
+  scanTables_.clear();
+  logPalettes_.clear();
   Bmp = nullptr;
-  delete[] LogPal;
+  bmpArray_.reset();
   LogPal = nullptr;
-  delete[] ScanTable;
+  logPalArray_.reset();
   ScanTable = nullptr;
+  scanTableArray_.reset();
 }
 
 void TXImage3::ResizeBmp(int index, int width, int height) {
   TBitmap* bitmap = Bmp[index];
   bitmap->Width = (width + 7) & ~7;
   bitmap->Height = (height + 1) & ~1;
-  delete[] ScanTable[index];
   const int rows = bitmap->Height;
-  ScanTable[index] = new std::uint8_t*[rows];
-  for (int i = 0; i < rows; ++i) ScanTable[index][i] = bitmap->ScanLine[rows - 1 - i];
+  // The new table is complete before the old one goes.
+  std::unique_ptr<std::uint8_t*[]> table(new std::uint8_t*[rows]);
+  for (int i = 0; i < rows; ++i) table[i] = bitmap->ScanLine[rows - 1 - i];
+  ScanTable[index] = table.get();
+  scanTables_[index] = std::move(table);
 }
 
 void TXImage3::AssignPalette(int index) {

@@ -4,6 +4,8 @@
 // raster primitives write colour indices straight into its pixel memory.
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 #include "platform/ExtCtrls.h"
 #include "platform/Gdi.h"
@@ -21,7 +23,7 @@ class TXImage3 : public TImage {
   // counted from the bottom.
   void ResizeBmp(int index, int width, int height);
   // Installs the palette table's colours (flags 0) as buffer index's palette.
-  // The buffer gets new pixel memory: call ResizeBmp before drawing again.
+  // The pixel memory stays where it is, so the scanline table stays valid.
   void AssignPalette(int index);
   // Lets the user choose a palette file and reads it into PalTable.
   void LoadPalette();
@@ -37,6 +39,15 @@ class TXImage3 : public TImage {
 
  private:
   void Create(int count);
+
+  // The owners of what the public arrays point at: whatever a failed
+  // construction had made is freed with them.
+  std::unique_ptr<TBitmap*[]> bmpArray_;
+  std::unique_ptr<LOGPALETTE*[]> logPalArray_;
+  std::unique_ptr<std::uint8_t**[]> scanTableArray_;
+  std::vector<std::unique_ptr<TBitmap>> bitmaps_;
+  std::vector<std::unique_ptr<LOGPALETTE>> logPalettes_;
+  std::vector<std::unique_ptr<std::uint8_t*[]>> scanTables_;
 };
 
 namespace Ximage3 {

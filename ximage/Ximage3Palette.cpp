@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
+#include <cerrno>
+#include <cstring>
 #include <memory>
-#include <string>
 
 #include "platform/Dialogs.h"
 #include "ximage/Ximage3.h"
@@ -18,36 +18,60 @@ namespace {
 constexpr int kPaletteFileBytes = 1024;
 static_assert(sizeof(TXImage3::PalTable) == kPaletteFileBytes);
 
-// Opens `path` as a binary stream only if it names a regular file. A FIFO
-// would block the open (and the reads) until a writer came, and a device can
-// feed bytes without end, so anything else counts as unreadable. The file is
-// checked before it is opened, opened without waiting, checked again, and the
-// stream is opened on that very descriptor's file, so nothing swapped in
-// meanwhile is ever read.
-bool OpenRegularFile(const AnsiString& path, std::ifstream& in) {
+// A descriptor closed when it goes out of scope.
+class TOpenedFile {
+ public:
+  explicit TOpenedFile(int fd) : fd_(fd) {}
+  ~TOpenedFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  TOpenedFile(const TOpenedFile&) = delete;
+  TOpenedFile& operator=(const TOpenedFile&) = delete;
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// Opens `path` for reading only if it names a regular file; -1 otherwise. A
+// FIFO would block the open (and the reads) until a writer came, and a device
+// can feed bytes without end, so anything else counts as unreadable. The name
+// is checked before it is opened, opened without waiting, and the descriptor
+// checked again: only the file that was checked is ever read.
+int OpenRegularFile(const AnsiString& path) {
   struct stat named {};
-  if (::stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return false;
+  if (::stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode)) return -1;
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) return -1;
   struct stat opened {};
-  const bool same = ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_dev == named.st_dev &&
-                    opened.st_ino == named.st_ino;
-  if (same) in.open("/proc/self/fd/" + std::to_string(fd), std::ios::in | std::ios::binary);
+  if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) && opened.st_dev == named.st_dev &&
+      opened.st_ino == named.st_ino)
+    return fd;
   ::close(fd);
-  return same && in.is_open();
+  return -1;
+}
+
+// Reads up to `size` bytes into `bytes` in order; returns how many arrived
+// before the end of the file or a failed read.
+std::size_t ReadUpTo(int fd, unsigned char* bytes, std::size_t size) {
+  std::size_t got = 0;
+  while (got < size) {
+    const ssize_t n = ::read(fd, bytes + got, size - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    got += static_cast<std::size_t>(n);
+  }
+  return got;
 }
 
 // Byte j of the table is byte j mod 4 of entry j div 4. A read that finds no
 // byte stores nothing, and nothing is read after it.
 void ReadPaletteFile(const AnsiString& path, PALETTEENTRY (&table)[256]) {
-  std::ifstream in;
-  if (!OpenRegularFile(path, in)) return;
-  auto* bytes = reinterpret_cast<unsigned char*>(table);
-  for (int j = 0; j < kPaletteFileBytes; ++j) {
-    const std::ifstream::int_type c = in.get();
-    if (c == std::ifstream::traits_type::eof()) break;
-    bytes[j] = static_cast<unsigned char>(c);
-  }
+  const TOpenedFile file(OpenRegularFile(path));
+  if (file.fd() < 0) return;
+  unsigned char bytes[kPaletteFileBytes];
+  const std::size_t got = ReadUpTo(file.fd(), bytes, sizeof bytes);
+  std::memcpy(table, bytes, got);
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ XServer::XServer(Options options)
         startXvfb(options.screen, options.serverArguments);
         connect();
         if (!options.resources.empty()) mergeResources(options.resources);
-        if (options.windowManager) startWindowManager();
+        if (options.windowManager) startWindowManager(options.windowManagerCommand);
     } catch (...) {
         shutDown();
         throw;
@@ -128,21 +128,23 @@ void XServer::connect() {
     installXErrorHandler();
 }
 
-void XServer::startWindowManager() {
+void XServer::startWindowManager(const std::vector<std::string>& command) {
+    if (command.empty()) throw HarnessError("no window manager command");
+    const std::string name = command.front();
     LaunchOptions launch;
-    launch.program = "openbox";
-    launch.args = {"--sm-disable"};
+    launch.program = name;
+    launch.args.assign(command.begin() + 1, command.end());
     launch.env = {{"DISPLAY", displayName_}};
-    launch.stdoutPath = artifactsDir() / "openbox.stdout";
-    launch.stderrPath = artifactsDir() / "openbox.log";
+    launch.stdoutPath = artifactsDir() / (name + ".stdout");
+    launch.stderrPath = artifactsDir() / (name + ".log");
     windowManager_.emplace(ChildProcess::start(launch));
     const auto stillRunning = [&] {
-        if (!windowManager_->running()) throw HarnessError("openbox ended early: " + readLog(launch.stderrPath));
+        if (!windowManager_->running()) throw HarnessError(name + " ended early: " + readLog(launch.stderrPath));
     };
     // A window manager announces itself with _NET_SUPPORTING_WM_CHECK on the root, pointing at a window
     // of its own that carries the same property.
     const Atom check = XInternAtom(display_, "_NET_SUPPORTING_WM_CHECK", False);
-    waitUntil("openbox to announce itself on " + displayName_, timeout_, [&] {
+    waitUntil(name + " to announce itself on " + displayName_, timeout_, [&] {
         stillRunning();
         const auto wmWindow = windowProperty32(display_, DefaultRootWindow(display_), check, XA_WINDOW);
         if (wmWindow.empty()) return false;

@@ -25,6 +25,8 @@ class XServer {
 public:
     struct Options {
         bool windowManager = false;          // start openbox and wait until it manages windows
+        // The window manager and its arguments, when windowManager is set.
+        std::vector<std::string> windowManagerCommand = {"openbox", "--sm-disable"};
         // Logs and screenshots; empty: ./gui-artifacts/run-<pid>. Taken by another server, a free
         // subfolder run-N below it is used instead (see ArtifactsDir).
         std::filesystem::path artifactsDir;
@@ -71,7 +73,7 @@ private:
     void startXvfb(const std::string& screen, const std::vector<std::string>& serverArguments);
     void mergeResources(const std::string& resources);
     void connect();
-    void startWindowManager();
+    void startWindowManager(const std::vector<std::string>& command);
     void waitUntilProbeWindowIsManaged(const std::function<void()>& stillRunning);
     void shutDown() noexcept;
 

@@ -36,7 +36,7 @@ TEST(Bitmap, OddWidthsKeepFourByteAlignedRows) {
   EXPECT_EQ(bitmap.ScanLine[0] - bitmap.ScanLine[1], 8);
 }
 
-TEST(Bitmap, InstallingAPaletteTakesOwnershipAndMovesThePixels) {
+TEST(Bitmap, InstallingAPaletteTakesOwnershipAndKeepsThePixelsInPlace) {
   TBitmap bitmap;
   bitmap.PixelFormat = pf8bit;
   bitmap.Width = 8;
@@ -47,7 +47,7 @@ TEST(Bitmap, InstallingAPaletteTakesOwnershipAndMovesThePixels) {
   HPALETTE palette = CreatePalette(&log);
   bitmap.Palette = palette;
   EXPECT_EQ(HPALETTE(bitmap.Palette), palette);
-  EXPECT_NE(bitmap.ScanLine[1], before);
+  EXPECT_EQ(bitmap.ScanLine[1], before);
   EXPECT_EQ(bitmap.ScanLine[1][0], 77);
   EXPECT_EQ(bitmap.PixelColor(0, 1), (TRgb{77, 77, 178}));
   bitmap.Palette = CreatePalette(&log);  // the old handle is released (ASan checks)

@@ -1,0 +1,136 @@
+// The fixed-size form under window managers that force another size: icewm,
+// which applies any client's size request, and a stand-in that keeps its own
+// size whatever is asked. The form comes back to its size where it can, and
+// otherwise shows at its place with the rest in the form's colour, without
+// fighting the window manager.
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "tests/gui/FullscreenRequest.h"
+#include "tests/gui/InsistingWindowManager.h"
+#include "tests/gui/ProgramSession.h"
+
+using namespace guitest;
+
+namespace {
+
+constexpr int kClientWidth = 688, kClientHeight = 483;
+constexpr Rgb kFormColour{240, 240, 240};
+
+// User plus system processor time of a running process, in seconds.
+double CpuSeconds(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  std::istringstream fields(line.substr(line.rfind(')') + 2));
+  std::string field;
+  long user = 0, system = 0;
+  for (int i = 3; i <= 15 && fields >> field; ++i) {
+    if (i == 14) user = std::stol(field);
+    if (i == 15) system = std::stol(field);
+  }
+  return double(user + system) / double(::sysconf(_SC_CLK_TCK));
+}
+
+// Every pixel of the region is the form's colour.
+bool AllFormColour(const Image& region) {
+  for (int y = 0; y < region.height(); ++y)
+    for (int x = 0; x < region.width(); ++x)
+      if (region.pixel(x, y) != kFormColour) return false;
+  return true;
+}
+
+XServer::Options WithIcewm() {
+  XServer::Options options = serverOptionsForCurrentTest(/*windowManager=*/true);
+  options.windowManagerCommand = {"icewm"};
+  return options;
+}
+
+void WaitForSize(const ClientWindow& window, Size size, Millis timeout) {
+  waitUntil("the window to be " + std::to_string(size.width) + " x " + std::to_string(size.height), timeout,
+            [&] {
+              const Rect now = window.geometry();
+              return now.width == size.width && now.height == size.height;
+            });
+}
+
+TEST(ForcedResize, UnderIcewmTheFormComesBackToItsSizeAfterEveryForcedOne) {
+  RunningProgram program(WithIcewm(), E2PR4SIM_PATH);
+  const ClientWindow& window = program.window;
+  window.focus();
+  window.click(expected::kButtonCentreX, expected::kButtonCentreY);
+  expected::WaitForPlot(window, expected::Plot(1), program.server.timeout());
+  const Image before = window.capture("before.png");
+  for (Size forced : {Size{900, 700}, Size{200, 100}, Size{700, 490}}) {
+    program.server.runTool({"xdotool", "windowsize", window.idText(), std::to_string(forced.width),
+                            std::to_string(forced.height)});
+    WaitForSize(window, {kClientWidth, kClientHeight}, program.server.timeout());
+    expected::WaitForPlot(window, expected::Plot(1), program.server.timeout());
+    waitUntil("the whole form to show again", program.server.timeout(),
+              [&] { return CountDifferences(before, window.grab({0, 0, kClientWidth, kClientHeight})) == 0; });
+  }
+  window.click(expected::kButtonCentreX, expected::kButtonCentreY);
+  expected::WaitForPlot(window, expected::Plot(2), program.server.timeout());
+}
+
+TEST(ForcedResize, UnderIcewmFullscreenShowsTheFormAtItsPlaceAndLeavingItRestoresTheSize) {
+  RunningProgram program(WithIcewm(), E2PR4SIM_PATH);
+  const ClientWindow& window = program.window;
+  window.focus();
+  window.click(expected::kButtonCentreX, expected::kButtonCentreY);
+  expected::WaitForPlot(window, expected::Plot(1), program.server.timeout());
+  const Image before = window.capture("before.png");
+  RequestFullscreen(program.server.displayName(), window.id(), true);
+  waitUntil("the window to go fullscreen", program.server.timeout(), [&] {
+    const Rect now = window.geometry();
+    return now.width > kClientWidth && now.height > kClientHeight;
+  });
+  const Rect full = window.geometry();
+  waitUntil("the form at its place and the rest in the form's colour", program.server.timeout(), [&] {
+    return CountDifferences(before, window.grab({0, 0, kClientWidth, kClientHeight})) == 0 &&
+           AllFormColour(window.grab({kClientWidth, 0, full.width - kClientWidth, full.height})) &&
+           AllFormColour(window.grab({0, kClientHeight, kClientWidth, full.height - kClientHeight}));
+  });
+  window.capture("fullscreen.png");
+  RequestFullscreen(program.server.displayName(), window.id(), false);
+  WaitForSize(window, {kClientWidth, kClientHeight}, program.server.timeout());
+  waitUntil("the whole form to show again", program.server.timeout(),
+            [&] { return CountDifferences(before, window.grab({0, 0, kClientWidth, kClientHeight})) == 0; });
+}
+
+TEST(ForcedResize, AWindowManagerThatKeepsItsOwnSizeIsAskedOnceAndTheRestIsPaintedInTheFormsColour) {
+  XServer server{serverOptionsForCurrentTest()};
+  const Size insisted{900, 700};
+  InsistingWindowManager manager(server.displayName(), insisted.width, insisted.height);
+  ChildProcess process = server.launch(E2PR4SIM_PATH);
+  ClientWindow window = server.waitForWindow(expected::kCaption);
+  WaitForSize(window, insisted, server.timeout());
+  expected::WaitForFirstFrame(window);
+  window.focus();
+  window.click(expected::kButtonCentreX, expected::kButtonCentreY);
+  expected::WaitForPlot(window, expected::Plot(1), server.timeout());
+
+  // Whatever the program asks for now has been asked; over the next second
+  // it asks nothing more and uses (almost) no processor time.
+  const int asked = manager.sizeRequests();
+  const double cpuBefore = CpuSeconds(process.pid());
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  EXPECT_LT(CpuSeconds(process.pid()) - cpuBefore, 0.2) << "the program is busy against the window manager";
+  EXPECT_EQ(manager.sizeRequests(), asked);
+  EXPECT_LE(asked, 2) << "asked for its own size back more than once per forced size";
+  EXPECT_EQ(window.geometry().width, insisted.width);
+
+  waitUntil("the rest of the window to be painted in the form's colour", server.timeout(), [&] {
+    return AllFormColour(window.grab({kClientWidth, 0, insisted.width - kClientWidth, insisted.height})) &&
+           AllFormColour(window.grab({0, kClientHeight, kClientWidth, insisted.height - kClientHeight}));
+  });
+  window.capture("insisted.png");
+  window.click(expected::kButtonCentreX, expected::kButtonCentreY);
+  expected::WaitForPlot(window, expected::Plot(2), server.timeout());
+}
+
+}  // namespace
