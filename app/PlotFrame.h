@@ -17,6 +17,34 @@ constexpr int kLimit = 11;
 constexpr int kEdge = 12;
 constexpr int kCurve = 14;
 constexpr int kMarker = 15;
+
+struct TColour {
+  std::uint8_t red, green, blue;
+  bool operator==(const TColour&) const = default;
+};
+
+// The entries the program writes into its palette; every other entry stays black.
+struct TPaletteEntry {
+  int index;
+  TColour colour;
+};
+constexpr TPaletteEntry kPalette[] = {
+    {kBackground, {0, 0, 0}},     // black
+    {kGrid, {0, 128, 0}},         // dark green
+    {kDashDot, {128, 128, 128}},  // grey
+    {kBorder, {0, 255, 0}},       // bright green: border and centre cross
+    {kLimit, {0, 255, 255}},      // cyan: the +-3 lines
+    {kEdge, {255, 0, 0}},         // red: the edges of the 40 bit periods
+    {kCurve, {255, 255, 0}},      // yellow: the waveform
+    {kMarker, {255, 255, 255}},   // white: the sample markers
+};
+
+// The colour the palette gives an index.
+constexpr TColour ColourOf(int index) {
+  for (const TPaletteEntry& entry : kPalette)
+    if (entry.index == index) return entry.colour;
+  return {0, 0, 0};
+}
 }  // namespace plot
 
 void DrawPlotFrame(std::uint8_t* const* table);

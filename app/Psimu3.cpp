@@ -2,6 +2,7 @@
 
 #include "app/PlotFrame.h"
 #include "app/RandomBits.h"
+#include "app/Run.h"
 #include "app/SequenceText.h"
 #include "platform/Dialogs.h"
 
@@ -39,8 +40,21 @@ const TFormClass& Form1Class() {
   return published;
 }
 
-void SetPaletteEntry(TXImage3* image, int index, BYTE red, BYTE green, BYTE blue) {
-  image->PalTable[index] = {red, green, blue, 0};
+void WritePalette(TXImage3* image) {
+  for (const plot::TPaletteEntry& entry : plot::kPalette)
+    image->PalTable[entry.index] = {entry.colour.red, entry.colour.green, entry.colour.blue, 0};
+}
+
+void SizeBuffer(TXImage3* image, int buffer) {
+  image->Bmp[buffer]->Height = plot::kHeight;
+  image->Bmp[buffer]->Width = plot::kWidth;
+}
+
+// A buffer gets its palette before its scanline table: installing a palette
+// moves the pixels to new memory.
+void PrepareBuffer(TXImage3* image, int buffer) {
+  image->AssignPalette(buffer);
+  image->ResizeBmp(buffer, plot::kWidth, plot::kHeight);
 }
 
 TPlotPlace PlaceOf(const TXImage3* image) { return {image->Left, image->Top, image->Width, image->Height}; }
@@ -86,29 +100,14 @@ void TForm1::FormCreate(TObject*) {
 
   xmg->Left = 40;
   xmg->Top = 40;
-  xmg->Height = 400;
-  xmg->Width = 600;
+  xmg->Height = plot::kHeight;
+  xmg->Width = plot::kWidth;
 
-  xmg->Bmp[0]->Height = 400;
-  xmg->Bmp[0]->Width = 600;
-  xmg->Bmp[1]->Height = 400;
-  xmg->Bmp[1]->Width = 600;
-
-  SetPaletteEntry(xmg, 0, 0, 0, 0);          // background
-  SetPaletteEntry(xmg, 2, 0, 128, 0);        // grid
-  SetPaletteEntry(xmg, 8, 128, 128, 128);    // dash-dot lines
-  SetPaletteEntry(xmg, 10, 0, 255, 0);       // border and centre cross
-  SetPaletteEntry(xmg, 11, 0, 255, 255);     // +-3 lines
-  SetPaletteEntry(xmg, 12, 255, 0, 0);       // window edges
-  SetPaletteEntry(xmg, 14, 255, 255, 0);     // waveform curve
-  SetPaletteEntry(xmg, 15, 255, 255, 255);   // sample markers
-
-  // A buffer gets its palette before its scanline table: installing a palette
-  // moves the pixels to new memory.
-  xmg->AssignPalette(0);
-  xmg->ResizeBmp(0, 600, 400);
-  xmg->AssignPalette(1);
-  xmg->ResizeBmp(1, 600, 400);
+  SizeBuffer(xmg, 0);
+  SizeBuffer(xmg, 1);
+  WritePalette(xmg);
+  PrepareBuffer(xmg, 0);
+  PrepareBuffer(xmg, 1);
 
   xmg->Canvas->Draw(0, 0, xmg->Bmp[0]);
 
@@ -118,17 +117,12 @@ void TForm1::FormCreate(TObject*) {
   xmg->Canvas->Draw(0, 0, xmg->Bmp[0]);
 }
 
-void DrawRunBits() {
-  for (int k = 0; k < kBitsPerRun; ++k) rawBits[k] = RandomDraw() % 2;
-  EncodeChannel(rawBits, precodedBits, sampledValues, nrziBits);
-}
-
+// The five steps of a run. Everything goes to this form's own image and canvas,
+// so the frame is drawn here rather than through DrawBackground, which reaches Form1's.
 void TForm1::Button1Click(TObject*) {
   DrawPlotFrame(xmg->ScanTable[0]);
-  DrawRunBits();
+  GenerateRunBits(ProgramGenerator(), rawBits, precodedBits, sampledValues, nrziBits);
   PrintSequences(Canvas, PlaceOf(xmg), rawBits, precodedBits, nrziBits, sampledValues);
-  SynthesizeWaveform(precodedBits, pulseTable, waveform);
-  DrawWaveform(xmg->ScanTable[0], waveform);
-
+  PlotRunWaveform(xmg->ScanTable[0], precodedBits, pulseTable, waveform);
   xmg->Canvas->Draw(0, 0, xmg->Bmp[0]);
 }

@@ -45,6 +45,3 @@ extern float waveform[kWaveformLength];
 
 // Draws the plot frame into buffer 0 of Form1's image.
 void DrawBackground();
-
-// Draws the 40 raw bits of a run and computes the other three arrays from them.
-void DrawRunBits();

@@ -2,17 +2,23 @@
 
 namespace {
 
-TLinearCongruential& Generator() {
+int TakeStartupDraw(TLinearCongruential& generator) { return generator.Next(); }
+
+// Runs during static initialisation, as the language run time's own
+// generator set-up did.
+const int startupDraw = TakeStartupDraw(ProgramGenerator());
+
+}  // namespace
+
+TLinearCongruential& ProgramGenerator() {
   static TLinearCongruential generator;
   return generator;
 }
 
-// Runs during static initialisation, as the language run time's own
-// generator set-up did.
-const int startupDraw = Generator().Next();
-
-}  // namespace
-
-int RandomDraw() { return Generator().Next(); }
-
 int StartupDraw() { return startupDraw; }
+
+TLinearCongruential GeneratorAfterStartUp() {
+  TLinearCongruential generator;
+  TakeStartupDraw(generator);
+  return generator;
+}

@@ -17,8 +17,11 @@ class TLinearCongruential {
   std::uint32_t state_ = 1;
 };
 
-// The one generator that runs draw from. One value is drawn and discarded while
-// the program's static data are initialised, before the window is shown.
-int RandomDraw();
+// The one generator that the program's runs draw from. One value is drawn and
+// discarded while the program's static data are initialised, before the window is shown.
+TLinearCongruential& ProgramGenerator();
 // The value that was drawn and discarded at start-up.
 int StartupDraw();
+// A generator of one's own in the state the program's is in when its window
+// first shows (past the start-up draw): replays of the program's runs start here.
+TLinearCongruential GeneratorAfterStartUp();

@@ -5,9 +5,11 @@
 #include <cstdint>
 
 #include "app/ChannelModel.h"
+#include "app/PlotFrame.h"
 #include "app/PulseTable.h"
 
-constexpr int kWaveformLength = 600;
+// One value per plot column.
+constexpr int kWaveformLength = plot::kWidth;
 // Bit k is sampled at column 10k + 100.
 constexpr int kFirstSampleColumn = 100;
 

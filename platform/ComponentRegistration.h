@@ -1,7 +1,8 @@
 #pragma once
 // Design-time registration: a unit offers its component classes to a design
 // environment's component palette. The design environment installs the hook
-// that receives them; a program running on its own has none.
+// that receives them; a program running on its own has none, and this program
+// never registers anything: the image component offers its registration.
 
 #include <functional>
 #include <typeinfo>

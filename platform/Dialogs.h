@@ -1,5 +1,7 @@
 #pragma once
-// Common dialogs of the class library: the open-file dialog.
+// Common dialogs of the class library: the open-file dialog. The program only
+// sets the current-directory switch; the dialog serves the image component's
+// palette loading, which the component offers and the program does not call.
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,7 @@
 #pragma once
 // Platform-internal: an open-file dialog shown in FLTK's own file chooser
-// (the same everywhere, whatever desktop libraries are installed).
+// (the same everywhere, whatever desktop libraries are installed). Behind the
+// offered palette loading only: the program itself never opens a dialog.
 
 #include "platform/Dialogs.h"
 

@@ -3,7 +3,7 @@
 // in the form FLTK's file chooser takes, with patterns that match letters of
 // either case the way the dialog's patterns do. Whether FLTK's own matching
 // folds case differs between its versions and platforms, so every letter is
-// spelt as a set of both cases.
+// spelt as a set of both cases. Behind the offered palette loading only.
 
 #include "platform/SysUtils.h"
 

@@ -1,7 +1,8 @@
 #pragma once
 // Logical fonts of the graphics device interface: the LOGFONT record in its
 // single-byte-character layout, font handles, and the calls that read a
-// handle's description and make a handle from one.
+// handle's description and make a handle from one. For the image component's
+// rotated font, which it offers and the program does not use.
 
 #include <cstddef>
 #include <cstdint>
@@ -28,7 +29,6 @@ struct LOGFONT {
   BYTE lfPitchAndFamily;  // pitch in the low two bits, family above
   char lfFaceName[LF_FACESIZE];   // NUL-terminated
 };
-using LOGFONTA = LOGFONT;
 static_assert(sizeof(LOGFONT) == 60);
 static_assert(offsetof(LOGFONT, lfItalic) == 20 && offsetof(LOGFONT, lfFaceName) == 28);
 

@@ -6,7 +6,6 @@
 
 // Text of the class library: bytes in the Windows ANSI code page (Latin-1 range).
 using AnsiString = std::string;
-using String = AnsiString;
 
 // Root of the class library's exception family. Derived from std::exception so
 // that one catch site can show any failure the same way.

@@ -2,6 +2,10 @@
 // TXImage3: a picture control with off-screen 8-bit palettised buffers. Each
 // buffer has its own logical palette and a scanline table through which the
 // raster primitives write colour indices straight into its pixel memory.
+//
+// The program uses the buffers, their palettes and scanline tables. LoadPalette,
+// SetFontAngle and Register are offered by the component and not called by the
+// program (tests/ximage_extras and tests/gui_extras check them).
 
 #include <cstdint>
 #include <memory>
@@ -25,9 +29,9 @@ class TXImage3 : public TImage {
   // Installs the palette table's colours (flags 0) as buffer index's palette.
   // The pixel memory stays where it is, so the scanline table stays valid.
   void AssignPalette(int index);
-  // Lets the user choose a palette file and reads it into PalTable.
+  // Lets the user choose a palette file and reads it into PalTable. Offered, not used by the program.
   void LoadPalette();
-  // Turns Canvas's font to angle tenths of a degree, counter-clockwise.
+  // Turns Canvas's font to angle tenths of a degree, counter-clockwise. Offered, not used by the program.
   void SetFontAngle(TCanvas* Canvas, int angle);
 
   std::int32_t BmpCount;
@@ -51,6 +55,6 @@ class TXImage3 : public TImage {
 };
 
 namespace Ximage3 {
-// Registers TXImage3 on the design environment's component palette.
+// Registers TXImage3 on the design environment's component palette. Offered, not used by the program.
 void Register();
 }  // namespace Ximage3

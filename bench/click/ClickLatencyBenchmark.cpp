@@ -13,10 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "tests/gui/ExpectedPicture.h"
-#include "tests/gui/ProgramBenchmarkMain.h"
-#include "tests/gui/RunningProgram.h"
-#include "tests/harness/GuiHarness.h"
+#include "testkit/ExpectedPicture.h"
+#include "ProgramBenchmarkMain.h"
+#include "testkit/RunningProgram.h"
+#include "testkit/harness/GuiHarness.h"
 
 namespace {
 

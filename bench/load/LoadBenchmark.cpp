@@ -11,11 +11,11 @@
 #include <memory>
 #include <vector>
 
-#include "tests/gui/ProgramBenchmarkMain.h"
-#include "tests/gui/RunningProgram.h"
-#include "tests/harness/GuiHarness.h"
-#include "tests/load/ProcessStatus.h"
-#include "tests/load/RunDriver.h"
+#include "ProgramBenchmarkMain.h"
+#include "testkit/RunningProgram.h"
+#include "testkit/harness/GuiHarness.h"
+#include "testkit/ProcessStatus.h"
+#include "testkit/RunDriver.h"
 
 namespace {
 

@@ -1,25 +1,21 @@
 #include "PlotScene.h"
 
-#include <cstddef>
+#include <algorithm>
+#include <iterator>
 
-#include "app/PulseTable.h"
-#include "app/RandomBits.h"
+#include "app/PlotBuffer.h"
+#include "app/Run.h"
 #include "raster/Raster.h"
 
 namespace {
 
-// The program's first run: its generator after the start-up draw, the channel
-// model and the waveform synthesis.
+// The program's first run, replayed without its window.
 std::array<float, kWaveformLength> FirstRunWaveform() {
-  TLinearCongruential generator;
-  generator.Next();  // the start-up draw
-  std::int32_t raw[kBitsPerRun], precoded[kBitsPerRun], sampled[kBitsPerRun], nrzi[kBitsPerRun];
-  for (std::int32_t& bit : raw) bit = generator.Next() % 2;
-  EncodeChannel(raw, precoded, sampled, nrzi);
-  std::vector<float> pulse(kPulseTableSize);
-  BuildPulseTable(pulse.data());
+  TPlotBuffer buffer;
+  TRunRecord run;
+  TRunSeries().Next(run, buffer.ScanTable());
   std::array<float, kWaveformLength> waveform;
-  SynthesizeWaveform(precoded, pulse.data(), waveform.data());
+  std::copy(std::begin(run.waveform), std::end(run.waveform), waveform.begin());
   return waveform;
 }
 
@@ -31,19 +27,17 @@ struct GridLines {
 
 GridLines ProbeGrid(int32_t nVertical, int32_t nHorizontal) {
   constexpr int32_t w = PlotScene::kWidth, h = PlotScene::kHeight;
-  std::vector<uint8_t> pixels(std::size_t(w) * h);
-  std::vector<uint8_t*> table(h);
-  for (int32_t y = 0; y < h; ++y) table[y] = pixels.data() + std::size_t(y) * w;
-  DrawGrid(table.data(), h, w, nVertical, nHorizontal, 1);
+  TPlotBuffer buffer;
+  DrawGrid(buffer.ScanTable(), h, w, nVertical, nHorizontal, 1);
   GridLines lines;
   for (int32_t x = 0; x < w; ++x) {
     bool full = true;
-    for (int32_t y = 0; y < h && full; ++y) full = table[y][x] != 0;
+    for (int32_t y = 0; y < h && full; ++y) full = buffer.At(x, y) != 0;
     if (full) lines.columns.push_back(x);
   }
   for (int32_t y = 0; y < h; ++y) {
     bool full = true;
-    for (int32_t x = 0; x < w && full; ++x) full = table[y][x] != 0;
+    for (int32_t x = 0; x < w && full; ++x) full = buffer.At(x, y) != 0;
     if (full) lines.rows.push_back(y);
   }
   return lines;

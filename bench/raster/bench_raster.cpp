@@ -10,6 +10,7 @@
 #include "CairoMix.h"
 #include "PlotScene.h"
 #include "RatioReporter.h"
+#include "app/PlotBuffer.h"
 #include "app/PlotFrame.h"
 #include "app/Waveform.h"
 #include "raster/Raster.h"
@@ -17,21 +18,6 @@
 namespace {
 
 constexpr int32_t kWidth = PlotScene::kWidth, kHeight = PlotScene::kHeight;
-
-// A buffer laid out as the image component lays out its buffers: one block, bottom
-// row first, rows `width` bytes apart.
-class PlotBuffer {
- public:
-  PlotBuffer() : pixels_(size_t(kWidth) * kHeight), table_(kHeight) {
-    for (int32_t y = 0; y < kHeight; ++y) table_[y] = pixels_.data() + size_t(y) * kWidth;
-  }
-  uint8_t** Table() { return table_.data(); }
-  uint8_t* Data() { return pixels_.data(); }
-
- private:
-  std::vector<uint8_t> pixels_;
-  std::vector<uint8_t*> table_;
-};
 
 // Every benchmark gets the "min" statistic the ratios are taken from.
 template <class Function>
@@ -47,9 +33,9 @@ const PlotScene& Scene() {
 // Runs `draw` once per iteration and counts `pixels` items per iteration.
 template <class Draw>
 void Measure(benchmark::State& state, int64_t pixels, Draw draw) {
-  PlotBuffer buffer;
+  TPlotBuffer buffer;
   for (auto _ : state) {
-    draw(buffer.Table());
+    draw(buffer.ScanTable());
     benchmark::DoNotOptimize(buffer.Data());
     benchmark::ClobberMemory();
   }
@@ -68,58 +54,58 @@ int64_t StepSegmentPixels(const PlotScene& scene) {
 
 void RegisterFills() {
   Register("Memset/600x400", [](benchmark::State& state) {
-    Measure(state, kWidth * kHeight, [](uint8_t** t) { std::memset(t[0], 0, kWidth * kHeight); });
+    Measure(state, kWidth * kHeight, [](uint8_t* const* t) { std::memset(t[0], 0, kWidth * kHeight); });
   });
   Register("ClearBmp/600x400", [](benchmark::State& state) {
-    Measure(state, kWidth * kHeight, [](uint8_t** t) { ClearBmp(t, kWidth, kHeight); });
+    Measure(state, kWidth * kHeight, [](uint8_t* const* t) { ClearBmp(t, kWidth, kHeight); });
   });
   Register("FillBmp/600x400", [](benchmark::State& state) {
-    Measure(state, kWidth * kHeight, [](uint8_t** t) { FillBmp(t, kWidth, kHeight, 7); });
+    Measure(state, kWidth * kHeight, [](uint8_t* const* t) { FillBmp(t, kWidth, kHeight, 7); });
   });
 }
 
 // Items per second are pixels per second.
 void RegisterPixelRates() {
   Register("HLine/600", [](benchmark::State& state) {
-    Measure(state, 600, [](uint8_t** t) { HLine(t, 0, 200, 599, 2); });
+    Measure(state, 600, [](uint8_t* const* t) { HLine(t, 0, 200, 599, 2); });
   });
   Register("VLine/400", [](benchmark::State& state) {
-    Measure(state, 400, [](uint8_t** t) { VLine(t, 300, 0, 399, 2); });
+    Measure(state, 400, [](uint8_t* const* t) { VLine(t, 300, 0, 399, 2); });
   });
   Register("Line/shallow", [](benchmark::State& state) {
-    Measure(state, 599, [](uint8_t** t) { Line(t, 0, 0, 599, 211, 11); });
+    Measure(state, 599, [](uint8_t* const* t) { Line(t, 0, 0, 599, 211, 11); });
   });
   Register("Line/steep", [](benchmark::State& state) {
-    Measure(state, 399, [](uint8_t** t) { Line(t, 0, 0, 173, 399, 11); });
+    Measure(state, 399, [](uint8_t* const* t) { Line(t, 0, 0, 173, 399, 11); });
   });
   Register("Line/diagonal", [](benchmark::State& state) {
-    Measure(state, 399, [](uint8_t** t) { Line(t, 0, 0, 399, 399, 11); });
+    Measure(state, 399, [](uint8_t* const* t) { Line(t, 0, 0, 399, 399, 11); });
   });
   Register("DashLine/shallow", [](benchmark::State& state) {
-    Measure(state, 599, [](uint8_t** t) {
+    Measure(state, 599, [](uint8_t* const* t) {
       uint16_t pattern = 0x183C, phase = 0;
       DashLine(t, 0, 0, 599, 211, 8, pattern, phase);
     });
   });
   Register("StepSegment/curve", [](benchmark::State& state) {
     const PlotScene& scene = Scene();
-    Measure(state, StepSegmentPixels(scene), [&](uint8_t** t) {
+    Measure(state, StepSegmentPixels(scene), [&](uint8_t* const* t) {
       for (int32_t x = 0; x + 1 < kWidth; ++x)
         StepSegment(t, x, scene.curveRows[x], scene.curveRows[x + 1], 14);
     });
   });
   Register("Ring2/41", [](benchmark::State& state) {
     const PlotScene& scene = Scene();
-    Measure(state, 41 * 12, [&](uint8_t** t) {
+    Measure(state, 41 * 12, [&](uint8_t* const* t) {
       for (int32_t j = 0; j < PlotScene::kMarkers; ++j)
         Ring2(t, scene.markerColumns[j], scene.markerRows[j], 15);
     });
   });
   Register("Disc/r8", [](benchmark::State& state) {
-    Measure(state, 221, [](uint8_t** t) { Disc(t, 300, 200, 8, 5); });
+    Measure(state, 221, [](uint8_t* const* t) { Disc(t, 300, 200, 8, 5); });
   });
   Register("Circle/r8", [](benchmark::State& state) {
-    Measure(state, 44, [](uint8_t** t) { Circle(t, 300, 200, 8, 5); });
+    Measure(state, 44, [](uint8_t* const* t) { Circle(t, 300, 200, 8, 5); });
   });
 }
 
@@ -128,7 +114,7 @@ void RegisterMixes() {
   // lines, 599 step segments, 41 rings.
   Register("DrawingMix/raster", [](benchmark::State& state) {
     const PlotScene& scene = Scene();
-    Measure(state, kWidth * kHeight, [&](uint8_t** t) {
+    Measure(state, kWidth * kHeight, [&](uint8_t* const* t) {
       DrawPlotFrame(t);
       DrawWaveform(t, scene.waveform.data());
     });

@@ -10,12 +10,10 @@
 #include <vector>
 
 #include "RatioReporter.h"
-#include "app/ChannelModel.h"
 #include "app/PlotFrame.h"
 #include "app/PulseTable.h"
-#include "app/RandomBits.h"
+#include "app/Run.h"
 #include "app/SequenceText.h"
-#include "app/Waveform.h"
 #include "platform/ImagePicture.h"
 #include "ximage/Ximage3.h"
 
@@ -39,26 +37,19 @@ BENCHMARK(BM_Memset);
 struct RunWork {
   TXImage3 image{nullptr};
   TImagePicture picture{plot::kWidth, plot::kHeight, TRgb{0, 0, 0}};
-  TLinearCongruential generator;
-  float pulse[kPulseTableSize];
-  float wave[kWaveformLength];
-  std::int32_t raw[kBitsPerRun], precoded[kBitsPerRun], sampled[kBitsPerRun], nrzi[kBitsPerRun];
+  TRunSeries series;
+  TRunRecord run;
   char bars[kBitsPerRun + 1], digits[kBitsPerRun + 1];
 
   RunWork() {
-    image.PalTable[14] = {255, 255, 0, 0};
+    for (const plot::TPaletteEntry& entry : plot::kPalette)
+      image.PalTable[entry.index] = {entry.colour.red, entry.colour.green, entry.colour.blue, 0};
     image.AssignPalette(0);
     image.ResizeBmp(0, plot::kWidth, plot::kHeight);
-    BuildPulseTable(pulse);
   }
   void Run() {
-    std::uint8_t** table = image.ScanTable[0];
-    DrawPlotFrame(table);
-    for (int k = 0; k < kBitsPerRun; ++k) raw[k] = generator.Next() % 2;
-    EncodeChannel(raw, precoded, sampled, nrzi);
-    SampledLines(sampled, bars, digits);
-    SynthesizeWaveform(precoded, pulse, wave);
-    DrawWaveform(table, wave);
+    series.Next(run, image.ScanTable[0]);
+    SampledLines(run.sampledValues, bars, digits);
     picture.DrawBitmap(0, 0, *image.Bmp[0]);
   }
 };

@@ -2,9 +2,9 @@
 // the time from fork/exec to the first shown frame (window viewable and client (40, 439) showing
 // (0, 255, 0)), and the peak resident memory of the whole run (wait4's ru_maxrss after a window-manager
 // style close). The goal is at most 1.3 times the bare window in both.
-#include "tests/harness/GuiHarness.h"
+#include "testkit/harness/GuiHarness.h"
 #ifdef E2PR4SIM_PATH
-#include "tests/gui/ExpectedPicture.h"
+#include "testkit/ExpectedPicture.h"
 #endif
 
 #include <benchmark/benchmark.h>

@@ -5,6 +5,8 @@
 #include "app/ChannelModel.h"
 #include "app/Psimu3.h"
 #include "app/RandomBits.h"
+#include "app/Run.h"
+#include "testkit/GoldenRuns.h"
 
 namespace {
 
@@ -14,7 +16,7 @@ std::string Bits(const std::int32_t* values) {
   return text;
 }
 
-std::string Samples(const std::int32_t* values) {
+std::string Samples(const int* values) {
   std::string text;
   for (int k = 0; k < kBitsPerRun; ++k) {
     if (k) text += ' ';
@@ -32,26 +34,12 @@ struct Channel {
 
 // The only test that draws from the program's generator: the runs after start.
 TEST(ChannelModel, TheFirstThreeRunsAfterStart) {
-  struct Expected {
-    const char *raw, *precoded, *nrzi, *sampled;
-  };
-  const Expected runs[] = {
-      {"0000111000011000111110101011011110011101", "0000111011110111100000101001111001111010",
-       "0000100110001100010000111101000101000111",
-       "0 0 0 0 1 3 3 0 -2 0 2 1 -1 -2 0 2 1 -1 -3 -3 -1 0 1 2 1 0 -1 -1 2 3 1 -1 -3 -2 2 3 1 -1 -2 -1"},
-      {"0000100111010001001110100110111101100000", "0000100101000101011011001010010100110011",
-       "0000110111100111110110101111011110101010",
-       "0 0 0 0 1 2 0 -1 1 1 0 -1 -2 0 2 1 0 0 1 1 -1 0 1 -2 -2 1 1 0 -1 -1 1 1 0 -1 -1 2 2 -2 -2 2"},
-      {"0001100010111111001111101110100000011000", "0001100100101101111000001110011001111111",
-       "0001010110111011000100001001010101000000",
-       "0 0 0 1 3 2 -2 -2 1 0 -1 1 1 1 1 -1 0 2 1 -1 -3 -3 -1 0 1 3 3 0 -3 -2 2 2 -2 -2 2 3 1 0 0 0"},
-  };
-  for (const Expected& run : runs) {
-    DrawRunBits();
+  for (const golden::Run& run : golden::kRuns) {
+    GenerateRunBits(ProgramGenerator(), rawBits, precodedBits, sampledValues, nrziBits);
     EXPECT_EQ(Bits(rawBits), run.raw);
     EXPECT_EQ(Bits(precodedBits), run.precoded);
     EXPECT_EQ(Bits(nrziBits), run.nrzi);
-    EXPECT_EQ(Samples(sampledValues), run.sampled);
+    EXPECT_EQ(Samples(sampledValues), Samples(run.sampled.data()));
   }
 }
 

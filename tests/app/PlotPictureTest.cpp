@@ -9,6 +9,7 @@
 #include "app/PulseTable.h"
 #include "app/SequenceText.h"
 #include "app/Waveform.h"
+#include "testkit/GoldenRuns.h"
 #include "ximage/Ximage3.h"
 
 namespace {
@@ -32,7 +33,7 @@ class PlotPictureTest : public ::testing::Test {
   }
   // The first run after start: its precoded bits.
   void FirstRunWaveform() {
-    const char* bits = "0000111011110111100000101001111001111010";
+    const char* bits = golden::kRuns[0].precoded;
     for (int k = 0; k < kBitsPerRun; ++k) precoded[k] = bits[k] - '0';
     SynthesizeWaveform(precoded, pulse, wave);
   }
@@ -182,10 +183,8 @@ TEST_F(PlotPictureTest, NoBitPatternLeavesTheBuffer) {
 }
 
 TEST(SequenceText, SampledLinesOfTheFirstRun) {
-  const int sampled[kBitsPerRun] = {0, 0,  0,  0,  1, 3, 3, 0,  -2, 0,  2,  1,  -1, -2, 0, 2, 1,  -1, -3, -3,
-                                    -1, 0, 1,  2,  1, 0, -1, -1, 2, 3, 1, -1, -3, -2, 2, 3, 1, -1, -2, -1};
   std::int32_t values[kBitsPerRun];
-  std::copy(std::begin(sampled), std::end(sampled), values);
+  std::copy(golden::kRuns[0].sampled.begin(), golden::kRuns[0].sampled.end(), values);
   char bars[kBitsPerRun + 1], digits[kBitsPerRun + 1];
   SampledLines(values, bars, digits);
   EXPECT_STREQ(digits, "0000133020211202113310121011231132231121");

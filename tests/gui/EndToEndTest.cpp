@@ -6,40 +6,17 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/gui/ProgramSession.h"
+#include "testkit/ExpectedPicture.h"
+#include "testkit/GoldenRuns.h"
+#include "testkit/RunningProgram.h"
+#include "testkit/harness/GuiTest.h"
+#include "tests/gui/TextCells.h"
 
 using namespace guitest;
 
 namespace {
 
-struct RunText {
-  const char *raw, *precoded, *nrzi;
-  std::array<int, 40> sampled;
-};
-
-// The first three runs after start.
-const RunText kRuns[] = {
-    {"0000111000011000111110101011011110011101", "0000111011110111100000101001111001111010",
-     "0000100110001100010000111101000101000111",
-     {0, 0, 0, 0, 1, 3, 3, 0, -2, 0, 2, 1, -1, -2, 0, 2, 1, -1, -3, -3,
-      -1, 0, 1, 2, 1, 0, -1, -1, 2, 3, 1, -1, -3, -2, 2, 3, 1, -1, -2, -1}},
-    {"0000100111010001001110100110111101100000", "0000100101000101011011001010010100110011",
-     "0000110111100111110110101111011110101010",
-     {0, 0, 0, 0, 1, 2, 0, -1, 1, 1, 0, -1, -2, 0, 2, 1, 0, 0, 1, 1,
-      -1, 0, 1, -2, -2, 1, 1, 0, -1, -1, 1, 1, 0, -1, -1, 2, 2, -2, -2, 2}},
-    {"0001100010111111001111101110100000011000", "0001100100101101111000001110011001111111",
-     "0001010110111011000100001001010101000000",
-     {0, 0, 0, 1, 3, 2, -2, -2, 1, 0, -1, 1, 1, 1, 1, -1, 0, 2, 1, -1,
-      -3, -3, -1, 0, 1, 3, 3, 0, -3, -2, 2, 2, -2, -2, 2, 3, 1, 0, 0, 0}},
-};
-
-std::string SampledSymbols(const std::array<int, 40>& values) {
-  std::string symbols;
-  for (int v : values) symbols += static_cast<char>('D' + v);  // one letter per value, bar and digit together
-  return symbols;
-}
-
-void ExpectRunText(const Image& shot, const RunText& run, int number) {
+void ExpectRunText(const Image& shot, const golden::Run& run, int number) {
   const std::pair<TextLine, std::string> lines[] = {{kRawLine, run.raw},
                                                     {kPrecodedLine, run.precoded},
                                                     {kNrziLine, run.nrzi},
@@ -49,7 +26,7 @@ void ExpectRunText(const Image& shot, const RunText& run, int number) {
         << "run " << number << ", line at (" << at.x << ", " << at.y << ")";
 }
 
-Image CaptureRun(const ProgramSession& session, int run, const std::string& name) {
+Image CaptureRun(const RunningProgram& session, int run, const std::string& name) {
   session.WaitForPlot(expected::Plot(run));
   return session.window.capture(name);
 }
@@ -59,7 +36,7 @@ Image CaptureRun(const ProgramSession& session, int run, const std::string& name
 TEST(EndToEnd, TheWholeProgramAsAUserMeetsIt) {
   Image firstRunOfFirstStart;
   {
-    ProgramSession session(/*windowManager=*/true);
+    RunningProgram session(serverOptionsForCurrentTest(/*windowManager=*/true), E2PR4SIM_PATH);
     // Start-up: centred, fixed 688 x 483, no maximise, the frame alone and no text.
     const Rect client = session.window.geometry();
     EXPECT_EQ((Size{client.width, client.height}), (Size{688, 483}));
@@ -77,9 +54,9 @@ TEST(EndToEnd, TheWholeProgramAsAUserMeetsIt) {
     // Three presses, three ways.
     const char* ways[] = {"click", "alt+c", "space"};
     for (int run = 1; run <= 3; ++run) {
-      session.Activate(ways[run - 1]);
+      session.Press(ways[run - 1]);
       const Image shot = CaptureRun(session, run, std::to_string(run) + "-run.png");
-      ExpectRunText(shot, kRuns[run - 1], run);
+      ExpectRunText(shot, golden::kRuns[run - 1], run);
       if (run == 1) firstRunOfFirstStart = shot;
     }
 
@@ -88,7 +65,7 @@ TEST(EndToEnd, TheWholeProgramAsAUserMeetsIt) {
     session.window.minimize();
     session.window.restore();
     const Image after = CaptureRun(session, 3, "5-after-restore.png");
-    ExpectRunText(after, kRuns[2], 3);
+    ExpectRunText(after, golden::kRuns[2], 3);
     EXPECT_EQ(CountDifferences(before, after), 0);
 
     // Escape leaves it open; the window manager's close ends it with exit code 0.
@@ -100,10 +77,10 @@ TEST(EndToEnd, TheWholeProgramAsAUserMeetsIt) {
     EXPECT_EQ(session.process.waitForExit(), 0);
   }
   // A second start shows the same first run again, to the pixel.
-  ProgramSession again(/*windowManager=*/true);
-  again.Activate("click");
+  RunningProgram again(serverOptionsForCurrentTest(/*windowManager=*/true), E2PR4SIM_PATH);
+  again.Press("click");
   const Image shot = CaptureRun(again, 1, "6-second-start.png");
-  ExpectRunText(shot, kRuns[0], 1);
+  ExpectRunText(shot, golden::kRuns[0], 1);
   EXPECT_EQ(CountDifferences(shot, firstRunOfFirstStart), 0);
   again.window.close();
   EXPECT_EQ(again.process.waitForExit(), 0);

@@ -4,8 +4,8 @@
 #include <functional>
 #include <string>
 
-#include "tests/gui/ExpectedPicture.h"
-#include "tests/harness/GuiTest.h"
+#include "testkit/ExpectedPicture.h"
+#include "testkit/harness/GuiTest.h"
 
 using namespace guitest;
 

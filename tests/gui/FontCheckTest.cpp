@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/gui/ExpectedPicture.h"
-#include "tests/harness/GuiTest.h"
+#include "testkit/ExpectedPicture.h"
+#include "testkit/harness/GuiTest.h"
 
 using namespace guitest;
 

@@ -12,7 +12,8 @@
 
 #include "tests/gui/FullscreenRequest.h"
 #include "tests/gui/InsistingWindowManager.h"
-#include "tests/gui/ProgramSession.h"
+#include "testkit/RunningProgram.h"
+#include "testkit/harness/GuiTest.h"
 
 using namespace guitest;
 

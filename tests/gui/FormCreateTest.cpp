@@ -5,9 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "app/PlotFrame.h"
 #include "app/Psimu3.h"
-#include "tests/gui/ExpectedPicture.h"
-#include "tests/harness/GuiTest.h"
+#include "testkit/ExpectedPicture.h"
+#include "testkit/harness/GuiTest.h"
 
 namespace {
 
@@ -36,20 +37,14 @@ class FormCreateTest : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(FormCreateTest, PaletteTableHoldsExactlyTheEightEntries) {
+// The colours themselves are checked with the palette's table (tests/app).
+TEST_F(FormCreateTest, PaletteTableHoldsExactlyThePlotsPalette) {
   ASSERT_NE(Form1, nullptr);
-  struct Entry {
-    int index;
-    BYTE red, green, blue;
-  };
-  const Entry entries[] = {{0, 0, 0, 0},      {2, 0, 128, 0},     {8, 128, 128, 128}, {10, 0, 255, 0},
-                           {11, 0, 255, 255}, {12, 255, 0, 0},    {14, 255, 255, 0},  {15, 255, 255, 255}};
-  PALETTEENTRY expectedTable[256] = {};
-  for (const Entry& e : entries) expectedTable[e.index] = {e.red, e.green, e.blue, 0};
   for (int i = 0; i < 256; ++i) {
     const PALETTEENTRY& got = Form1->xmg->PalTable[i];
+    const plot::TColour want = plot::ColourOf(i);
     EXPECT_EQ((std::array<int, 4>{got.peRed, got.peGreen, got.peBlue, got.peFlags}),
-              (std::array<int, 4>{expectedTable[i].peRed, expectedTable[i].peGreen, expectedTable[i].peBlue, 0}))
+              (std::array<int, 4>{want.red, want.green, want.blue, 0}))
         << "entry " << i;
   }
 }

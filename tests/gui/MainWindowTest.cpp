@@ -3,7 +3,11 @@
 #include <chrono>
 #include <thread>
 
-#include "tests/gui/ProgramSession.h"
+#include "testkit/ExpectedPicture.h"
+#include "testkit/GoldenRuns.h"
+#include "testkit/RunningProgram.h"
+#include "testkit/harness/GuiTest.h"
+#include "tests/gui/TextCells.h"
 
 using namespace guitest;
 
@@ -14,7 +18,7 @@ void Pause() { std::this_thread::sleep_for(std::chrono::milliseconds(300)); }
 }  // namespace
 
 TEST(MainWindow, FixedCentredWindowShowingTheStartUpFrame) {
-  ProgramSession session;
+  RunningProgram session(serverOptionsForCurrentTest(), E2PR4SIM_PATH);
   EXPECT_EQ(session.window.caption(), expected::kCaption);
   const Rect client = session.window.geometry();
   EXPECT_EQ(client.width, 688);
@@ -38,10 +42,10 @@ TEST(MainWindow, FixedCentredWindowShowingTheStartUpFrame) {
 }
 
 TEST(MainWindow, EveryWayOfPressingTheButtonRunsExactlyOneRun) {
-  ProgramSession session;
+  RunningProgram session(serverOptionsForCurrentTest(), E2PR4SIM_PATH);
   int runs = 0;
   for (const char* how : {"click", "space", "alt+c", "c"}) {
-    session.Activate(how);
+    session.Press(how);
     session.WaitForPlot(expected::Plot(++runs));
   }
   Pause();  // a second run from the last key would show up by now
@@ -49,7 +53,7 @@ TEST(MainWindow, EveryWayOfPressingTheButtonRunsExactlyOneRun) {
 }
 
 TEST(MainWindow, EscapeLeavesItOpenAndClosingEndsTheProcessWithZero) {
-  ProgramSession session;
+  RunningProgram session(serverOptionsForCurrentTest(), E2PR4SIM_PATH);
   session.window.focus();
   session.window.key("Escape");
   Pause();
@@ -60,20 +64,20 @@ TEST(MainWindow, EscapeLeavesItOpenAndClosingEndsTheProcessWithZero) {
 }
 
 TEST(MainWindow, TheFirstRunPrintsItsFourSequencesAtTheirPoints) {
-  ProgramSession session;
-  session.Activate("click");
+  RunningProgram session(serverOptionsForCurrentTest(), E2PR4SIM_PATH);
+  session.Press("click");
   session.WaitForPlot(expected::Plot(1));
   const Image shot = session.window.capture("first-run.png");
+  const golden::Run& run = golden::kRuns[0];
   struct Line {
     TextLine at;
-    const char* symbols;
+    std::string symbols;
   };
   const Line lines[] = {
-      {kRawLine, "0000111000011000111110101011011110011101"},
-      {kPrecodedLine, "0000111011110111100000101001111001111010"},
-      {kNrziLine, "0000100110001100010000111101000101000111"},
-      // Sampled values 0 0 0 0 1 3 3 0 -2 ...: a letter per distinct value.
-      {kSampledLine, "DDDDEGGDBDFECBDFECAACDEFEDCCFGECABFGECBC"},
+      {kRawLine, run.raw},
+      {kPrecodedLine, run.precoded},
+      {kNrziLine, run.nrzi},
+      {kSampledLine, SampledSymbols(run.sampled)},
   };
   for (const Line& line : lines) {
     EXPECT_TRUE(HasText(shot, line.at));
@@ -97,8 +101,8 @@ TEST(MainWindow, TheFirstRunPrintsItsFourSequencesAtTheirPoints) {
 TEST(MainWindow, ARestartedProgramShowsTheSameFirstRun) {
   Image first, second;
   for (Image* shot : {&first, &second}) {
-    ProgramSession session;
-    session.Activate("click");
+    RunningProgram session(serverOptionsForCurrentTest(), E2PR4SIM_PATH);
+    session.Press("click");
     session.WaitForPlot(expected::Plot(1));
     *shot = session.window.capture("first-run.png");
     session.window.close();
@@ -109,7 +113,7 @@ TEST(MainWindow, ARestartedProgramShowsTheSameFirstRun) {
 }
 
 TEST(MainWindowWithWindowManager, NoMaximiseNoResizeAndNothingLostByMinimising) {
-  ProgramSession session(/*windowManager=*/true);
+  RunningProgram session(serverOptionsForCurrentTest(/*windowManager=*/true), E2PR4SIM_PATH);
   for (const std::string& action : session.window.allowedActions()) {
     EXPECT_NE(action, "_NET_WM_ACTION_MAXIMIZE_HORZ");
     EXPECT_NE(action, "_NET_WM_ACTION_MAXIMIZE_VERT");
@@ -120,7 +124,7 @@ TEST(MainWindowWithWindowManager, NoMaximiseNoResizeAndNothingLostByMinimising) 
   EXPECT_EQ(session.window.geometry().width, 688);
   EXPECT_EQ(session.window.geometry().height, 483);
 
-  session.Activate("click");
+  session.Press("click");
   session.WaitForPlot(expected::Plot(1));
   const Image before = session.window.capture("before-minimise.png");
   session.window.minimize();

@@ -7,7 +7,8 @@
 #include <string>
 #include <thread>
 
-#include "tests/gui/ProgramSession.h"
+#include "testkit/RunningProgram.h"
+#include "testkit/harness/GuiTest.h"
 
 using namespace guitest;
 
@@ -33,7 +34,7 @@ class PushButton : public ::testing::Test {
                                 expected::kButtonHeight});
   }
 
-  ProgramSession session;
+  RunningProgram session{guitest::serverOptionsForCurrentTest(), E2PR4SIM_PATH};
 };
 
 TEST_F(PushButton, RightAndMiddleClicksDoNotRun) {
@@ -80,7 +81,7 @@ TEST_F(PushButton, APressThatMovesOffAndBackBeforeReleaseRuns) {
 }
 
 TEST(PushButtonWithWindowManager, SpaceRunsFromTheFirstShowOn) {
-  ProgramSession session(/*windowManager=*/true);
+  RunningProgram session(guitest::serverOptionsForCurrentTest(/*windowManager=*/true), E2PR4SIM_PATH);
   session.window.focus();
   session.window.key("space");
   session.WaitForPlot(expected::Plot(1));

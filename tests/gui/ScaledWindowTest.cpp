@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/gui/ExpectedPicture.h"
-#include "tests/gui/ScaledPicture.h"
-#include "tests/harness/GuiTest.h"
+#include "testkit/ExpectedPicture.h"
+#include "testkit/ScaledPicture.h"
+#include "testkit/harness/GuiTest.h"
 
 namespace {
 

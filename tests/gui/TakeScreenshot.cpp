@@ -10,9 +10,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "tests/gui/ExpectedPicture.h"
-#include "tests/gui/RunningProgram.h"
-#include "tests/harness/GuiHarness.h"
+#include "testkit/ExpectedPicture.h"
+#include "testkit/RunningProgram.h"
+#include "testkit/harness/GuiHarness.h"
 
 namespace fs = std::filesystem;
 using namespace guitest;
@@ -31,10 +31,9 @@ void TakeScreenshot(const fs::path& output, const fs::path& artifacts) {
   XServer::Options options;
   options.artifactsDir = artifacts;
   RunningProgram program(options, E2PR4SIM_PATH);
-  program.window.focus();
-  program.window.click(expected::kButtonCentreX, expected::kButtonCentreY);
+  program.Press("click");
   try {
-    expected::WaitForPlot(program.window, expected::Plot(1), program.server.timeout());
+    program.WaitForPlot(expected::Plot(1));
   } catch (const HarnessError& error) {
     throw std::runtime_error(std::string("the first run's picture never showed: ") + error.what());
   }

@@ -6,7 +6,7 @@
 
 #include "tests/gui_extras/ImageTextLayout.h"
 #include "tests/gui_extras/TextInk.h"
-#include "tests/harness/GuiTest.h"
+#include "testkit/harness/GuiTest.h"
 
 namespace {
 

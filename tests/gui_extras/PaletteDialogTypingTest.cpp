@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/harness/GuiTest.h"
+#include "testkit/harness/GuiTest.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "tests/gui_extras/RotatedTextLayout.h"
 #include "tests/gui_extras/TextInk.h"
-#include "tests/harness/GuiTest.h"
+#include "testkit/harness/GuiTest.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "tests/harness/ClientWindow.h"
-#include "tests/harness/Image.h"
+#include "testkit/harness/ClientWindow.h"
+#include "testkit/harness/Image.h"
 
 namespace textink {
 

@@ -13,10 +13,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "tests/gui/ExpectedPicture.h"
-#include "tests/harness/GuiTest.h"
+#include "testkit/ExpectedPicture.h"
+#include "testkit/harness/GuiTest.h"
 #include "tests/load/MemcheckLog.h"
-#include "tests/load/RunDriver.h"
+#include "testkit/RunDriver.h"
 
 using namespace guitest;
 

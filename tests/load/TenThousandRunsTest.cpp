@@ -5,10 +5,10 @@
 #include <chrono>
 #include <iostream>
 
-#include "tests/gui/RunningProgram.h"
-#include "tests/harness/GuiTest.h"
-#include "tests/load/ProcessStatus.h"
-#include "tests/load/RunDriver.h"
+#include "testkit/RunningProgram.h"
+#include "testkit/harness/GuiTest.h"
+#include "testkit/ProcessStatus.h"
+#include "testkit/RunDriver.h"
 
 using namespace guitest;
 
