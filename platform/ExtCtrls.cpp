@@ -59,16 +59,16 @@ class TImageWidget : public Fl_Widget {
 
 void TImageWidget::PictureChanged() {
   if (!picture_ || !picture_->Changed()) return;
-  const auto& changes = picture_->Changes();
   const int rows = ShownHeight(), s = scale_;
   for (int band = 0; band < rows; band += kBandRows) {
     int top = -1, bottom = 0, left = picture_->Width(), right = 0;
     for (int row = band; row < std::min(rows, band + kBandRows); ++row) {
-      if (changes[row].left >= changes[row].right) continue;
+      const TImagePicture::TRowSpan span = picture_->ChangedSpan(row);
+      if (span.left >= span.right) continue;
       if (top < 0) top = row;
       bottom = row + 1;
-      left = std::min(left, changes[row].left);
-      right = std::max(right, changes[row].right);
+      left = std::min(left, span.left);
+      right = std::max(right, span.right);
     }
     right = std::min(right, ShownWidth());
     if (top >= 0 && left < right) damage(FL_DAMAGE_USER1, x() + s * left, y() + s * top, s * (right - left), s * (bottom - top));
@@ -85,9 +85,10 @@ void TImageWidget::BringScreenImageUpToDate() {
     return;
   }
   if (screen_ && picture_->Changed()) {
-    const auto& changes = picture_->Changes();
     for (int row = 0; row < picture_->Height(); ++row)
-      screen_->Convert(picture_->Pixels(), stride, changes[row].left, row, changes[row].right, row + 1);
+      picture_->ForEachChangedRun(row, [&](int left, int right) {
+        screen_->Convert(picture_->Pixels(), stride, left, row, right, row + 1);
+      });
   }
   Picture()->ForgetChanges();
 }

@@ -46,18 +46,20 @@ std::uint32_t TServerPixelFormat::Pixel(std::uint8_t r, std::uint8_t g, std::uin
 
 void ConvertScaledRow(const std::uint8_t* rgb, int count, int scale, const TServerPixelFormat& format,
                       std::uint8_t* out) {
-  const int bytes = format.bytesPerPixel;
+  // A copy the stores below cannot alias, so its fields stay in registers.
+  const TServerPixelFormat f = format;
+  const int bytes = f.bytesPerPixel;
   // The common case, 32-bit pixels in the host's byte order, stores whole words.
-  if (bytes == 4 && format.mostSignificantFirst != HostIsLittleEndian()) {
+  if (bytes == 4 && f.mostSignificantFirst != HostIsLittleEndian()) {
     for (int i = 0; i < count; ++i, rgb += 3) {
-      const std::uint32_t pixel = format.Pixel(rgb[0], rgb[1], rgb[2]);
+      const std::uint32_t pixel = f.Pixel(rgb[0], rgb[1], rgb[2]);
       for (int k = 0; k < scale; ++k, out += 4) std::memcpy(out, &pixel, 4);
     }
     return;
   }
   for (int i = 0; i < count; ++i, rgb += 3) {
     std::uint8_t stored[4];
-    Store(format.Pixel(rgb[0], rgb[1], rgb[2]), bytes, format.mostSignificantFirst, stored);
+    Store(f.Pixel(rgb[0], rgb[1], rgb[2]), bytes, f.mostSignificantFirst, stored);
     for (int k = 0; k < scale; ++k, out += bytes) std::memcpy(out, stored, bytes);
   }
 }
