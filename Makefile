@@ -28,7 +28,8 @@ bench: build
 
 screenshot: build
 	@$(BUILD)/tests/gui/take_screenshot docs/screenshot.png
-	@echo "wrote docs/screenshot.png"
+	@$(BUILD)/tests/gui/take_screenshot --scale 2 docs/screenshot-scale2.png
+	@echo "wrote docs/screenshot.png and docs/screenshot-scale2.png"
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)

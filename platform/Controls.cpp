@@ -27,9 +27,12 @@ void TControl::Focus() {
 }
 
 void TControl::SetParent(TForm* parent) {
+  form_ = parent;
   if (widget_ && parent) parent->ClientGroup()->add(widget_);
   BoundsChanged();
 }
+
+int TControl::Scale() const { return form_ ? form_->Scale() : 1; }
 
 void TControl::SetLeft(int value) {
   left_ = value;
@@ -50,7 +53,8 @@ void TControl::SetHeight(int value) {
 
 void TControl::BoundsChanged() {
   if (!widget_) return;
-  widget_->resize(left_, top_, width_, height_);
+  const int s = Scale();
+  widget_->resize(s * left_, s * top_, s * width_, s * height_);
   if (Fl_Group* group = widget_->parent()) group->redraw();
 }
 
@@ -86,10 +90,15 @@ void TCaptionControl::FontChanged() {
   if (Loading()) return;
   if (Widget()) {
     Widget()->labelfont(FontFor(*Font));
-    Widget()->labelsize(Font->PixelSize());
+    Widget()->labelsize(Font->PixelSize() * Scale());
     Widget()->labelcolor(ToFlColor(Font->Color));
   }
   CaptionChanged();
+}
+
+void TCaptionControl::ScaleChanged() {
+  FontChanged();
+  BoundsChanged();
 }
 
 void TCaptionControl::ParentFontChanged(const TFont& parentFont) {
@@ -146,13 +155,27 @@ void TLabel::ShowCaption() {
   AdjustSize();
 }
 
+// The label's size is its caption's at the font's own pixel size, whatever
+// the scale, so that a layout places it alike on every display.
 void TLabel::AdjustSize() {
   if (!AutoSize || !Widget()) return;
   EnsureDisplay();
-  fl_font(Widget()->labelfont(), Widget()->labelsize());
+  fl_font(Widget()->labelfont(), Font->PixelSize());
   const char* text = Widget()->label() ? Widget()->label() : "";
-  Width = static_cast<int>(fl_width(text) + 0.5);
-  Height = fl_height();
+  const int width = static_cast<int>(fl_width(text) + 0.5), height = fl_height();
+  Width = width;
+  Height = height;
+}
+
+// A scaled font is not exactly s times as wide: the widget grows to the
+// caption's width at the scaled size, so no glyph is cut off.
+void TLabel::BoundsChanged() {
+  TCaptionControl::BoundsChanged();
+  if (!AutoSize || !Widget() || Scale() == 1 || !Widget()->label()) return;
+  EnsureDisplay();
+  fl_font(Widget()->labelfont(), Widget()->labelsize());
+  const int width = static_cast<int>(fl_width(Widget()->label()) + 0.5), height = fl_height();
+  Widget()->size(std::max(Widget()->w(), width), std::max(Widget()->h(), height));
 }
 
 namespace {

@@ -28,6 +28,10 @@ class TControl : public TComponent {
 
   // Puts the control on a form's client area.
   void SetParent(TForm* parent);
+  // The form's display scale: the widget is this many times the control's size.
+  int Scale() const;
+  // Shows the control at its form's new scale.
+  virtual void ScaleChanged() { BoundsChanged(); }
 
   bool ReadProperty(const TStoredProperty& property, TLayoutReader& reader) override;
 
@@ -46,6 +50,7 @@ class TControl : public TComponent {
  private:
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   Fl_Widget* widget_ = nullptr;
+  TForm* form_ = nullptr;
 };
 
 // A control that shows text in its own font.
@@ -66,6 +71,7 @@ class TCaptionControl : public TControl {
   void FontChanged();
 
   bool ReadProperty(const TStoredProperty& property, TLayoutReader& reader) override;
+  void ScaleChanged() override;
 
  protected:
   // Shows the caption; not while loading.
@@ -87,6 +93,7 @@ class TLabel : public TCaptionControl {
 
  protected:
   void ShowCaption() override;
+  void BoundsChanged() override;
 
  private:
   void AdjustSize();

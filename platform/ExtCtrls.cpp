@@ -2,47 +2,152 @@
 
 #include <FL/Fl_Widget.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
+
+#include <algorithm>
+#include <cstdint>
 
 #include "platform/ImagePicture.h"
+#include "platform/ScreenImage.h"
+#include "platform/ServerPixels.h"
 
 namespace {
 
-// Paints the picture unscaled at the widget's top-left corner; takes no focus.
+// Paints the picture at the widget's top-left corner, each of its pixels as a
+// scale x scale block; takes no focus. On a TrueColor display the picture goes
+// to the server through a copy in the server's pixel format, and a change sends
+// only the bands of rows it touched; elsewhere the toolkit draws it whole.
 class TImageWidget : public Fl_Widget {
  public:
   TImageWidget() : Fl_Widget(0, 0, 0, 0) {}
-  void SetPicture(const TImagePicture* picture) { picture_ = picture; }
+  void SetPicture(const TImagePicture* picture) {
+    picture_ = picture;
+    screen_.reset();
+    triedScreen_ = false;
+  }
+  void SetScale(int scale) {
+    if (scale == scale_) return;
+    scale_ = scale;
+    screen_.reset();
+    triedScreen_ = false;
+  }
+  // Marks the bands of rows the picture changed in as needing a repaint.
+  void PictureChanged();
 
  protected:
-  void draw() override {
-    if (!picture_) return;
-    int w = std::min(picture_->Width(), this->w()), h = std::min(picture_->Height(), this->h());
-    if (w > 0 && h > 0) fl_draw_image(picture_->Pixels(), x(), y(), w, h, 3, picture_->Width() * 3);
-  }
+  void draw() override;
   int handle(int) override { return 0; }
 
  private:
+  // Rows of the picture that are damaged, converted and sent together.
+  static constexpr int kBandRows = 16;
+
+  int ShownWidth() const { return std::min(picture_->Width(), w() / scale_); }
+  int ShownHeight() const { return std::min(picture_->Height(), h() / scale_); }
+  void BringScreenImageUpToDate();
+  void PutDamagedBands();
+  void DrawThroughToolkit();
+
+  // The widget's picture; its changes are what the widget has yet to show.
+  TImagePicture* Picture() const { return const_cast<TImagePicture*>(picture_); }
+
   const TImagePicture* picture_ = nullptr;
+  int scale_ = 1;
+  std::unique_ptr<TScreenImage> screen_;
+  bool triedScreen_ = false;
 };
+
+void TImageWidget::PictureChanged() {
+  if (!picture_ || !picture_->Changed()) return;
+  const int rows = ShownHeight(), s = scale_;
+  for (int band = 0; band < rows; band += kBandRows) {
+    int top = -1, bottom = 0, left = picture_->Width(), right = 0;
+    for (int row = band; row < std::min(rows, band + kBandRows); ++row) {
+      const TImagePicture::TRowSpan span = picture_->ChangedSpan(row);
+      if (span.left >= span.right) continue;
+      if (top < 0) top = row;
+      bottom = row + 1;
+      left = std::min(left, span.left);
+      right = std::max(right, span.right);
+    }
+    right = std::min(right, ShownWidth());
+    if (top >= 0 && left < right) damage(FL_DAMAGE_USER1, x() + s * left, y() + s * top, s * (right - left), s * (bottom - top));
+  }
+}
+
+void TImageWidget::BringScreenImageUpToDate() {
+  const int width = picture_->Width(), stride = width * 3;
+  if (!triedScreen_) {
+    triedScreen_ = true;
+    screen_ = TScreenImage::Create(width, picture_->Height(), scale_);
+    if (screen_) screen_->Convert(picture_->Pixels(), stride, 0, 0, width, picture_->Height());
+    Picture()->ForgetChanges();
+    return;
+  }
+  if (screen_ && picture_->Changed()) {
+    for (int row = 0; row < picture_->Height(); ++row)
+      picture_->ForEachChangedRun(row, [&](int left, int right) {
+        screen_->Convert(picture_->Pixels(), stride, left, row, right, row + 1);
+      });
+  }
+  Picture()->ForgetChanges();
+}
+
+// Sends, band by band, the part of the picture the current clip lets through:
+// the bands a change damaged, or all of it when the whole widget is drawn.
+void TImageWidget::PutDamagedBands() {
+  const int s = scale_, width = ShownWidth(), rows = ShownHeight();
+  for (int band = 0; band < rows; band += kBandRows) {
+    const int bandRows = std::min(kBandRows, rows - band);
+    int X, Y, W, H;
+    fl_clip_box(x(), y() + s * band, s * width, s * bandRows, X, Y, W, H);
+    if (W <= 0 || H <= 0) continue;
+    // The clip box in picture pixels, widened to whole pixels.
+    const int left = (X - x()) / s, right = (X + W - x() + s - 1) / s;
+    const int top = (Y - y()) / s, bottom = (Y + H - y() + s - 1) / s;
+    screen_->Put(fl_window, x(), y(), left, top, std::min(right, width), std::min(bottom, rows));
+  }
+}
+
+void TImageWidget::DrawThroughToolkit() {
+  const int width = ShownWidth(), height = ShownHeight(), s = scale_;
+  if (width <= 0 || height <= 0) return;
+  if (s == 1) {
+    fl_draw_image(picture_->Pixels(), x(), y(), width, height, 3, picture_->Width() * 3);
+    return;
+  }
+  std::vector<std::uint8_t> scaled(static_cast<std::size_t>(width) * s * height * s * 3);
+  for (int row = 0; row < height * s; ++row)
+    ScaleRgbRow(picture_->Pixels() + static_cast<std::size_t>(row / s) * picture_->Width() * 3, width, s,
+                &scaled[static_cast<std::size_t>(row) * width * s * 3]);
+  fl_draw_image(scaled.data(), x(), y(), width * s, height * s, 3);
+}
+
+void TImageWidget::draw() {
+  if (!picture_) return;
+  BringScreenImageUpToDate();
+  if (screen_) PutDamagedBands();
+  else DrawThroughToolkit();
+}
 
 }  // namespace
 
-// A canvas that repaints its control after every drawing call.
+// A canvas that repaints the changed part of its control after every drawing call.
 class TImageCanvasSurface : public TCanvasSurface {
  public:
-  TImageCanvasSurface(TImagePicture& picture, Fl_Widget* widget) : picture_(picture), widget_(widget) {}
+  TImageCanvasSurface(TImagePicture& picture, TImageWidget* widget) : picture_(picture), widget_(widget) {}
   void DrawBitmap(int x, int y, const TBitmap& bitmap) override {
     picture_.DrawBitmap(x, y, bitmap);
-    widget_->redraw();
+    widget_->PictureChanged();
   }
   void DrawText(int x, int y, const AnsiString& text, const TFont& font, const TBrush& brush) override {
     picture_.DrawText(x, y, text, font, brush);
-    widget_->redraw();
+    widget_->PictureChanged();
   }
 
  private:
   TImagePicture& picture_;
-  Fl_Widget* widget_;
+  TImageWidget* widget_;
 };
 
 TImage::TImage(TComponent* AOwner) : TControl(AOwner) {
@@ -57,11 +162,16 @@ TCanvas* TImage::GetCanvas() const {
   if (!canvas_) {
     picture_ = std::make_unique<TImagePicture>(GetWidth(), GetHeight(), TRgb{255, 255, 255});
     static_cast<TImageWidget*>(Widget())->SetPicture(picture_.get());
-    surface_ = std::make_unique<TImageCanvasSurface>(*picture_, Widget());
+    surface_ = std::make_unique<TImageCanvasSurface>(*picture_, static_cast<TImageWidget*>(Widget()));
     canvas_ = std::make_unique<TCanvas>(*surface_);
     Widget()->redraw();
   }
   return canvas_.get();
+}
+
+void TImage::ScaleChanged() {
+  static_cast<TImageWidget*>(Widget())->SetScale(Scale());
+  TControl::ScaleChanged();
 }
 
 int TImage::PictureWidth() const { return picture_ ? picture_->Width() : 0; }

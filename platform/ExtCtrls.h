@@ -1,5 +1,6 @@
 #pragma once
-// The picture control: shows its picture unscaled at its top-left corner.
+// The picture control: shows its picture at its top-left corner, each pixel
+// as a block of the form's scale.
 
 #include <memory>
 #include <vector>
@@ -24,6 +25,8 @@ class TImage : public TControl {
   int PictureWidth() const;
   int PictureHeight() const;
   TRgb PicturePixel(int x, int y) const;
+
+  void ScaleChanged() override;
 
  private:
   mutable std::unique_ptr<TImagePicture> picture_;

@@ -9,7 +9,9 @@ class Fl_Widget;
 
 class TFormSurface : public TCanvasSurface {
  public:
-  TFormSurface(Fl_Widget& window, int width, int height, TColor background);
+  // A width x height client area shown `scale` times its size: places and
+  // font sizes drawn are multiplied by it, bitmaps drawn as scale x scale blocks.
+  TFormSurface(Fl_Widget& window, int width, int height, int scale, TColor background);
   ~TFormSurface() override;
   TFormSurface(const TFormSurface&) = delete;
   TFormSurface& operator=(const TFormSurface&) = delete;
@@ -23,6 +25,7 @@ class TFormSurface : public TCanvasSurface {
 
  private:
   Fl_Widget& window_;
-  int width_, height_;
+  int width_, height_;  // of the window, in its pixels
+  int scale_;
   unsigned long offscreen_;  // the X pixmap
 };

@@ -8,6 +8,7 @@
 
 #include <cctype>
 
+#include "platform/DisplayScale.h"
 #include "platform/FltkSupport.h"
 #include "platform/FormSurface.h"
 #include "platform/FormWindow.h"
@@ -72,12 +73,12 @@ void TForm::SetCaption(const AnsiString& value) {
 
 void TForm::SetClientWidth(int value) {
   clientWidth_ = value;
-  window_->SetSize(clientWidth_, std::max(1, clientHeight_));
+  window_->SetSize(scale_ * clientWidth_, scale_ * std::max(1, clientHeight_));
 }
 
 void TForm::SetClientHeight(int value) {
   clientHeight_ = value;
-  window_->SetSize(std::max(1, clientWidth_), clientHeight_);
+  window_->SetSize(scale_ * std::max(1, clientWidth_), scale_ * clientHeight_);
 }
 
 void TForm::SetColor(TColor value) {
@@ -87,7 +88,7 @@ void TForm::SetColor(TColor value) {
 
 TCanvas* TForm::GetCanvas() const {
   if (!canvas_) {
-    surface_ = std::make_unique<TFormSurface>(*window_, clientWidth_, clientHeight_, color_);
+    surface_ = std::make_unique<TFormSurface>(*window_, clientWidth_, clientHeight_, scale_, color_);
     window_->SetSurface(surface_.get());
     canvas_ = std::make_unique<TCanvas>(*surface_);
     canvas_->Font->Assign(*Font);
@@ -101,7 +102,18 @@ void TForm::FontChanged() {
     if (auto* control = dynamic_cast<TCaptionControl*>(Components(i))) control->ParentFontChanged(*Font);
 }
 
+void TForm::ApplyScale(int scale) {
+  if (scale == scale_) return;
+  scale_ = scale;
+  window_->SetSize(scale_ * std::max(1, clientWidth_), scale_ * std::max(1, clientHeight_));
+  for (int i = 0; i < ComponentCount(); ++i)
+    if (auto* control = dynamic_cast<TControl*>(Components(i))) control->ScaleChanged();
+}
+
 void TForm::AfterConstruction() {
+  // On an open display the form takes the display's scale before its
+  // handlers run; without one (forms built for inspection) it stays at 1.
+  if (fl_display && !canvas_) ApplyScale(DisplayScaleFor(clientWidth_, clientHeight_));
   reader_->BindFields();
   reader_.reset();
   if (OnCreate) RunHandler(OnCreate, this);
@@ -109,7 +121,7 @@ void TForm::AfterConstruction() {
 
 void TForm::ApplyWindowStyle() {
   if (BorderStyle == bsSingle || BorderStyle == bsDialog || !(BorderIcons & biMaximize))
-    window_->KeepSize(clientWidth_, clientHeight_);
+    window_->KeepSize(scale_ * clientWidth_, scale_ * clientHeight_);
   if (BorderStyle == bsNone) window_->border(0);
 }
 
@@ -129,7 +141,7 @@ void TForm::PlaceOnDesktop() {
   }
   int sx, sy, sw, sh;
   Fl::screen_xywh(sx, sy, sw, sh, 0);
-  window_->position(sx + (sw - clientWidth_) / 2, sy + (sh - clientHeight_) / 2);
+  window_->position(sx + (sw - scale_ * clientWidth_) / 2, sy + (sh - scale_ * clientHeight_) / 2);
 }
 
 void TForm::Show() {

@@ -73,11 +73,15 @@ class TForm : public TComponent {
   // Platform side: where controls put their widgets.
   Fl_Group* ClientGroup() const;
   void FontChanged();
+  // The display scale the form is shown at: its window, controls, fonts and
+  // canvas are this many times their stored sizes.
+  int Scale() const { return scale_; }
 
  private:
   void ApplyWindowStyle();
   void PlaceOnDesktop();
   void ApplyIcon();
+  void ApplyScale(int scale);
   // The control first in the focus order has the focus from the first show on,
   // whether or not a window manager hands the window the input focus.
   void FocusFirstControl();
@@ -91,6 +95,7 @@ class TForm : public TComponent {
   mutable std::unique_ptr<TCanvas> canvas_;
   std::unique_ptr<TLayoutReader> reader_;
   bool placed_ = false;
+  int scale_ = 1;
 };
 
 // Message box flags and answers.

@@ -6,7 +6,11 @@
 #include <cstring>
 
 TImagePicture::TImagePicture(int width, int height, TRgb background)
-    : width_(std::max(0, width)), height_(std::max(0, height)), rgb_(static_cast<std::size_t>(width_) * height_ * 3) {
+    : width_(std::max(0, width)),
+      height_(std::max(0, height)),
+      rgb_(static_cast<std::size_t>(width_) * height_ * 3),
+      wordsPerRow_((width_ + 64 * kChunk - 1) / (64 * kChunk)),
+      changedChunks_(static_cast<std::size_t>(wordsPerRow_) * height_) {
   for (std::size_t i = 0; i < rgb_.size(); i += 3) {
     rgb_[i] = background.r;
     rgb_[i + 1] = background.g;
@@ -57,9 +61,11 @@ inline void ConvertEight(const std::uint8_t* src, std::uint8_t* dst, const std::
 // Converts the 8-pixel chunks of a row whose indices differ from `seen`, the
 // indices converted last time, and records them there. The changed chunks of
 // each 64-pixel block are found first without branches: a new curve changes a
-// few scattered chunks in most blocks.
+// few scattered chunks in most blocks. Tells `note` (first column, count) of
+// every chunk it converted.
+template <class Note>
 void ConvertChangedPixels(const std::uint8_t* src, std::uint8_t* seen, std::uint8_t* dst, int count,
-                          const std::array<std::uint32_t, 256>& words) {
+                          const std::array<std::uint32_t, 256>& words, Note note) {
   int i = 0;
   for (; i + 64 <= count; i += 64) {
     unsigned changed = 0;
@@ -73,6 +79,7 @@ void ConvertChangedPixels(const std::uint8_t* src, std::uint8_t* seen, std::uint
       const int at = i + 8 * std::countr_zero(changed);
       ConvertEight(src + at, dst + 3 * at, words);
       std::memcpy(seen + at, src + at, 8);
+      note(at, 8);
     }
   }
   for (; i < count; i += 8) {
@@ -80,6 +87,7 @@ void ConvertChangedPixels(const std::uint8_t* src, std::uint8_t* seen, std::uint
     if (std::memcmp(src + i, seen + i, n) == 0) continue;
     ConvertIndexedRow(src + i, dst + 3 * i, n, words);
     std::memcpy(seen + i, src + i, n);
+    note(i, n);
   }
 }
 
@@ -107,8 +115,11 @@ void TImagePicture::DrawBitmap(int x, int y, const TBitmap& bitmap) {
   if (bitmap.GetPixelFormat() != pf8bit) {
     converted_ = TConverted{};
     for (int row = y0; row < y1; ++row)
+    {
       ConvertBgrRow(bitmap.GetScanLine(row - y) + (x0 - x) * 3, &rgb_[(static_cast<std::size_t>(row) * width_ + x0) * 3],
                     x1 - x0);
+      NoteChange(row, x0, x1);
+    }
     return;
   }
   const std::array<std::uint32_t, 256> words = ColourWords(bitmap);
@@ -123,10 +134,44 @@ void TImagePicture::DrawBitmap(int x, int y, const TBitmap& bitmap) {
     if (!incremental) {
       ConvertIndexedRow(src, dst, count, words);
       std::memcpy(seen, src, count);
+      NoteChange(row, x0, x1);
       continue;
     }
-    ConvertChangedPixels(src, seen, dst, count, words);
+    ConvertChangedPixels(src, seen, dst, count, words, [&](int at, int n) { NoteChange(row, x0 + at, x0 + at + n); });
   }
+}
+
+void TImagePicture::NoteChange(int row, int left, int right) {
+  std::uint64_t* words = &changedChunks_[static_cast<std::size_t>(row) * wordsPerRow_];
+  for (int chunk = left / kChunk; chunk <= (right - 1) / kChunk; ++chunk) words[chunk / 64] |= std::uint64_t{1} << (chunk % 64);
+  changed_ = true;
+}
+
+int TImagePicture::NextChunk(int row, int from, bool set) const {
+  const int chunks = (width_ + kChunk - 1) / kChunk;
+  const std::uint64_t* words = &changedChunks_[static_cast<std::size_t>(row) * wordsPerRow_];
+  for (int chunk = from; chunk < chunks;) {
+    // The word's bits from `chunk` on, inverted when looking for a clear one.
+    const std::uint64_t bits = (set ? words[chunk / 64] : ~words[chunk / 64]) >> (chunk % 64);
+    if (bits != 0) return std::min(chunks, chunk + std::countr_zero(bits));
+    chunk = (chunk / 64 + 1) * 64;
+  }
+  return chunks;
+}
+
+TImagePicture::TRowSpan TImagePicture::ChangedSpan(int row) const {
+  TRowSpan span{width_, 0};
+  ForEachChangedRun(row, [&](int left, int right) {
+    span.left = std::min(span.left, left);
+    span.right = right;
+  });
+  return span.left < span.right ? span : TRowSpan{};
+}
+
+void TImagePicture::ForgetChanges() {
+  if (!changed_) return;
+  std::fill(changedChunks_.begin(), changedChunks_.end(), 0);
+  changed_ = false;
 }
 
 TRgb TImagePicture::Pixel(int x, int y) const {

@@ -1,6 +1,7 @@
 #pragma once
 // Platform-internal: the picture of a TImage, a 24-bit RGB bitmap in memory.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -25,6 +26,29 @@ class TImagePicture : public TCanvasSurface {
   const std::uint8_t* Pixels() const { return rgb_.data(); }
   TRgb Pixel(int x, int y) const;
 
+  // What changed since the last ForgetChanges, kept per row in chunks of
+  // kChunk pixels (a new curve changes a few scattered chunks of most rows).
+  static constexpr int kChunk = 8;
+  // Columns [left, right) of a row; empty when left >= right.
+  struct TRowSpan {
+    int left = 0, right = 0;
+  };
+  bool Changed() const { return changed_; }
+  // From the first to the last changed column of the row; empty when none.
+  TRowSpan ChangedSpan(int row) const;
+  // Calls visit(left, right) for every run of changed chunks of the row, left
+  // to right, cut off at the picture's width.
+  template <class Visit>
+  void ForEachChangedRun(int row, Visit visit) const {
+    const int chunks = (width_ + kChunk - 1) / kChunk;
+    for (int start = NextChunk(row, 0, true); start < chunks;) {
+      const int end = NextChunk(row, start, false);
+      visit(start * kChunk, std::min(end * kChunk, width_));
+      start = NextChunk(row, end, true);
+    }
+  }
+  void ForgetChanges();
+
  private:
   // What the last indexed DrawBitmap converted, to convert only changes next time.
   struct TConverted {
@@ -40,4 +64,11 @@ class TImagePicture : public TCanvasSurface {
   int width_, height_;
   std::vector<std::uint8_t> rgb_;
   TConverted converted_;
+  int wordsPerRow_;
+  std::vector<std::uint64_t> changedChunks_;  // a bit per chunk, wordsPerRow_ words a row
+  bool changed_ = false;
+
+  void NoteChange(int row, int left, int right);
+  // The first chunk at or after `from` whose bit is `set`; the row's chunk count when none.
+  int NextChunk(int row, int from, bool set) const;
 };

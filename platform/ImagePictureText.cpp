@@ -50,6 +50,7 @@ void TImagePicture::DrawText(int x, int y, const AnsiString& text, const TFont& 
   const int y0 = std::max(0, touched.y), y1 = std::min(height_, touched.y + touched.height);
   try {
     if (x0 < x1 && y0 < y1) ReadBack(x0, y0, x1 - x0, y1 - y0);
+    for (int row = y0; row < y1; ++row) NoteChange(row, x0, x1);
   } catch (...) {
     fl_end_offscreen();
     throw;

@@ -79,10 +79,10 @@ TTextArea DrawRotated(int x, int y, const std::vector<std::string>& glyphs, cons
 
 }  // namespace
 
-TTextArea DrawCanvasText(int x, int y, const AnsiString& text, const TFont& font, const TBrush& brush) {
+TTextArea DrawCanvasText(int x, int y, const AnsiString& text, const TFont& font, const TBrush& brush, int scale) {
   std::vector<std::string> glyphs;
   for (char ch : text) glyphs.push_back(AnsiToUtf8(AnsiString(1, ch)));
-  fl_font(FontFor(font), font.PixelSize());
+  fl_font(FontFor(font), font.PixelSize() * scale);
   if (font.Orientation % 3600 != 0) return DrawRotated(x, y, glyphs, font, brush);
   const int height = fl_height(), ascent = fl_height() - fl_descent();
   std::vector<int> left = CharacterPositions(glyphs, x);

@@ -11,5 +11,6 @@ struct TTextArea {
 
 // Draws `text` with its top-left corner at (x, y), turned by the font's
 // orientation about that corner; opaque over the brush colour with bsSolid.
-// Returns the area the drawing may have touched.
-TTextArea DrawCanvasText(int x, int y, const AnsiString& text, const TFont& font, const TBrush& brush);
+// The font's pixel size is taken `scale` times (a form shown at a display
+// scale). Returns the area the drawing may have touched.
+TTextArea DrawCanvasText(int x, int y, const AnsiString& text, const TFont& font, const TBrush& brush, int scale = 1);

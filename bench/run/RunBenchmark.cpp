@@ -1,6 +1,7 @@
 // One run's work without the transfer to the X server, against a memset of
-// the 240,000-byte plot buffer measured in the same run; and the pulse table's
-// build time at start-up.
+// the 240,000-byte plot buffer measured in the same run; the same with the
+// changed rows converted on into the server's 32-bit pixels at scale 1 and 2;
+// and the pulse table's build time at start-up.
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +16,7 @@
 #include "app/Run.h"
 #include "app/SequenceText.h"
 #include "platform/ImagePicture.h"
+#include "platform/ServerPixels.h"
 #include "ximage/Ximage3.h"
 
 namespace {
@@ -64,6 +66,29 @@ void BM_OneRun(benchmark::State& state) {
 }
 BENCHMARK(BM_OneRun);
 
+// The run, then its changed spans converted into a 24-bit TrueColor image at
+// the scale, as the window's draw does before sending them.
+void BM_OneRunToServerPixels(benchmark::State& state) {
+  const int s = static_cast<int>(state.range(0));
+  const auto format = *TServerPixelFormat::FromMasks(0xFF0000, 0xFF00, 0xFF, 32, false);
+  const int stride = plot::kWidth * s * 4;
+  std::vector<std::uint8_t> server(static_cast<std::size_t>(stride) * plot::kHeight * s);
+  RunWork work;
+  for (auto _ : state) {
+    work.Run();
+    for (int row = 0; row < plot::kHeight; ++row)
+      work.picture.ForEachChangedRun(row, [&](int left, int right) {
+        std::uint8_t* first = &server[static_cast<std::size_t>(row) * s * stride + left * s * 4];
+        ConvertScaledRow(work.picture.Pixels() + (row * plot::kWidth + left) * 3, right - left, s, format, first);
+        for (int k = 1; k < s; ++k) std::memcpy(first + k * stride, first, (right - left) * s * 4);
+      });
+    work.picture.ForgetChanges();
+    benchmark::DoNotOptimize(server.data());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_OneRunToServerPixels)->Arg(1)->Arg(2);
+
 void BM_PulseTableBuild(benchmark::State& state) {
   static float table[kPulseTableSize];
   for (auto _ : state) {
@@ -79,7 +104,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintRatios(reporter, {{"one run's work / memset", "BM_OneRun", "BM_Memset", "<= 25"}});
+  PrintRatios(reporter, {{"one run's work / memset", "BM_OneRun", "BM_Memset", "<= 25"},
+                         {"the same and on into server pixels, scale 1 / memset", "BM_OneRunToServerPixels/1",
+                          "BM_Memset", ""},
+                         {"the same at scale 2 / memset", "BM_OneRunToServerPixels/2", "BM_Memset", ""}});
   benchmark::Shutdown();
   return 0;
 }

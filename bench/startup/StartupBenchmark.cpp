@@ -1,7 +1,8 @@
 // Start-up of the program against a bare FLTK window, measured in the same run under one private Xvfb:
 // the time from fork/exec to the first shown frame (window viewable and client (40, 439) showing
 // (0, 255, 0)), and the peak resident memory of the whole run (wait4's ru_maxrss after a window-manager
-// style close). The goal is at most 1.3 times the bare window in both.
+// style close). The goal is at most 1.3 times the bare window in both. Also the program at display
+// scale 2 against itself at scale 1 (no goal: a figure to watch).
 #include "testkit/harness/GuiHarness.h"
 #ifdef E2PR4SIM_PATH
 #include "testkit/ExpectedPicture.h"
@@ -32,6 +33,8 @@ struct Subject {
     const char* path;
     const char* caption;
     std::vector<std::string> args = {};
+    Environment env = {};
+    int scale = 1;  // the first frame's probe lies this many times further out
 };
 
 struct Sample {
@@ -45,9 +48,10 @@ const Subject kBare{"bare_window", BARE_WINDOW_PATH, "Bare Window"};
 const Subject kBareWithButton{"bare+button", BARE_WINDOW_PATH, "Bare Window", {"--with-button"}};
 
 Sample startOnce(const Subject& subject) {
-    ChildProcess program = server->launch(subject.path, subject.args);
+    ChildProcess program = server->launch(subject.path, subject.args, subject.env);
     const ClientWindow window = server->waitForWindow(subject.caption, kPatience);
-    window.waitForPixel(kProbeX, kProbeY, kFirstFrameColour, kPatience);
+    // The probe is the plot frame's bottom-left pixel: (40, 439) at scale 1.
+    window.waitForPixel(kProbeX * subject.scale, (kProbeY + 1) * subject.scale - 1, kFirstFrameColour, kPatience);
     const auto shown = std::chrono::steady_clock::now();
     window.close();
     const int exitCode = program.waitForExit(kPatience);
@@ -91,13 +95,15 @@ void BM_Startup(benchmark::State& state, Subject subject) {
 
 struct Comparison {
     Sample program, bare;
+    const char* name;
     const char* baseline;
+    bool hasGoal;
 };
 std::vector<Comparison> comparisons;  // filled by BM_StartupVsBare for the summary
 
 // The program against the baseline, started in turns (order alternating) so that a change in the
 // machine's load over the run weighs on both alike. Iteration time is the program's.
-void BM_StartupVsBare(benchmark::State& state, Subject subject, Subject baseline) {
+void BM_StartupVsBare(benchmark::State& state, Subject subject, Subject baseline, bool hasGoal = true) {
     Series programSeries, bareSeries;
     bool programFirst = false;
     try {
@@ -116,7 +122,7 @@ void BM_StartupVsBare(benchmark::State& state, Subject subject, Subject baseline
         state.SkipWithError(error.what());
         return;
     }
-    const Comparison result{programSeries.typical(), bareSeries.typical(), baseline.name};
+    const Comparison result{programSeries.typical(), bareSeries.typical(), subject.name, baseline.name, hasGoal};
     comparisons.push_back(result);
     state.counters["first_frame_ms"] = result.program.firstFrameMs;
     state.counters["bare_first_frame_ms"] = result.bare.firstFrameMs;
@@ -138,6 +144,12 @@ BENCHMARK_CAPTURE(BM_StartupVsBare, e2pr4sim_vs_bare_with_button, kProgram, kBar
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
     ->Iterations(kRuns);
+const Subject kProgramAtTwo{"e2pr4sim@2", E2PR4SIM_PATH, expected::kCaption, {}, {{"E2PR4_SCALE", "2"}}, 2};
+const Subject kProgramAtOne{"e2pr4sim@1", E2PR4SIM_PATH, expected::kCaption, {}, {{"E2PR4_SCALE", "1"}}, 1};
+BENCHMARK_CAPTURE(BM_StartupVsBare, e2pr4sim_scale2_vs_scale1, kProgramAtTwo, kProgramAtOne, false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
 #endif
 
 void printSummary() {
@@ -146,13 +158,17 @@ void printSummary() {
         return;
     }
     std::printf("\nStart-up, medians of %d runs each, started in turns with the baseline under one Xvfb:\n", kRuns);
-    for (const auto& [program, bare, baseline] : comparisons) {
+    for (const auto& [program, bare, name, baseline, hasGoal] : comparisons) {
         const double time = program.firstFrameMs / bare.firstFrameMs;
         const double rss = program.peakRssKiB / bare.peakRssKiB;
         std::printf("  %-12s first frame %8.1f ms   peak RSS %8.0f KiB\n", baseline, bare.firstFrameMs, bare.peakRssKiB);
-        std::printf("  %-12s first frame %8.1f ms   peak RSS %8.0f KiB\n", "e2pr4sim", program.firstFrameMs,
+        std::printf("  %-12s first frame %8.1f ms   peak RSS %8.0f KiB\n", name, program.firstFrameMs,
                     program.peakRssKiB);
-        std::printf("  e2pr4sim / %s: time %.2f (%s), peak RSS %.2f (%s); goal at most %.1f\n", baseline, time,
+        if (!hasGoal) {
+            std::printf("  %s / %s: time %.2f, peak RSS %.2f\n", name, baseline, time, rss);
+            continue;
+        }
+        std::printf("  %s / %s: time %.2f (%s), peak RSS %.2f (%s); goal at most %.1f\n", name, baseline, time,
                     time <= kGoal ? "met" : "NOT met", rss, rss <= kGoal ? "met" : "NOT met", kGoal);
     }
 }
@@ -166,6 +182,7 @@ int main(int argc, char** argv) {
         XServer::Options options;
         // Beside the executable, in the build tree, whatever directory it is started from.
         options.artifactsDir = std::filesystem::canonical("/proc/self/exe").parent_path() / "gui-artifacts";
+        options.screen = "1600x1200x24";  // room for the program at scale 2
         server = std::make_unique<XServer>(options);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "bench_startup: %s\n", error.what());

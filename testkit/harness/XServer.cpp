@@ -78,8 +78,9 @@ XServer::XServer(Options options)
       timeout_(options.timeout.value_or(defaultTimeout())) {
     scratchDir_ = makeScratchDir();
     try {
-        startXvfb(options.screen);
+        startXvfb(options.screen, options.serverArguments);
         connect();
+        if (!options.resources.empty()) mergeResources(options.resources);
         if (options.windowManager) startWindowManager(options.windowManagerCommand);
     } catch (...) {
         shutDown();
@@ -89,7 +90,7 @@ XServer::XServer(Options options)
 
 XServer::~XServer() { shutDown(); }
 
-void XServer::startXvfb(const std::string& screen) {
+void XServer::startXvfb(const std::string& screen, const std::vector<std::string>& serverArguments) {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) throw HarnessError(std::string("pipe2: ") + std::strerror(errno));
     UniqueFd readEnd(pipeFds[0]);
@@ -97,6 +98,7 @@ void XServer::startXvfb(const std::string& screen) {
     LaunchOptions launch;
     launch.program = "Xvfb";
     launch.args = {"-displayfd", "3", "-noreset", "-screen", "0", screen, "-nolisten", "tcp"};
+    launch.args.insert(launch.args.end(), serverArguments.begin(), serverArguments.end());
     launch.stderrPath = artifactsDir() / "xvfb.log";
     launch.passFd = writeEnd.get();
     xvfb_.emplace(ChildProcess::start(launch));
@@ -107,6 +109,17 @@ void XServer::startXvfb(const std::string& screen) {
                            std::to_string(timeout_.count()) + " ms; its log: " + readLog(launch.stderrPath));
     }
     displayName_ = ":" + *number;
+}
+
+// Through a file of the server's scratch folder: xrdb reads its input from a file or a pipe.
+void XServer::mergeResources(const std::string& resources) {
+    const fs::path file = scratchDir_ / "resources";
+    {
+        std::ofstream out(file);
+        out << resources << '\n';
+        if (!out) throw HarnessError("cannot write " + file.string());
+    }
+    runTool({"xrdb", "-merge", file.string()});  // throws when xrdb fails
 }
 
 void XServer::connect() {

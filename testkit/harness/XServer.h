@@ -32,6 +32,11 @@ public:
         std::filesystem::path artifactsDir;
         std::optional<Millis> timeout;       // default for every wait; empty: defaultTimeout()
         std::string screen = "1280x1024x24";
+        // Further Xvfb arguments, e.g. {"-extension", "MIT-SHM"} for a server without shared memory.
+        std::vector<std::string> serverArguments;
+        // Resource lines merged into the server's resource database (xrdb -merge) before anything
+        // is launched, e.g. "Xft.dpi: 192" as a desktop sets it for a high-density screen.
+        std::string resources;
     };
 
     XServer();
@@ -65,7 +70,8 @@ public:
     ClientWindow waitForWindow(const std::string& caption, std::optional<Millis> timeout = std::nullopt) const;
 
 private:
-    void startXvfb(const std::string& screen);
+    void startXvfb(const std::string& screen, const std::vector<std::string>& serverArguments);
+    void mergeResources(const std::string& resources);
     void connect();
     void startWindowManager(const std::vector<std::string>& command);
     void waitUntilProbeWindowIsManaged(const std::function<void()>& stillRunning);

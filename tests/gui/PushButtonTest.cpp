@@ -34,7 +34,7 @@ class PushButton : public ::testing::Test {
                                 expected::kButtonHeight});
   }
 
-  RunningProgram session{serverOptionsForCurrentTest(), E2PR4SIM_PATH};
+  RunningProgram session{guitest::serverOptionsForCurrentTest(), E2PR4SIM_PATH};
 };
 
 TEST_F(PushButton, RightAndMiddleClicksDoNotRun) {
@@ -81,7 +81,7 @@ TEST_F(PushButton, APressThatMovesOffAndBackBeforeReleaseRuns) {
 }
 
 TEST(PushButtonWithWindowManager, SpaceRunsFromTheFirstShowOn) {
-  RunningProgram session(serverOptionsForCurrentTest(/*windowManager=*/true), E2PR4SIM_PATH);
+  RunningProgram session(guitest::serverOptionsForCurrentTest(/*windowManager=*/true), E2PR4SIM_PATH);
   session.window.focus();
   session.window.key("space");
   session.WaitForPlot(expected::Plot(1));
