@@ -13,6 +13,7 @@
 #include "tests/gui/ExpectedPicture.h"
 #include "tests/gui/RunningProgram.h"
 #include "tests/harness/GuiHarness.h"
+#include "tests/harness/Tool.h"
 
 namespace fs = std::filesystem;
 using namespace guitest;
@@ -40,6 +41,9 @@ void TakeScreenshot(const fs::path& output, const fs::path& artifacts) {
   }
   program.window.moveMouse(680, 475);  // the pointer out of the picture
   program.window.capture(output);
+  // Written again without time stamps or text chunks: the same pixels give the same file.
+  program.server.runTool({kImageMagickConvert, "png:" + output.string(), "-strip", "-define",
+                          "png:exclude-chunks=date,time", "png:" + output.string()});
   program.window.close();
   const int exitCode = program.process.waitForExit();
   if (exitCode != 0) throw HarnessError("the program ended with " + std::to_string(exitCode));
