@@ -10,7 +10,11 @@ for n in 1 2; do
 done
 failures=0
 cmp "$scratch/shot1.png" "$scratch/shot2.png" || { echo "FAIL: the two files differ"; failures=1; }
-chunks=$(identify -verbose "$scratch/shot1.png" 2>/dev/null | grep -i 'tIME\|date:' || true)
-[ -z "$chunks" ] || { echo "FAIL: time chunks: $chunks"; failures=1; }
+# Chunk names are plain ASCII in the file: a time chunk or a text chunk (where
+# the encoder puts its dates) must not be there.
+if LC_ALL=C grep -a -q -e tIME -e tEXt -e zTXt -e iTXt "$scratch/shot1.png"; then
+  echo "FAIL: the PNG carries a time or text chunk"
+  failures=1
+fi
 [ "$failures" -eq 0 ] && echo "ok: $(stat -c %s "$scratch/shot1.png") bytes, the same both times"
 [ "$failures" -eq 0 ]
