@@ -1,5 +1,9 @@
 #include "app/ProgramIcon.h"
 
-#include "app/e2pr4sim.xpm"
+namespace {
+#include "app/ProgramIconImages.inc"
+}  // namespace
 
-const char* const* const ProgramIcon = e2pr4sim_icon;
+std::vector<std::span<const unsigned char>> ProgramIconImages() {
+  return {programIcon16, programIcon24, programIcon32, programIcon48, programIcon64, programIcon128};
+}

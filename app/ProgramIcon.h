@@ -1,3 +1,8 @@
 #pragma once
-// The program's 32 x 32, 16-colour icon (XPM), shown by its window and the task bar.
-extern const char* const* const ProgramIcon;
+// The program's icon for its window and the task bar: one picture at several
+// sizes, each the bytes of a PNG file built into the program.
+
+#include <span>
+#include <vector>
+
+std::vector<std::span<const unsigned char>> ProgramIconImages();

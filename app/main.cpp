@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     return AnswerCommandLine(commandLine, std::cout, std::cerr);
   try {
     Application->Initialize();
-    Application->Icon = ProgramIcon;
+    Application->IconImages = ProgramIconImages();
     Application->CreateForm(Form1);
     InstallWindowKeys(*Form1);
     Application->Run();

@@ -1,6 +1,8 @@
 #include "platform/Forms.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_PNG_Image.H>
 #include <FL/Fl_Pixmap.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/fl_draw.H>
@@ -128,10 +130,26 @@ void TForm::ApplyWindowStyle() {
 void TForm::ApplyIcon() {
   // The window manager groups and names the program's windows by this class.
   window_->xclass(Application->Title.c_str());
+  if (!Application->IconImages.empty()) {
+    ApplyIconImages();
+    return;
+  }
   if (!Application->Icon) return;
   Fl_Pixmap pixmap(Application->Icon);
   Fl_RGB_Image icon(&pixmap);
   window_->icon(&icon);  // copied by the window
+}
+
+void TForm::ApplyIconImages() {
+  std::vector<std::unique_ptr<Fl_PNG_Image>> decoded;
+  std::vector<const Fl_RGB_Image*> icons;
+  for (std::span<const unsigned char> png : Application->IconImages) {
+    auto image = std::make_unique<Fl_PNG_Image>("icon", png.data(), static_cast<int>(png.size()));
+    if (image->fail()) continue;  // a size that does not decode is left out, not fatal
+    icons.push_back(image.get());
+    decoded.push_back(std::move(image));
+  }
+  if (!icons.empty()) window_->icons(icons.data(), static_cast<int>(icons.size()));  // copied by the window
 }
 
 void TForm::PlaceOnDesktop() {

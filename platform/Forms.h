@@ -6,6 +6,8 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <span>
+#include <vector>
 
 #include "platform/Controls.h"
 #include "platform/LayoutReader.h"
@@ -86,6 +88,7 @@ class TForm : public TComponent {
   // whether or not a window manager hands the window the input focus.
   void FocusFirstControl();
   bool ShortCutPressed(TShortCut key);
+  void ApplyIconImages();
 
   AnsiString caption_;
   int left_ = 0, top_ = 0, clientWidth_ = 0, clientHeight_ = 0;
@@ -142,6 +145,9 @@ class TApplication : public TComponent {
   AnsiString Title;
   // The program's icon for its windows and the task bar: XPM image data.
   const char* const* Icon = nullptr;
+  // The same icon drawn at several sizes, each the bytes of a PNG file; when
+  // given, windows carry these (the desktop picks the size it shows) instead of Icon.
+  std::vector<std::span<const unsigned char>> IconImages;
   TForm* MainForm = nullptr;
   // When set, exceptions go here instead of to the error box.
   std::function<void(TObject* Sender, const std::exception& E)> OnException;

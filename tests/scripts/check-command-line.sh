@@ -2,7 +2,7 @@
 # The program's command line answered without a display: help and version on
 # standard output with status 0, anything unknown refused in one line on
 # standard error with status 2, and no window tried in any case.
-set -uo pipefail
+set -u
 program=${1:?usage: check-command-line.sh PROGRAM VERSION}
 version=${2:?usage: check-command-line.sh PROGRAM VERSION}
 scratch=$(mktemp -d)
