@@ -32,21 +32,21 @@ Image FirstRunPlot(int s) {
   ClientWindow window = server.waitForWindow(expected::kCaption);
   const Rect plot = scaled::PlotRect(s);
   const std::string shot = "scale" + std::to_string(s) + ".png";
-  auto grabPlot = [&] {
-    return window.capture(shot).part(plot.x, plot.y, plot.width, plot.height);
-  };
-  waitUntil("the frame to show", server.timeout(), [&] {
-    return window.mapState() == MapState::Viewable && grabPlot().pixel(0, plot.height - 1) == kBorder;
-  });
+  auto grabPlot = [&] { return window.capture(shot).part(plot.x, plot.y, plot.width, plot.height); };
+  waitUntil("the frame to show", server.timeout(),
+            [&] { return window.mapState() == MapState::Viewable && grabPlot().pixel(0, plot.height - 1) == kBorder; });
   scaled::ClickButton(window, s);
   std::optional<Image> last;
   Image shown;
-  waitUntil("the first run to show", server.timeout(), [&] {
-    shown = grabPlot();
-    const bool settled = last && Shows(shown, kCurve) && CountDifferences(*last, shown) == 0;
-    last = shown;
-    return settled;
-  }, {}, Millis{20});
+  waitUntil(
+      "the first run to show", server.timeout(),
+      [&] {
+        shown = grabPlot();
+        const bool settled = last && Shows(shown, kCurve) && CountDifferences(*last, shown) == 0;
+        last = shown;
+        return settled;
+      },
+      {}, Millis{20});
   program.terminate();
   return shown;
 }

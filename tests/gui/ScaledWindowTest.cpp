@@ -47,10 +47,8 @@ struct TextBand {
   Rect band;
 };
 const TextBand kTextBands[] = {
-    {"Raw Data label and bits", {40, 0, 300, 40}},
-    {"Precoder label and bits", {340, 0, 348, 40}},
-    {"NRZI Encoder label and bits", {40, 440, 300, 43}},
-    {"Sampled Data label and values", {340, 440, 348, 43}},
+    {"Raw Data label and bits", {40, 0, 300, 40}},       {"Precoder label and bits", {340, 0, 348, 40}},
+    {"NRZI Encoder label and bits", {40, 440, 300, 43}}, {"Sampled Data label and values", {340, 440, 348, 43}},
     {"value labels -3.0 to +3.0", {0, 40, 40, 400}},
 };
 
