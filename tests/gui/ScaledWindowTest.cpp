@@ -80,6 +80,9 @@ TEST(ScaledWindow, HighDensityScreenShowsTheFormTwiceAsLarge) {
   scaled::WaitForFirstFrame(window, 2);
   EXPECT_EQ(window.geometry().width, 1376);
   EXPECT_EQ(window.geometry().height, 966);
+  // Centred on the 1600 x 1200 screen at its scaled size.
+  EXPECT_EQ(window.geometry().x, (1600 - 1376) / 2);
+  EXPECT_EQ(window.geometry().y, (1200 - 966) / 2);
   const SizeHints hints = window.sizeHints();
   EXPECT_EQ(hints.min, (Size{1376, 966}));
   EXPECT_EQ(hints.max, (Size{1376, 966}));
