@@ -119,7 +119,8 @@ void TScreenImage::Convert(const std::uint8_t* rgb, int stride, int left, int to
   WaitForServerRead();
   const int bytes = format_.bytesPerPixel, rowBytes = (right - left) * scale_ * bytes;
   for (int row = top; row < bottom; ++row) {
-    char* first = image_->data + static_cast<std::size_t>(row) * scale_ * image_->bytes_per_line + left * scale_ * bytes;
+    char* first =
+        image_->data + static_cast<std::size_t>(row) * scale_ * image_->bytes_per_line + left * scale_ * bytes;
     ConvertScaledRow(rgb + static_cast<std::size_t>(row) * stride + left * 3, right - left, scale_, format_,
                      reinterpret_cast<std::uint8_t*>(first));
     for (int k = 1; k < scale_; ++k) std::memcpy(first + k * image_->bytes_per_line, first, rowBytes);

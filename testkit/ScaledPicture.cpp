@@ -39,8 +39,7 @@ void WaitForPlot(const guitest::ClientWindow& window, const guitest::Image& expe
                  guitest::Millis timeout) {
   std::optional<int> differences;  // empty while the window cannot be read
   guitest::waitUntil(
-      "the plot of window " + window.idText() + " to show the expected picture at scale " + std::to_string(s),
-      timeout,
+      "the plot of window " + window.idText() + " to show the expected picture at scale " + std::to_string(s), timeout,
       [&] {
         const auto shown = window.tryGrab(PlotRect(s));
         differences = shown ? std::optional(PlotDifferences(expectedAtOne, *shown, s)) : std::nullopt;

@@ -67,14 +67,12 @@ TEST_P(PictureUpload, ShowsTheFrameAndEveryRunExactly) {
   EXPECT_EQ(program.readStderr(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, PictureUpload,
-                         ::testing::Values(UploadPath{"SharedDepth24Scale1", 24, true, 1},
-                                           UploadPath{"SharedDepth24Scale2", 24, true, 2},
-                                           UploadPath{"PlainDepth24Scale1", 24, false, 1},
-                                           UploadPath{"PlainDepth24Scale2", 24, false, 2},
-                                           UploadPath{"SharedDepth16Scale1", 16, true, 1},
-                                           UploadPath{"SharedDepth16Scale2", 16, true, 2},
-                                           UploadPath{"PlainDepth16Scale2", 16, false, 2}),
-                         [](const ::testing::TestParamInfo<UploadPath>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Paths, PictureUpload,
+    ::testing::Values(UploadPath{"SharedDepth24Scale1", 24, true, 1}, UploadPath{"SharedDepth24Scale2", 24, true, 2},
+                      UploadPath{"PlainDepth24Scale1", 24, false, 1}, UploadPath{"PlainDepth24Scale2", 24, false, 2},
+                      UploadPath{"SharedDepth16Scale1", 16, true, 1}, UploadPath{"SharedDepth16Scale2", 16, true, 2},
+                      UploadPath{"PlainDepth16Scale2", 16, false, 2}),
+    [](const ::testing::TestParamInfo<UploadPath>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -47,10 +47,8 @@ struct TextBand {
   Rect band;
 };
 const TextBand kTextBands[] = {
-    {"Raw Data label and bits", {40, 0, 300, 40}},
-    {"Precoder label and bits", {340, 0, 348, 40}},
-    {"NRZI Encoder label and bits", {40, 440, 300, 43}},
-    {"Sampled Data label and values", {340, 440, 348, 43}},
+    {"Raw Data label and bits", {40, 0, 300, 40}},       {"Precoder label and bits", {340, 0, 348, 40}},
+    {"NRZI Encoder label and bits", {40, 440, 300, 43}}, {"Sampled Data label and values", {340, 440, 348, 43}},
     {"value labels -3.0 to +3.0", {0, 40, 40, 400}},
 };
 
@@ -82,6 +80,9 @@ TEST(ScaledWindow, HighDensityScreenShowsTheFormTwiceAsLarge) {
   scaled::WaitForFirstFrame(window, 2);
   EXPECT_EQ(window.geometry().width, 1376);
   EXPECT_EQ(window.geometry().height, 966);
+  // Centred on the 1600 x 1200 screen at its scaled size.
+  EXPECT_EQ(window.geometry().x, (1600 - 1376) / 2);
+  EXPECT_EQ(window.geometry().y, (1200 - 966) / 2);
   const SizeHints hints = window.sizeHints();
   EXPECT_EQ(hints.min, (Size{1376, 966}));
   EXPECT_EQ(hints.max, (Size{1376, 966}));

@@ -57,8 +57,8 @@ TEST_P(SharedImageLifetime, SegmentIsMarkedForRemovalAndGoneWithTheProgram) {
   const std::vector<Segment> segments = SegmentsCreatedBy(program.pid());
   ASSERT_EQ(segments.size(), 1u) << "one image in shared memory";
   EXPECT_GE(segments[0].size, 1200ul * 800 * 4) << "the plot at scale 2, 32 bits a pixel";
-  EXPECT_TRUE(segments[0].mode & kMarkedForRemoval) << "marked for removal while in use, mode " << std::oct
-                                                    << segments[0].mode;
+  EXPECT_TRUE(segments[0].mode & kMarkedForRemoval)
+      << "marked for removal while in use, mode " << std::oct << segments[0].mode;
 
   if (GetParam() == Ending::Closed) {
     window.close();
@@ -73,7 +73,8 @@ TEST_P(SharedImageLifetime, SegmentIsMarkedForRemovalAndGoneWithTheProgram) {
 
 INSTANTIATE_TEST_SUITE_P(Endings, SharedImageLifetime, ::testing::Values(Ending::Closed, Ending::ConnectionKilled),
                          [](const ::testing::TestParamInfo<Ending>& info) {
-                           return info.param == Ending::Closed ? std::string("Closed") : std::string("ConnectionKilled");
+                           return info.param == Ending::Closed ? std::string("Closed")
+                                                               : std::string("ConnectionKilled");
                          });
 
 }  // namespace

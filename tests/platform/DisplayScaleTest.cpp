@@ -14,7 +14,8 @@ struct WantedCase {
 };
 
 void PrintTo(const WantedCase& c, std::ostream* out) {
-  *out << "E2PR4_SCALE=" << (c.environment ? c.environment : "(unset)") << " Xft.dpi=" << (c.xftDpi ? c.xftDpi : "(none)");
+  *out << "E2PR4_SCALE=" << (c.environment ? c.environment : "(unset)")
+       << " Xft.dpi=" << (c.xftDpi ? c.xftDpi : "(none)");
 }
 
 class WantedScaleTest : public ::testing::TestWithParam<WantedCase> {};
@@ -26,27 +27,27 @@ TEST_P(WantedScaleTest, FollowsTheSettingThenTheResolution) {
   EXPECT_EQ(wanted.badEnvironment, c.badEnvironment);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, WantedScaleTest,
-    ::testing::Values(
-        // Nothing set: 1.
-        WantedCase{nullptr, nullptr, 1, false},
-        // The setting, each of its four values, wins over the resource.
-        WantedCase{"1", "192", 1, false}, WantedCase{"2", nullptr, 2, false}, WantedCase{"3", "96", 3, false},
-        WantedCase{"4", nullptr, 4, false},
-        // Anything else is warned about and ignored: the resource decides.
-        WantedCase{"0", "192", 2, true}, WantedCase{"5", nullptr, 1, true}, WantedCase{"", "192", 2, true},
-        WantedCase{"2x", nullptr, 1, true}, WantedCase{" 2", nullptr, 1, true}, WantedCase{"-1", "288", 3, true},
-        WantedCase{"22", nullptr, 1, true},
-        // The resource: dpi / 96 rounded, half away from zero, within 1 to 4.
-        WantedCase{nullptr, "96", 1, false}, WantedCase{nullptr, "143.9", 1, false},
-        WantedCase{nullptr, "144", 2, false}, WantedCase{nullptr, "192", 2, false},
-        WantedCase{nullptr, "240", 3, false}, WantedCase{nullptr, "384", 4, false},
-        WantedCase{nullptr, "960", 4, false}, WantedCase{nullptr, "40", 1, false},
-        // A resource that is no positive number counts as none.
-        WantedCase{nullptr, "0", 1, false}, WantedCase{nullptr, "-192", 1, false},
-        WantedCase{nullptr, "high", 1, false}, WantedCase{nullptr, "192dpi", 1, false},
-        WantedCase{nullptr, "nan", 1, false}, WantedCase{nullptr, "inf", 1, false}));
+INSTANTIATE_TEST_SUITE_P(Rules, WantedScaleTest,
+                         ::testing::Values(
+                             // Nothing set: 1.
+                             WantedCase{nullptr, nullptr, 1, false},
+                             // The setting, each of its four values, wins over the resource.
+                             WantedCase{"1", "192", 1, false}, WantedCase{"2", nullptr, 2, false},
+                             WantedCase{"3", "96", 3, false}, WantedCase{"4", nullptr, 4, false},
+                             // Anything else is warned about and ignored: the resource decides.
+                             WantedCase{"0", "192", 2, true}, WantedCase{"5", nullptr, 1, true},
+                             WantedCase{"", "192", 2, true}, WantedCase{"2x", nullptr, 1, true},
+                             WantedCase{" 2", nullptr, 1, true}, WantedCase{"-1", "288", 3, true},
+                             WantedCase{"22", nullptr, 1, true},
+                             // The resource: dpi / 96 rounded, half away from zero, within 1 to 4.
+                             WantedCase{nullptr, "96", 1, false}, WantedCase{nullptr, "143.9", 1, false},
+                             WantedCase{nullptr, "144", 2, false}, WantedCase{nullptr, "192", 2, false},
+                             WantedCase{nullptr, "240", 3, false}, WantedCase{nullptr, "384", 4, false},
+                             WantedCase{nullptr, "960", 4, false}, WantedCase{nullptr, "40", 1, false},
+                             // A resource that is no positive number counts as none.
+                             WantedCase{nullptr, "0", 1, false}, WantedCase{nullptr, "-192", 1, false},
+                             WantedCase{nullptr, "high", 1, false}, WantedCase{nullptr, "192dpi", 1, false},
+                             WantedCase{nullptr, "nan", 1, false}, WantedCase{nullptr, "inf", 1, false}));
 
 struct FitCase {
   int wanted, areaWidth, areaHeight, scale;
@@ -60,13 +61,12 @@ TEST_P(FittingScaleTest, TakesTheLargestScaleThatFitsTheArea) {
   EXPECT_EQ(FittingScale(c.wanted, 688, 483, c.areaWidth, c.areaHeight), c.scale);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, FittingScaleTest,
-    ::testing::Values(FitCase{2, 1376, 966, 2},  // exactly fits
-                      FitCase{2, 1375, 966, 1},  // one pixel too narrow
-                      FitCase{2, 1376, 965, 1},  // one pixel too low
-                      FitCase{4, 1600, 1200, 2}, FitCase{4, 2752, 1932, 4}, FitCase{3, 3000, 1448, 2},
-                      FitCase{1, 3000, 3000, 1},
-                      FitCase{2, 600, 400, 1}));  // not even scale 1 fits: still 1
+INSTANTIATE_TEST_SUITE_P(Rules, FittingScaleTest,
+                         ::testing::Values(FitCase{2, 1376, 966, 2},  // exactly fits
+                                           FitCase{2, 1375, 966, 1},  // one pixel too narrow
+                                           FitCase{2, 1376, 965, 1},  // one pixel too low
+                                           FitCase{4, 1600, 1200, 2}, FitCase{4, 2752, 1932, 4},
+                                           FitCase{3, 3000, 1448, 2}, FitCase{1, 3000, 3000, 1},
+                                           FitCase{2, 600, 400, 1}));  // not even scale 1 fits: still 1
 
 }  // namespace

@@ -46,18 +46,17 @@ TEST_P(ConvertScaledRowTest, StoresEachPixelInTheServersLayoutScaleTimes) {
   EXPECT_EQ(out, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Layouts, ConvertScaledRowTest,
-    ::testing::Values(
-        // 0x00RRGGBB in little-endian words, as a 24-bit server on a PC stores it.
-        RowCase{"Xrgb32Lsb", 0xFF0000, 0xFF00, 0xFF, 32, false, {0xFF, 0x80, 0x12, 0x00}},
-        RowCase{"Xrgb32Msb", 0xFF0000, 0xFF00, 0xFF, 32, true, {0x00, 0x12, 0x80, 0xFF}},
-        RowCase{"Xbgr32Lsb", 0xFF, 0xFF00, 0xFF0000, 32, false, {0x12, 0x80, 0xFF, 0x00}},
-        RowCase{"Rgb24Lsb", 0xFF0000, 0xFF00, 0xFF, 24, false, {0xFF, 0x80, 0x12}},
-        // 5-6-5: red 0x12 >> 3 = 2, green 0x80 >> 2 = 32, blue 0xFF >> 3 = 31: 0x141F.
-        RowCase{"Rgb565Lsb", 0xF800, 0x7E0, 0x1F, 16, false, {0x1F, 0x14}},
-        RowCase{"Rgb565Msb", 0xF800, 0x7E0, 0x1F, 16, true, {0x14, 0x1F}}),
-    [](const ::testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Layouts, ConvertScaledRowTest,
+                         ::testing::Values(
+                             // 0x00RRGGBB in little-endian words, as a 24-bit server on a PC stores it.
+                             RowCase{"Xrgb32Lsb", 0xFF0000, 0xFF00, 0xFF, 32, false, {0xFF, 0x80, 0x12, 0x00}},
+                             RowCase{"Xrgb32Msb", 0xFF0000, 0xFF00, 0xFF, 32, true, {0x00, 0x12, 0x80, 0xFF}},
+                             RowCase{"Xbgr32Lsb", 0xFF, 0xFF00, 0xFF0000, 32, false, {0x12, 0x80, 0xFF, 0x00}},
+                             RowCase{"Rgb24Lsb", 0xFF0000, 0xFF00, 0xFF, 24, false, {0xFF, 0x80, 0x12}},
+                             // 5-6-5: red 0x12 >> 3 = 2, green 0x80 >> 2 = 32, blue 0xFF >> 3 = 31: 0x141F.
+                             RowCase{"Rgb565Lsb", 0xF800, 0x7E0, 0x1F, 16, false, {0x1F, 0x14}},
+                             RowCase{"Rgb565Msb", 0xF800, 0x7E0, 0x1F, 16, true, {0x14, 0x1F}}),
+                         [](const ::testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
 
 TEST(ScaleRgbRow, RepeatsEveryPixelScaleTimes) {
   const std::uint8_t rgb[] = {1, 2, 3, 4, 5, 6};

@@ -1,0 +1,81 @@
+// The fixed-size form at display scale 2 under window managers that force
+// another size: it keeps its size of 1376 x 966 where it can, and otherwise
+// shows at its place with the rest in the form's colour.
+
+#include <string>
+
+#include "testkit/ExpectedPicture.h"
+#include "testkit/ScaledPicture.h"
+#include "testkit/harness/GuiTest.h"
+#include "tests/gui/InsistingWindowManager.h"
+
+using namespace guitest;
+
+namespace {
+
+constexpr int kScale = 2;
+constexpr Size kForm{688 * kScale, 483 * kScale};
+constexpr Rgb kFormColour{240, 240, 240};
+
+XServer::Options HighDensityServer(bool icewm) {
+  XServer::Options options = serverOptionsForCurrentTest(/*windowManager=*/icewm);
+  if (icewm) options.windowManagerCommand = {"icewm"};
+  options.screen = "1600x1200x24";
+  options.resources = "Xft.dpi: 192";
+  return options;
+}
+
+void WaitForSize(const ClientWindow& window, Size size, Millis timeout) {
+  waitUntil("the window to be " + std::to_string(size.width) + " x " + std::to_string(size.height), timeout, [&] {
+    const Rect now = window.geometry();
+    return now.width == size.width && now.height == size.height;
+  });
+}
+
+bool AllFormColour(const Image& region) {
+  for (int y = 0; y < region.height(); ++y)
+    for (int x = 0; x < region.width(); ++x)
+      if (region.pixel(x, y) != kFormColour) return false;
+  return true;
+}
+
+TEST(ScaledForcedResize, UnderIcewmTheFormComesBackToItsScaledSize) {
+  XServer server(HighDensityServer(/*icewm=*/true));
+  ChildProcess process = server.launch(E2PR4SIM_PATH);
+  ClientWindow window = server.waitForWindow(expected::kCaption);
+  scaled::WaitForFirstFrame(window, kScale);
+  WaitForSize(window, kForm, server.timeout());
+  window.focus();
+  scaled::ClickButton(window, kScale);
+  scaled::WaitForPlot(window, expected::Plot(1), kScale, server.timeout());
+  const Image before = window.capture("before.png");
+  for (Size forced : {Size{1500, 1100}, Size{400, 300}}) {
+    server.runTool(
+        {"xdotool", "windowsize", window.idText(), std::to_string(forced.width), std::to_string(forced.height)});
+    WaitForSize(window, kForm, server.timeout());
+    waitUntil("the whole form to show again", server.timeout(), [&] {
+      return CountDifferences(before, window.grab({0, 0, kForm.width, kForm.height})) == 0;
+    });
+  }
+  scaled::ClickButton(window, kScale);
+  scaled::WaitForPlot(window, expected::Plot(2), kScale, server.timeout());
+}
+
+TEST(ScaledForcedResize, UnderAWindowManagerKeepingItsOwnSizeTheRestIsInTheFormsColour) {
+  XServer server(HighDensityServer(/*icewm=*/false));
+  const Size insisted{1450, 1050};  // within the screen where the window stands
+  InsistingWindowManager manager(server.displayName(), insisted.width, insisted.height);
+  ChildProcess process = server.launch(E2PR4SIM_PATH);
+  ClientWindow window = server.waitForWindow(expected::kCaption);
+  WaitForSize(window, insisted, server.timeout());
+  scaled::WaitForFirstFrame(window, kScale);
+  window.focus();
+  scaled::ClickButton(window, kScale);
+  scaled::WaitForPlot(window, expected::Plot(1), kScale, server.timeout());
+  waitUntil("the rest of the window to be painted in the form's colour", server.timeout(), [&] {
+    return AllFormColour(window.grab({kForm.width, 0, insisted.width - kForm.width, insisted.height})) &&
+           AllFormColour(window.grab({0, kForm.height, kForm.width, insisted.height - kForm.height}));
+  });
+}
+
+}  // namespace
