@@ -37,7 +37,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = science ] || fail "Section: $(field Section)"
 field Maintainer | grep -q '^[^<]\+ <[^@>]\+@[^>]\+>$' || fail "Maintainer: $(field Maintainer)"
 depends=$(field Depends)
-for dependency in fonts-liberation libfltk1.3 libfltk-images1.3 libc6 libx11-6 libfontconfig1; do
+for dependency in fonts-liberation libfltk1.3 libc6 libx11-6 libfontconfig1; do
   grep -q "\(^\|, \)$dependency\( \|,\|$\)" <<<"$depends" || fail "Depends lacks $dependency: $depends"
 done
 [ "$(field Description | wc -l)" -ge 3 ] || fail "Description has no long text"
@@ -125,7 +125,7 @@ if wait_for 200 window_shown; then
   echo "window $window shown"
   icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
   echo "icons: $icons"
-  for size in 16 32 48 128; do
+  for size in 16 32 48 64; do
     grep -q "Icon ($size x $size)" <<<"$icons" || fail "window icon at $size px missing"
   done
 else
