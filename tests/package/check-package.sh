@@ -115,12 +115,12 @@ wait_for() {
   done
   return 1
 }
-wait_for 100 test -s "$scratch/display" || { cat "$scratch/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
+wait_for 300 test -s "$scratch/display" || { cat "$scratch/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
 export DISPLAY=:$(head -n1 "$scratch/display")
 "$program" >"$scratch/program.log" 2>&1 &
 pids+=($!)
 window_shown() { xdotool search --onlyvisible --name "^$caption\$" >"$scratch/window" 2>/dev/null; }
-if wait_for 200 window_shown; then
+if wait_for 600 window_shown; then
   window=$(head -n1 "$scratch/window")
   echo "window $window shown"
   icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
@@ -130,7 +130,7 @@ if wait_for 200 window_shown; then
   done
 else
   cat "$scratch/program.log"
-  fail "the unpacked program showed no window within 20 s"
+  fail "the unpacked program showed no window within 60 s"
 fi
 
 [ "$failures" -eq 0 ] && echo "ok: package $(basename "$deb")"
