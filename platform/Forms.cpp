@@ -2,7 +2,6 @@
 
 #include <FL/Fl.H>
 #include <FL/Fl_Double_Window.H>
-#include <FL/Fl_PNG_Image.H>
 #include <FL/Fl_Pixmap.H>
 #include <FL/Fl_RGB_Image.H>
 #include <FL/fl_draw.H>
@@ -141,13 +140,15 @@ void TForm::ApplyIcon() {
 }
 
 void TForm::ApplyIconImages() {
-  std::vector<std::unique_ptr<Fl_PNG_Image>> decoded;
+  std::vector<std::unique_ptr<Fl_RGB_Image>> images;
   std::vector<const Fl_RGB_Image*> icons;
-  for (std::span<const unsigned char> png : Application->IconImages) {
-    auto image = std::make_unique<Fl_PNG_Image>("icon", png.data(), static_cast<int>(png.size()));
-    if (image->fail()) continue;  // a size that does not decode is left out, not fatal
-    icons.push_back(image.get());
-    decoded.push_back(std::move(image));
+  for (const TIconImage& icon : Application->IconImages) {
+    // A size whose pixels do not match its dimensions is left out, not fatal.
+    if (icon.Width <= 0 || icon.Height <= 0 ||
+        icon.Rgba.size() != static_cast<std::size_t>(icon.Width) * static_cast<std::size_t>(icon.Height) * 4)
+      continue;
+    images.push_back(std::make_unique<Fl_RGB_Image>(icon.Rgba.data(), icon.Width, icon.Height, 4));
+    icons.push_back(images.back().get());
   }
   if (!icons.empty()) window_->icons(icons.data(), static_cast<int>(icons.size()));  // copied by the window
 }

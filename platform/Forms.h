@@ -14,6 +14,14 @@
 #include "platform/ShortCuts.h"
 
 class Fl_Group;
+
+// One size of an icon: Width x Height pixels of 8-bit red, green, blue and
+// alpha, rows from the top.
+struct TIconImage {
+  int Width = 0;
+  int Height = 0;
+  std::span<const unsigned char> Rgba;
+};
 class TFormWindow;
 class TFormSurface;
 
@@ -145,9 +153,9 @@ class TApplication : public TComponent {
   AnsiString Title;
   // The program's icon for its windows and the task bar: XPM image data.
   const char* const* Icon = nullptr;
-  // The same icon drawn at several sizes, each the bytes of a PNG file; when
-  // given, windows carry these (the desktop picks the size it shows) instead of Icon.
-  std::vector<std::span<const unsigned char>> IconImages;
+  // The same icon drawn at several sizes; when given, windows carry these (the
+  // desktop picks the size it shows) instead of Icon.
+  std::vector<TIconImage> IconImages;
   TForm* MainForm = nullptr;
   // When set, exceptions go here instead of to the error box.
   std::function<void(TObject* Sender, const std::exception& E)> OnException;

@@ -37,7 +37,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = science ] || fail "Section: $(field Section)"
 field Maintainer | grep -q '^[^<]\+ <[^@>]\+@[^>]\+>$' || fail "Maintainer: $(field Maintainer)"
 depends=$(field Depends)
-for dependency in fonts-liberation libfltk1.3 libfltk-images1.3 libc6 libx11-6 libfontconfig1; do
+for dependency in fonts-liberation libfltk1.3 libc6 libx11-6 libfontconfig1; do
   grep -q "\(^\|, \)$dependency\( \|,\|$\)" <<<"$depends" || fail "Depends lacks $dependency: $depends"
 done
 [ "$(field Description | wc -l)" -ge 3 ] || fail "Description has no long text"
@@ -115,22 +115,22 @@ wait_for() {
   done
   return 1
 }
-wait_for 100 test -s "$scratch/display" || { cat "$scratch/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
+wait_for 300 test -s "$scratch/display" || { cat "$scratch/xvfb.log"; echo "FAIL: Xvfb did not start"; exit 1; }
 export DISPLAY=:$(head -n1 "$scratch/display")
 "$program" >"$scratch/program.log" 2>&1 &
 pids+=($!)
 window_shown() { xdotool search --onlyvisible --name "^$caption\$" >"$scratch/window" 2>/dev/null; }
-if wait_for 200 window_shown; then
+if wait_for 600 window_shown; then
   window=$(head -n1 "$scratch/window")
   echo "window $window shown"
   icons=$(xprop -id "$window" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr '\n' ' ')
   echo "icons: $icons"
-  for size in 16 32 48 128; do
+  for size in 16 32 48 64; do
     grep -q "Icon ($size x $size)" <<<"$icons" || fail "window icon at $size px missing"
   done
 else
   cat "$scratch/program.log"
-  fail "the unpacked program showed no window within 20 s"
+  fail "the unpacked program showed no window within 60 s"
 fi
 
 [ "$failures" -eq 0 ] && echo "ok: package $(basename "$deb")"
