@@ -59,20 +59,34 @@ void WaitForSize(const ClientWindow& window, Size size, Millis timeout) {
             });
 }
 
-TEST(ForcedResize, UnderIcewmTheFormComesBackToItsSizeAfterEveryForcedOne) {
-  RunningProgram program(WithIcewm(), E2PR4SIM_PATH);
+// Presses the button once and keeps the window's picture of that run.
+Image ShowFirstRun(const RunningProgram& program) {
   const ClientWindow& window = program.window;
   window.focus();
   window.click(expected::kButtonCentreX, expected::kButtonCentreY);
   expected::WaitForPlot(window, expected::Plot(1), program.server.timeout());
-  const Image before = window.capture("before.png");
+  return window.capture("before.png");
+}
+
+// The form's area of the window shows `before`, to the pixel.
+bool ShowsForm(const ClientWindow& window, const Image& before) {
+  return CountDifferences(before, window.grab({0, 0, kClientWidth, kClientHeight})) == 0;
+}
+
+void WaitForWholeForm(const ClientWindow& window, const Image& before, Millis timeout) {
+  waitUntil("the whole form to show again", timeout, [&] { return ShowsForm(window, before); });
+}
+
+TEST(ForcedResize, UnderIcewmTheFormComesBackToItsSizeAfterEveryForcedOne) {
+  RunningProgram program(WithIcewm(), E2PR4SIM_PATH);
+  const ClientWindow& window = program.window;
+  const Image before = ShowFirstRun(program);
   for (Size forced : {Size{900, 700}, Size{200, 100}, Size{700, 490}}) {
     program.server.runTool({"xdotool", "windowsize", window.idText(), std::to_string(forced.width),
                             std::to_string(forced.height)});
     WaitForSize(window, {kClientWidth, kClientHeight}, program.server.timeout());
     expected::WaitForPlot(window, expected::Plot(1), program.server.timeout());
-    waitUntil("the whole form to show again", program.server.timeout(),
-              [&] { return CountDifferences(before, window.grab({0, 0, kClientWidth, kClientHeight})) == 0; });
+    WaitForWholeForm(window, before, program.server.timeout());
   }
   window.click(expected::kButtonCentreX, expected::kButtonCentreY);
   expected::WaitForPlot(window, expected::Plot(2), program.server.timeout());
@@ -81,10 +95,7 @@ TEST(ForcedResize, UnderIcewmTheFormComesBackToItsSizeAfterEveryForcedOne) {
 TEST(ForcedResize, UnderIcewmFullscreenShowsTheFormAtItsPlaceAndLeavingItRestoresTheSize) {
   RunningProgram program(WithIcewm(), E2PR4SIM_PATH);
   const ClientWindow& window = program.window;
-  window.focus();
-  window.click(expected::kButtonCentreX, expected::kButtonCentreY);
-  expected::WaitForPlot(window, expected::Plot(1), program.server.timeout());
-  const Image before = window.capture("before.png");
+  const Image before = ShowFirstRun(program);
   RequestFullscreen(program.server.displayName(), window.id(), true);
   waitUntil("the window to go fullscreen", program.server.timeout(), [&] {
     const Rect now = window.geometry();
@@ -92,15 +103,14 @@ TEST(ForcedResize, UnderIcewmFullscreenShowsTheFormAtItsPlaceAndLeavingItRestore
   });
   const Rect full = window.geometry();
   waitUntil("the form at its place and the rest in the form's colour", program.server.timeout(), [&] {
-    return CountDifferences(before, window.grab({0, 0, kClientWidth, kClientHeight})) == 0 &&
+    return ShowsForm(window, before) &&
            AllFormColour(window.grab({kClientWidth, 0, full.width - kClientWidth, full.height})) &&
            AllFormColour(window.grab({0, kClientHeight, kClientWidth, full.height - kClientHeight}));
   });
   window.capture("fullscreen.png");
   RequestFullscreen(program.server.displayName(), window.id(), false);
   WaitForSize(window, {kClientWidth, kClientHeight}, program.server.timeout());
-  waitUntil("the whole form to show again", program.server.timeout(),
-            [&] { return CountDifferences(before, window.grab({0, 0, kClientWidth, kClientHeight})) == 0; });
+  WaitForWholeForm(window, before, program.server.timeout());
 }
 
 TEST(ForcedResize, AWindowManagerThatKeepsItsOwnSizeIsAskedOnceAndTheRestIsPaintedInTheFormsColour) {
