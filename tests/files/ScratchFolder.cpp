@@ -4,8 +4,10 @@
 #include <linux/fs.h>
 #include <stdlib.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -15,13 +17,33 @@ namespace fs = std::filesystem;
 
 ScratchFolder::ScratchFolder() {
   std::string pattern = (fs::temp_directory_path() / "e2pr4sim-test-XXXXXX").string();
-  if (!::mkdtemp(pattern.data())) throw std::runtime_error("cannot make a scratch folder");
+  if (!::mkdtemp(pattern.data())) throw std::system_error(errno, std::generic_category(), "mkdtemp");
   path_ = pattern;
 }
 
 ScratchFolder::~ScratchFolder() {
   std::error_code ignored;
   fs::remove_all(path_, ignored);
+}
+
+fs::path ScratchFolder::WriteFile(const std::string& name, const std::vector<unsigned char>& bytes) const {
+  const fs::path file = path_ / name;
+  std::ofstream out(file, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + file.string());
+  return file;
+}
+
+fs::path ScratchFolder::MakeFolder(const std::string& name) const {
+  const fs::path folder = path_ / name;
+  fs::create_directories(folder);
+  return folder;
+}
+
+fs::path ScratchFolder::MakeFifo(const std::string& name) const {
+  const fs::path fifo = path_ / name;
+  if (::mkfifo(fifo.c_str(), 0600) != 0) throw std::system_error(errno, std::generic_category(), "mkfifo");
+  return fifo;
 }
 
 ReadOnlyFolder::ReadOnlyFolder(const fs::path& parent) : path_(parent / "read-only") {

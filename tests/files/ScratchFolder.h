@@ -1,11 +1,13 @@
 #pragma once
-// Folders for one test: a fresh empty one, removed afterwards; and one that
-// refuses new files, also to the superuser (who ignores permission bits: the
-// folder is then marked immutable as well).
+// Folders for one test: a fresh empty one under the system's temporary folder,
+// removed with everything in it afterwards, so nothing a test makes there is
+// seen by another; and one that refuses new files, also to the superuser (who
+// ignores permission bits: the folder is then marked immutable as well).
 
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 class ScratchFolder {
  public:
@@ -15,6 +17,11 @@ class ScratchFolder {
   ScratchFolder& operator=(const ScratchFolder&) = delete;
   const std::filesystem::path& path() const { return path_; }
   std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+  // A regular file holding exactly `bytes`.
+  std::filesystem::path WriteFile(const std::string& name, const std::vector<unsigned char>& bytes) const;
+  std::filesystem::path MakeFolder(const std::string& name) const;
+  std::filesystem::path MakeFifo(const std::string& name) const;
 
  private:
   std::filesystem::path path_;

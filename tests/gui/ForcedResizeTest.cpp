@@ -10,17 +10,19 @@
 #include <thread>
 #include <unistd.h>
 
+#include "tests/gui/ForcedSizeChecks.h"
 #include "tests/gui/FullscreenRequest.h"
 #include "tests/gui/InsistingWindowManager.h"
 #include "testkit/RunningProgram.h"
 #include "testkit/harness/GuiTest.h"
 
 using namespace guitest;
+using namespace forced_size;
 
 namespace {
 
 constexpr int kClientWidth = 688, kClientHeight = 483;
-constexpr Rgb kFormColour{240, 240, 240};
+constexpr Size kForm{kClientWidth, kClientHeight};
 
 // User plus system processor time of a running process, in seconds.
 double CpuSeconds(pid_t pid) {
@@ -37,42 +39,31 @@ double CpuSeconds(pid_t pid) {
   return double(user + system) / double(::sysconf(_SC_CLK_TCK));
 }
 
-// Every pixel of the region is the form's colour.
-bool AllFormColour(const Image& region) {
-  for (int y = 0; y < region.height(); ++y)
-    for (int x = 0; x < region.width(); ++x)
-      if (region.pixel(x, y) != kFormColour) return false;
-  return true;
-}
-
 XServer::Options WithIcewm() {
   XServer::Options options = serverOptionsForCurrentTest(/*windowManager=*/true);
   options.windowManagerCommand = {"icewm"};
   return options;
 }
 
-void WaitForSize(const ClientWindow& window, Size size, Millis timeout) {
-  waitUntil("the window to be " + std::to_string(size.width) + " x " + std::to_string(size.height), timeout,
-            [&] {
-              const Rect now = window.geometry();
-              return now.width == size.width && now.height == size.height;
-            });
+// Presses the button once and keeps the window's picture of that run.
+Image ShowFirstRun(const RunningProgram& program) {
+  const ClientWindow& window = program.window;
+  window.focus();
+  window.click(expected::kButtonCentreX, expected::kButtonCentreY);
+  expected::WaitForPlot(window, expected::Plot(1), program.server.timeout());
+  return window.capture("before.png");
 }
 
 TEST(ForcedResize, UnderIcewmTheFormComesBackToItsSizeAfterEveryForcedOne) {
   RunningProgram program(WithIcewm(), E2PR4SIM_PATH);
   const ClientWindow& window = program.window;
-  window.focus();
-  window.click(expected::kButtonCentreX, expected::kButtonCentreY);
-  expected::WaitForPlot(window, expected::Plot(1), program.server.timeout());
-  const Image before = window.capture("before.png");
+  const Image before = ShowFirstRun(program);
   for (Size forced : {Size{900, 700}, Size{200, 100}, Size{700, 490}}) {
     program.server.runTool({"xdotool", "windowsize", window.idText(), std::to_string(forced.width),
                             std::to_string(forced.height)});
-    WaitForSize(window, {kClientWidth, kClientHeight}, program.server.timeout());
+    WaitForSize(window, kForm, program.server.timeout());
     expected::WaitForPlot(window, expected::Plot(1), program.server.timeout());
-    waitUntil("the whole form to show again", program.server.timeout(),
-              [&] { return CountDifferences(before, window.grab({0, 0, kClientWidth, kClientHeight})) == 0; });
+    WaitForWholeForm(window, before, kForm, program.server.timeout());
   }
   window.click(expected::kButtonCentreX, expected::kButtonCentreY);
   expected::WaitForPlot(window, expected::Plot(2), program.server.timeout());
@@ -81,10 +72,7 @@ TEST(ForcedResize, UnderIcewmTheFormComesBackToItsSizeAfterEveryForcedOne) {
 TEST(ForcedResize, UnderIcewmFullscreenShowsTheFormAtItsPlaceAndLeavingItRestoresTheSize) {
   RunningProgram program(WithIcewm(), E2PR4SIM_PATH);
   const ClientWindow& window = program.window;
-  window.focus();
-  window.click(expected::kButtonCentreX, expected::kButtonCentreY);
-  expected::WaitForPlot(window, expected::Plot(1), program.server.timeout());
-  const Image before = window.capture("before.png");
+  const Image before = ShowFirstRun(program);
   RequestFullscreen(program.server.displayName(), window.id(), true);
   waitUntil("the window to go fullscreen", program.server.timeout(), [&] {
     const Rect now = window.geometry();
@@ -92,15 +80,14 @@ TEST(ForcedResize, UnderIcewmFullscreenShowsTheFormAtItsPlaceAndLeavingItRestore
   });
   const Rect full = window.geometry();
   waitUntil("the form at its place and the rest in the form's colour", program.server.timeout(), [&] {
-    return CountDifferences(before, window.grab({0, 0, kClientWidth, kClientHeight})) == 0 &&
+    return ShowsForm(window, before, kForm) &&
            AllFormColour(window.grab({kClientWidth, 0, full.width - kClientWidth, full.height})) &&
            AllFormColour(window.grab({0, kClientHeight, kClientWidth, full.height - kClientHeight}));
   });
   window.capture("fullscreen.png");
   RequestFullscreen(program.server.displayName(), window.id(), false);
-  WaitForSize(window, {kClientWidth, kClientHeight}, program.server.timeout());
-  waitUntil("the whole form to show again", program.server.timeout(),
-            [&] { return CountDifferences(before, window.grab({0, 0, kClientWidth, kClientHeight})) == 0; });
+  WaitForSize(window, kForm, program.server.timeout());
+  WaitForWholeForm(window, before, kForm, program.server.timeout());
 }
 
 TEST(ForcedResize, AWindowManagerThatKeepsItsOwnSizeIsAskedOnceAndTheRestIsPaintedInTheFormsColour) {

@@ -7,15 +7,16 @@
 #include "testkit/ExpectedPicture.h"
 #include "testkit/ScaledPicture.h"
 #include "testkit/harness/GuiTest.h"
+#include "tests/gui/ForcedSizeChecks.h"
 #include "tests/gui/InsistingWindowManager.h"
 
 using namespace guitest;
+using namespace forced_size;
 
 namespace {
 
 constexpr int kScale = 2;
 constexpr Size kForm{688 * kScale, 483 * kScale};
-constexpr Rgb kFormColour{240, 240, 240};
 
 XServer::Options HighDensityServer(bool icewm) {
   XServer::Options options = serverOptionsForCurrentTest(/*windowManager=*/icewm);
@@ -23,20 +24,6 @@ XServer::Options HighDensityServer(bool icewm) {
   options.screen = "1600x1200x24";
   options.resources = "Xft.dpi: 192";
   return options;
-}
-
-void WaitForSize(const ClientWindow& window, Size size, Millis timeout) {
-  waitUntil("the window to be " + std::to_string(size.width) + " x " + std::to_string(size.height), timeout, [&] {
-    const Rect now = window.geometry();
-    return now.width == size.width && now.height == size.height;
-  });
-}
-
-bool AllFormColour(const Image& region) {
-  for (int y = 0; y < region.height(); ++y)
-    for (int x = 0; x < region.width(); ++x)
-      if (region.pixel(x, y) != kFormColour) return false;
-  return true;
 }
 
 TEST(ScaledForcedResize, UnderIcewmTheFormComesBackToItsScaledSize) {
@@ -53,9 +40,7 @@ TEST(ScaledForcedResize, UnderIcewmTheFormComesBackToItsScaledSize) {
     server.runTool(
         {"xdotool", "windowsize", window.idText(), std::to_string(forced.width), std::to_string(forced.height)});
     WaitForSize(window, kForm, server.timeout());
-    waitUntil("the whole form to show again", server.timeout(), [&] {
-      return CountDifferences(before, window.grab({0, 0, kForm.width, kForm.height})) == 0;
-    });
+    WaitForWholeForm(window, before, kForm, server.timeout());
   }
   scaled::ClickButton(window, kScale);
   scaled::WaitForPlot(window, expected::Plot(2), kScale, server.timeout());

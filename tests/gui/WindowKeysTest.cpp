@@ -20,15 +20,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The shell's arguments that start the program with `folder` as its current directory.
-std::vector<std::string> StartedIn(const fs::path& folder) {
-  return {"-c", "cd \"$1\" && exec \"$2\"", "sh", folder.string(), E2PR4SIM_PATH};
+// The program started through the shell with `folder` as its current directory.
+RunningProgram StartedIn(const fs::path& folder, bool windowManager = false) {
+  return RunningProgram(serverOptionsForCurrentTest(windowManager), "/bin/sh",
+                        {"-c", "cd \"$1\" && exec \"$2\"", "sh", folder.string(), E2PR4SIM_PATH});
 }
 
 // One press of the button with C, and the wait for run `runsAfter` on the plot.
 void Press(const RunningProgram& program, int runsAfter) {
   program.Press("c");
   program.WaitForPlot(expected::Plot(runsAfter));
+}
+
+// Sends `key`, then presses the button: once the run after it shows, the key has been handled.
+void KeyThenPress(const RunningProgram& program, const std::string& key) {
+  program.window.key(key);
+  Press(program, 1);
 }
 
 // Waits until the window's picture stays the same for a while: a key press
@@ -81,7 +88,7 @@ std::string FirstRunLines() {
 
 TEST(WindowKeys, CtrlSSavesTheClientAreaAsCapturedEvenWhileTheWindowIsCovered) {
   ScratchFolder folder;
-  RunningProgram program(serverOptionsForCurrentTest(), "/bin/sh", StartedIn(folder.path()));
+  RunningProgram program = StartedIn(folder.path());
   program.window.focus();
   Press(program, 1);
   WaitUntilSettled(program);
@@ -114,7 +121,7 @@ TEST(WindowKeys, CtrlSSavesTheClientAreaAsCapturedEvenWhileTheWindowIsCovered) {
 
 TEST(WindowKeys, CtrlSWhileMinimisedSavesTheWindowAsItShowsWithoutTheFocus) {
   ScratchFolder folder;
-  RunningProgram program(serverOptionsForCurrentTest(/*windowManager=*/true), "/bin/sh", StartedIn(folder.path()));
+  RunningProgram program = StartedIn(folder.path(), /*windowManager=*/true);
   Press(program, 1);
   // Another client takes the focus, away from the window: the button loses its focus frame, as it
   // does when the window is minimised.
@@ -139,7 +146,7 @@ TEST(WindowKeys, SavingIntoAReadOnlyFolderShowsTheErrorBoxAndTheProgramGoesOn) {
   ScratchFolder scratch;
   ReadOnlyFolder folder(scratch.path());
   ASSERT_TRUE(folder.usable()) << "cannot make a folder read-only here";
-  RunningProgram program(serverOptionsForCurrentTest(), "/bin/sh", StartedIn(folder.path()));
+  RunningProgram program = StartedIn(folder.path());
   program.window.focus();
   program.window.key("ctrl+s");
   AcceptSaveDialog(program);
@@ -160,10 +167,9 @@ TEST(WindowKeys, SavingIntoAReadOnlyFolderShowsTheErrorBoxAndTheProgramGoesOn) {
 
 TEST(WindowKeys, CtrlCCopiesTheRunToClipboardAndPrimarySelectionButNothingBeforeTheFirstRun) {
   ScratchFolder folder;
-  RunningProgram program(serverOptionsForCurrentTest(), "/bin/sh", StartedIn(folder.path()));
+  RunningProgram program = StartedIn(folder.path());
   program.window.focus();
-  program.window.key("ctrl+c");
-  Press(program, 1);  // handled after the Ctrl+C: that one has been seen by now
+  KeyThenPress(program, "ctrl+c");
   EXPECT_EQ(Selection(program.server, "clipboard"), std::nullopt);
   EXPECT_EQ(Selection(program.server, "primary"), std::nullopt);
 
@@ -178,7 +184,7 @@ TEST(WindowKeys, CtrlCCopiesTheRunToClipboardAndPrimarySelectionButNothingBefore
 
 TEST(WindowKeys, F1ShowsTheAboutBoxWhichReturnAndEscapeClose) {
   ScratchFolder folder;
-  RunningProgram program(serverOptionsForCurrentTest(), "/bin/sh", StartedIn(folder.path()));
+  RunningProgram program = StartedIn(folder.path());
   program.window.focus();
   for (const char* closing : {"Return", "Escape"}) {
     program.window.key("F1");
@@ -196,10 +202,9 @@ TEST(WindowKeys, F1ShowsTheAboutBoxWhichReturnAndEscapeClose) {
 
 TEST(WindowKeys, EscapeLeavesTheWindowOpenAndCtrlQQuitsWithZero) {
   ScratchFolder folder;
-  RunningProgram program(serverOptionsForCurrentTest(), "/bin/sh", StartedIn(folder.path()));
+  RunningProgram program = StartedIn(folder.path());
   program.window.focus();
-  program.window.key("Escape");
-  Press(program, 1);  // handled after the Escape
+  KeyThenPress(program, "Escape");
   EXPECT_TRUE(program.window.exists());
   program.window.key("ctrl+q");
   EXPECT_EQ(program.process.waitForExit(), 0);
@@ -207,7 +212,7 @@ TEST(WindowKeys, EscapeLeavesTheWindowOpenAndCtrlQQuitsWithZero) {
 
 TEST(ExportedPicture, RunOneIsThePlotTheWindowShowsAfterOnePress) {
   ScratchFolder folder;
-  RunningProgram program(serverOptionsForCurrentTest(), "/bin/sh", StartedIn(folder.path()));
+  RunningProgram program = StartedIn(folder.path());
   program.window.focus();
   Press(program, 1);
   const Image shown = expected::GrabPlot(program.window);

@@ -3,9 +3,8 @@
 // turned by SetFontAngle to 900, and the same text horizontally on the form's
 // own canvas for comparison. Each drawing is black on a white box.
 
-#include "platform/Forms.h"
 #include "tests/gui_extras/ImageTextLayout.h"
-#include "ximage/Ximage3.h"
+#include "tests/gui_extras/TextProbe.h"
 
 namespace {
 
@@ -34,59 +33,34 @@ const char kLayout[] = R"(object TextForm: TTextForm
 end
 )";
 
-class TTextForm : public TForm {
- public:
-  TXImage3* xmg = nullptr;
+// A grey buffer of the image's size, shown before any text is drawn.
+void ShowGreyBuffer(TXImage3& xmg) {
+  using namespace image_text;
+  xmg.PalTable[1] = {kGrey, kGrey, kGrey, 0};
+  xmg.AssignPalette(0);
+  xmg.ResizeBmp(0, kImageWidth, kImageHeight);
+  for (int y = 0; y < kImageHeight; ++y)
+    for (int x = 0; x < kImageWidth; ++x) xmg.ScanTable[0][y][x] = 1;
+  xmg.Canvas->Draw(0, 0, xmg.Bmp[0]);
+}
 
-  explicit TTextForm(TComponent* Owner) : TForm(Owner, Published()) {}
+void Draw(TTextForm& form) {
+  using namespace image_text;
+  ShowGreyBuffer(*form.xmg);
+  TCanvas* canvas = form.Canvas;
+  canvas->Brush->Color = clWhite;
+  canvas->Font->Color = clBlack;
+  canvas->TextOut(kFormX, kFormY, kText);
 
-  void FormCreate(TObject*) {
-    using namespace image_text;
-    ShowGreyBuffer();
-    TCanvas* form = Canvas;
-    form->Brush->Color = clWhite;
-    form->Font->Color = clBlack;
-    form->TextOut(kFormX, kFormY, kText);
-
-    TCanvas* image = xmg->Canvas;
-    image->Font->Assign(*Font);
-    image->Font->Color = clBlack;
-    image->Brush->Color = clWhite;
-    image->TextOut(kFlatX, kFlatY, kText);
-    xmg->SetFontAngle(image, 900);
-    image->TextOut(kTurnedX, kTurnedY, kText);
-  }
-
- private:
-  void ShowGreyBuffer() {
-    using namespace image_text;
-    xmg->PalTable[1] = {kGrey, kGrey, kGrey, 0};
-    xmg->AssignPalette(0);
-    xmg->ResizeBmp(0, kImageWidth, kImageHeight);
-    for (int y = 0; y < kImageHeight; ++y)
-      for (int x = 0; x < kImageWidth; ++x) xmg->ScanTable[0][y][x] = 1;
-    xmg->Canvas->Draw(0, 0, xmg->Bmp[0]);
-  }
-
-  static const TFormClass& Published() {
-    static const TFormClass published = TPublished<TTextForm>("TTextForm", kLayout)
-                                            .Field("xmg", &TTextForm::xmg)
-                                            .Method("FormCreate", &TTextForm::FormCreate);
-    return published;
-  }
-};
-
-TTextForm* TextForm = nullptr;
+  TCanvas* image = form.xmg->Canvas;
+  image->Font->Assign(*form.Font);
+  image->Font->Color = clBlack;
+  image->Brush->Color = clWhite;
+  image->TextOut(kFlatX, kFlatY, kText);
+  form.xmg->SetFontAngle(image, 900);
+  image->TextOut(kTurnedX, kTurnedY, kText);
+}
 
 }  // namespace
 
-int main() {
-  try {
-    Application->Initialize();
-    Application->CreateForm(TextForm);
-    Application->Run();
-  } catch (const std::exception& E) {
-    Application->ShowException(&E);
-  }
-  return 0;
-}
+int main() { return RunTextProbe(kLayout, Draw); }

@@ -2,39 +2,17 @@
 // starts in the current directory, a user types a path and presses Return,
 // and the chosen file ends up in the palette table.
 
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "testkit/harness/GuiTest.h"
+#include "tests/gui_extras/PaletteDialogProbe.h"
 
 namespace {
 
 using namespace guitest;
+using namespace palette_dialog;
 namespace fs = std::filesystem;
-
-std::string Hex(const std::vector<unsigned char>& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : bytes) out += {digits[b >> 4], digits[b & 15]};
-  return out;
-}
-
-void WriteFile(const fs::path& path, const std::vector<unsigned char>& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-// "Key=value" lines of the program's output.
-std::map<std::string, std::string> Report(const std::string& text) {
-  std::map<std::string, std::string> values;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);)
-    if (auto eq = line.find('='); eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
-  return values;
-}
 
 TEST(PaletteDialog, APathTypedAndConfirmedWithReturnIsReadIntoThePaletteTable) {
   XServer server{serverOptionsForCurrentTest()};
@@ -44,9 +22,7 @@ TEST(PaletteDialog, APathTypedAndConfirmedWithReturnIsReadIntoThePaletteTable) {
   WriteFile(start / "palettes" / "chosen.pal", records);
   WriteFile(start / "color1.pal", decoy);  // what Return alone would load
 
-  // FLTK's chooser keeps its settings under HOME: give it one of its own.
-  ChildProcess program =
-      server.launch(PALETTE_DIALOG_PROGRAM, {start.string()}, {{"HOME", (server.scratchDir() / "home").string()}});
+  ChildProcess program = StartProbe(server, start);
 
   ClientWindow dialog = server.waitForWindow("Open Palette File");
   dialog.waitUntilViewable();

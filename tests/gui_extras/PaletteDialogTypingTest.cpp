@@ -2,38 +2,17 @@
 // (150 ms a key) and confirmed with Return: the name reaches the loader
 // exactly as typed, whether relative, absolute or with spaces.
 
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "testkit/harness/GuiTest.h"
+#include "tests/gui_extras/PaletteDialogProbe.h"
 
 namespace {
 
 using namespace guitest;
+using namespace palette_dialog;
 namespace fs = std::filesystem;
-
-std::string Hex(const std::vector<unsigned char>& bytes) {
-  static const char digits[] = "0123456789abcdef";
-  std::string out;
-  for (unsigned char b : bytes) out += {digits[b >> 4], digits[b & 15]};
-  return out;
-}
-
-void WriteFile(const fs::path& path, const std::vector<unsigned char>& bytes) {
-  fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-std::map<std::string, std::string> Report(const std::string& text) {
-  std::map<std::string, std::string> values;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);)
-    if (auto eq = line.find('='); eq != std::string::npos) values[line.substr(0, eq)] = line.substr(eq + 1);
-  return values;
-}
 
 struct TypedName {
   const char* label;
@@ -53,8 +32,7 @@ TEST_P(PaletteDialogTyping, TheNameTypedReachesTheLoaderExactly) {
   WriteFile(chosen, records);
   WriteFile(start / "color1.pal", decoy);  // what the dialog proposes
   WriteFile(start / "colours" / "warm.pal", decoy);  // a name a completion may run into
-  ChildProcess program =
-      server.launch(PALETTE_DIALOG_PROGRAM, {start.string()}, {{"HOME", (server.scratchDir() / "home").string()}});
+  ChildProcess program = StartProbe(server, start);
 
   ClientWindow dialog = server.waitForWindow("Open Palette File");
   dialog.waitUntilViewable();

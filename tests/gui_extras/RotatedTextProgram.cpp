@@ -2,9 +2,8 @@
 // "Courier New": horizontally, turned by SetFontAngle to 900, and horizontally
 // again after SetFontAngle(0). Each drawing is black on a white box.
 
-#include "platform/Forms.h"
 #include "tests/gui_extras/RotatedTextLayout.h"
-#include "ximage/Ximage3.h"
+#include "tests/gui_extras/TextProbe.h"
 
 namespace {
 
@@ -33,44 +32,18 @@ const char kLayout[] = R"(object TextForm: TTextForm
 end
 )";
 
-class TTextForm : public TForm {
- public:
-  TXImage3* xmg = nullptr;
-
-  explicit TTextForm(TComponent* Owner) : TForm(Owner, Published()) {}
-
-  void FormCreate(TObject*) {
-    using namespace rotated_text;
-    TCanvas* canvas = Canvas;
-    canvas->Brush->Color = clWhite;
-    canvas->Font->Color = clBlack;
-    canvas->TextOut(kFirstX, kFirstY, kText);
-    xmg->SetFontAngle(canvas, 900);
-    canvas->TextOut(kTurnedX, kTurnedY, kText);
-    xmg->SetFontAngle(canvas, 0);
-    canvas->TextOut(kAgainX, kAgainY, kText);
-  }
-
- private:
-  static const TFormClass& Published() {
-    static const TFormClass published = TPublished<TTextForm>("TTextForm", kLayout)
-                                            .Field("xmg", &TTextForm::xmg)
-                                            .Method("FormCreate", &TTextForm::FormCreate);
-    return published;
-  }
-};
-
-TTextForm* TextForm = nullptr;
+void Draw(TTextForm& form) {
+  using namespace rotated_text;
+  TCanvas* canvas = form.Canvas;
+  canvas->Brush->Color = clWhite;
+  canvas->Font->Color = clBlack;
+  canvas->TextOut(kFirstX, kFirstY, kText);
+  form.xmg->SetFontAngle(canvas, 900);
+  canvas->TextOut(kTurnedX, kTurnedY, kText);
+  form.xmg->SetFontAngle(canvas, 0);
+  canvas->TextOut(kAgainX, kAgainY, kText);
+}
 
 }  // namespace
 
-int main() {
-  try {
-    Application->Initialize();
-    Application->CreateForm(TextForm);
-    Application->Run();
-  } catch (const std::exception& E) {
-    Application->ShowException(&E);
-  }
-  return 0;
-}
+int main() { return RunTextProbe(kLayout, Draw); }

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "platform/Dialogs.h"
+#include "tests/files/ScratchFolder.h"
 #include "tests/ximage_extras/DialogAnswers.h"
-#include "tests/ximage_extras/ScratchDir.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ class OpenDialog : public ::testing::Test {
 
   const fs::path startedIn_ = fs::current_path();
   const bool forced_ = ForceCurrentDirectory;
-  ScratchDir dir;
+  ScratchFolder dir;
   DialogAnswers answers;
   TOpenDialog dialog{nullptr};
 };

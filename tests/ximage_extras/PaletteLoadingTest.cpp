@@ -11,8 +11,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/files/ScratchFolder.h"
 #include "tests/ximage_extras/DialogAnswers.h"
-#include "tests/ximage_extras/ScratchDir.h"
 #include "ximage/Ximage3.h"
 
 namespace {
@@ -65,7 +65,7 @@ class PaletteLoading : public ::testing::Test {
   }
 
   const fs::path startedIn_ = fs::current_path();
-  ScratchDir dir;
+  ScratchFolder dir;
   DialogAnswers answers;
   TXImage3 image{nullptr};
 };

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/files/ScratchFolder.h"
 #include "tests/ximage_extras/DialogAnswers.h"
-#include "tests/ximage_extras/ScratchDir.h"
 #include "ximage/Ximage3.h"
 
 namespace {
@@ -67,7 +67,7 @@ std::string ReadAll(int fd) {
 }
 
 TEST(PaletteWithoutProc, RegularFilesLoadAndOtherKindsStayUnreadable) {
-  ScratchDir scratch;
+  ScratchFolder scratch;
   Bytes full(1024), shortFile{10, 20, 30, 40, 50, 60};
   for (int j = 0; j < 1024; ++j) full[j] = static_cast<unsigned char>(255 - j % 251);
   const std::vector<std::string> paths = {
