@@ -3,6 +3,7 @@
 // turned by SetFontAngle to 900, and the same text horizontally on the form's
 // own canvas for comparison. Each drawing is black on a white box.
 
+#include "platform/Application.h"
 #include "platform/Forms.h"
 #include "tests/gui_extras/ImageTextLayout.h"
 #include "ximage/Ximage3.h"

@@ -2,6 +2,7 @@
 // "Courier New": horizontally, turned by SetFontAngle to 900, and horizontally
 // again after SetFontAngle(0). Each drawing is black on a white box.
 
+#include "platform/Application.h"
 #include "platform/Forms.h"
 #include "tests/gui_extras/RotatedTextLayout.h"
 #include "ximage/Ximage3.h"
