@@ -42,8 +42,9 @@ class TPublished {
   }
   template <class C>
   TPublished& Field(const char* name, C* F::*member) {
-    class_.Fields.push_back({name, C::ClassName(), [](TComponent* owner) -> TComponent* { return new C(owner); },
-                             [member](TControlContainer* form, TComponent* c) { static_cast<F*>(form)->*member = static_cast<C*>(c); }});
+    class_.Fields.push_back(
+        {name, C::ClassName(), [](TComponent* owner) -> TComponent* { return new C(owner); },
+         [member](TControlContainer* form, TComponent* c) { static_cast<F*>(form)->*member = static_cast<C*>(c); }});
     return *this;
   }
   TPublished& Method(const char* name, void (F::*method)(TObject*)) {
