@@ -1,7 +1,7 @@
 #include "app/AboutBox.h"
 
 #include "app/ProgramVersion.h"
-#include "platform/Forms.h"
+#include "platform/Application.h"
 
 std::string AboutText(std::string_view version) {
   return "E2PR4 Signal Simulator " + std::string(version) +

@@ -12,6 +12,7 @@
 #include "app/ProgramIcon.h"
 #include "app/Psimu3.h"
 #include "app/WindowKeys.h"
+#include "platform/Application.h"
 
 int main(int argc, char** argv) {
   // Help, version and refused arguments are answered before any display is opened.

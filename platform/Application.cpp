@@ -1,11 +1,13 @@
+#include "platform/Application.h"
+
 #include <FL/Fl.H>
 
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
+#include "platform/EventHandler.h"
 #include "platform/FltkSupport.h"
-#include "platform/Forms.h"
 #include "platform/MessageBox.h"
 
 namespace {
@@ -27,6 +29,9 @@ void ShowErrorBox(const AnsiString& title, const AnsiString& message) {
 }
 
 TApplication* CreateApplication() {
+  // Exceptions from handlers that forms and controls run come back here. Set
+  // first: the hook then outlives the application, whose destructor clears it.
+  SetHandlerFailureHook([](TObject* sender) { Application->HandleException(sender); });
   // Lives as long as the process; it owns the forms.
   static TApplication application(nullptr);
   return &application;
@@ -40,7 +45,9 @@ TApplication::TApplication(TComponent* AOwner) : TComponent(AOwner), Title(Defau
 
 TApplication::~TApplication() {
   DestroyComponents();
-  if (Application == this) Application = nullptr;
+  if (Application != this) return;
+  SetHandlerFailureHook(nullptr);
+  Application = nullptr;
 }
 
 void TApplication::Initialize() {
@@ -54,11 +61,15 @@ void TApplication::Initialize() {
 
 void TApplication::Adopt(TForm* form) {
   if (!MainForm) MainForm = form;
+  // Forms shown from OnCreate already carry the program's title and icon.
+  form->SetWindowIdentity(WindowIdentity());
   form->AfterConstruction();
 }
 
 void TApplication::Run() {
   if (!MainForm) return;
+  // Title and icon may have been set since the form was created.
+  MainForm->SetWindowIdentity(WindowIdentity());
   MainForm->Show();
   while (MainForm->Showing()) Fl::wait();
 }
@@ -80,14 +91,5 @@ void TApplication::HandleException(TObject* Sender) {
     Exception unknown("Unknown exception");
     if (OnException) OnException(Sender, unknown);
     else ShowException(&unknown);
-  }
-}
-
-void RunHandler(const TNotifyEvent& handler, TObject* sender) {
-  if (!handler) return;
-  try {
-    handler(sender);
-  } catch (...) {
-    Application->HandleException(sender);
   }
 }

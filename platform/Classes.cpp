@@ -26,4 +26,4 @@ void TComponent::Remove(TComponent* component) {
   components_.erase(std::remove(components_.begin(), components_.end(), component), components_.end());
 }
 
-bool TComponent::ReadProperty(const TStoredProperty&, TLayoutReader&) { return false; }
+bool TComponent::ReadProperty(const TStoredProperty&, TPropertyReader&) { return false; }

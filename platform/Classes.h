@@ -6,7 +6,7 @@
 
 #include "platform/SysUtils.h"
 
-class TLayoutReader;
+class TPropertyReader;
 struct TStoredProperty;
 
 class TObject {
@@ -38,7 +38,7 @@ class TComponent : public TObject {
 
   // Applies one property of a stored layout; false when the class has no such
   // property (the reader then reports it with its line).
-  virtual bool ReadProperty(const TStoredProperty& property, TLayoutReader& reader);
+  virtual bool ReadProperty(const TStoredProperty& property, TPropertyReader& reader);
 
   // While a component's stored properties are read it is loading: work that
   // depends on several properties (fonts, sizes) waits for Loaded.

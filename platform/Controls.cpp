@@ -5,8 +5,9 @@
 #include <FL/Fl_Group.H>
 #include <FL/fl_draw.H>
 
+#include "platform/EventHandler.h"
 #include "platform/FltkSupport.h"
-#include "platform/Forms.h"
+#include "platform/GraphicsProperties.h"
 #include "platform/PushButtonWidget.h"
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner) {}
@@ -26,13 +27,13 @@ void TControl::Focus() {
   if (widget_) widget_->take_focus();
 }
 
-void TControl::SetParent(TForm* parent) {
-  form_ = parent;
+void TControl::SetParent(TControlContainer* parent) {
+  parent_ = parent;
   if (widget_ && parent) parent->ClientGroup()->add(widget_);
   BoundsChanged();
 }
 
-int TControl::Scale() const { return form_ ? form_->Scale() : 1; }
+int TControl::Scale() const { return parent_ ? parent_->Scale() : 1; }
 
 void TControl::SetLeft(int value) {
   left_ = value;
@@ -58,7 +59,7 @@ void TControl::BoundsChanged() {
   if (Fl_Group* group = widget_->parent()) group->redraw();
 }
 
-bool TControl::ReadProperty(const TStoredProperty& p, TLayoutReader& reader) {
+bool TControl::ReadProperty(const TStoredProperty& p, TPropertyReader& reader) {
   if (p.name == "Left") Left = reader.Integer(p.value);
   else if (p.name == "Top") Top = reader.Integer(p.value);
   else if (p.name == "Width") Width = reader.Integer(p.value);
@@ -107,12 +108,12 @@ void TCaptionControl::ParentFontChanged(const TFont& parentFont) {
   FontChanged();
 }
 
-bool TCaptionControl::ReadProperty(const TStoredProperty& p, TLayoutReader& reader) {
+bool TCaptionControl::ReadProperty(const TStoredProperty& p, TPropertyReader& reader) {
   if (p.name == "Caption") {
     Caption = reader.String(p.value);
   } else if (p.name == "ParentFont") {
     ParentFont = reader.Boolean(p.value);
-  } else if (reader.ReadFontProperty(*Font, p)) {
+  } else if (ReadFontProperty(reader, *Font, p)) {
     ParentFont = false;
     FontChanged();
   } else {
@@ -194,7 +195,7 @@ void TButton::Click() { RunHandler(OnClick, this); }
 
 int TButton::FocusOrder() const { return TabOrder; }
 
-bool TButton::ReadProperty(const TStoredProperty& p, TLayoutReader& reader) {
+bool TButton::ReadProperty(const TStoredProperty& p, TPropertyReader& reader) {
   if (p.name == "OnClick") OnClick = reader.Event(p.value);
   else if (p.name == "TabOrder") TabOrder = reader.Integer(p.value);
   else return TCaptionControl::ReadProperty(p, reader);

@@ -2,10 +2,10 @@
 // Visual controls placed on a form: the base with position and size, labels
 // that size themselves to their caption, and the push button.
 
+#include "platform/ControlContainer.h"
 #include "platform/Graphics.h"
 
 class Fl_Widget;
-class TForm;
 
 class TControl : public TComponent {
  public:
@@ -26,14 +26,14 @@ class TControl : public TComponent {
   Property<&TControl::GetWidth, &TControl::SetWidth> Width{this};
   Property<&TControl::GetHeight, &TControl::SetHeight> Height{this};
 
-  // Puts the control on a form's client area.
-  void SetParent(TForm* parent);
-  // The form's display scale: the widget is this many times the control's size.
+  // Puts the control on a form's client area (or another container's).
+  void SetParent(TControlContainer* parent);
+  // The parent's display scale: the widget is this many times the control's size.
   int Scale() const;
   // Shows the control at its form's new scale.
   virtual void ScaleChanged() { BoundsChanged(); }
 
-  bool ReadProperty(const TStoredProperty& property, TLayoutReader& reader) override;
+  bool ReadProperty(const TStoredProperty& property, TPropertyReader& reader) override;
 
   // Where the control stands in the keyboard focus order; -1 for a control
   // that never takes the focus.
@@ -50,7 +50,7 @@ class TControl : public TComponent {
  private:
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   Fl_Widget* widget_ = nullptr;
-  TForm* form_ = nullptr;
+  TControlContainer* parent_ = nullptr;
 };
 
 // A control that shows text in its own font.
@@ -70,7 +70,7 @@ class TCaptionControl : public TControl {
   // Call after changing Font's fields (applied once loading ends).
   void FontChanged();
 
-  bool ReadProperty(const TStoredProperty& property, TLayoutReader& reader) override;
+  bool ReadProperty(const TStoredProperty& property, TPropertyReader& reader) override;
   void ScaleChanged() override;
 
  protected:
@@ -110,5 +110,5 @@ class TButton : public TCaptionControl {
   void Click();
   int FocusOrder() const override;
 
-  bool ReadProperty(const TStoredProperty& property, TLayoutReader& reader) override;
+  bool ReadProperty(const TStoredProperty& property, TPropertyReader& reader) override;
 };

@@ -10,9 +10,11 @@
 #include <cctype>
 
 #include "platform/DisplayScale.h"
+#include "platform/EventHandler.h"
 #include "platform/FltkSupport.h"
 #include "platform/FormSurface.h"
 #include "platform/FormWindow.h"
+#include "platform/GraphicsProperties.h"
 
 namespace {
 
@@ -39,7 +41,7 @@ TShortCut EventShortCut() {
 
 }  // namespace
 
-TForm::TForm(TComponent* AOwner, const TFormClass& formClass) : TComponent(AOwner), Font(new TFont) {
+TForm::TForm(TComponent* AOwner, const TFormClass& formClass) : TControlContainer(AOwner), Font(new TFont) {
   try {
     window_ = std::make_unique<TFormWindow>();
     window_->SetShortCutHandler([this] {
@@ -128,13 +130,13 @@ void TForm::ApplyWindowStyle() {
 
 void TForm::ApplyIcon() {
   // The window manager groups and names the program's windows by this class.
-  window_->xclass(Application->Title.c_str());
-  if (!Application->IconImages.empty()) {
+  if (!identity_.Title.empty()) window_->xclass(identity_.Title.c_str());
+  if (!identity_.IconImages.empty()) {
     ApplyIconImages();
     return;
   }
-  if (!Application->Icon) return;
-  Fl_Pixmap pixmap(Application->Icon);
+  if (!identity_.Icon) return;
+  Fl_Pixmap pixmap(identity_.Icon);
   Fl_RGB_Image icon(&pixmap);
   window_->icon(&icon);  // copied by the window
 }
@@ -142,7 +144,7 @@ void TForm::ApplyIcon() {
 void TForm::ApplyIconImages() {
   std::vector<std::unique_ptr<Fl_RGB_Image>> images;
   std::vector<const Fl_RGB_Image*> icons;
-  for (const TIconImage& icon : Application->IconImages) {
+  for (const TIconImage& icon : identity_.IconImages) {
     // A size whose pixels do not match its dimensions is left out, not fatal.
     if (icon.Width <= 0 || icon.Height <= 0 ||
         icon.Rgba.size() != static_cast<std::size_t>(icon.Width) * static_cast<std::size_t>(icon.Height) * 4)
@@ -222,7 +224,7 @@ std::unique_ptr<TBitmap> TForm::GetFormImage() const {
   return bitmap;
 }
 
-bool TForm::ReadProperty(const TStoredProperty& p, TLayoutReader& reader) {
+bool TForm::ReadProperty(const TStoredProperty& p, TPropertyReader& reader) {
   const TStoredValue& v = p.value;
   if (p.name == "Caption") {
     Caption = reader.String(v);
@@ -236,7 +238,7 @@ bool TForm::ReadProperty(const TStoredProperty& p, TLayoutReader& reader) {
     ClientHeight = reader.Integer(v);
   } else if (p.name == "Color") {
     Color = ReadColor(reader, v);
-  } else if (reader.ReadFontProperty(*Font, p)) {
+  } else if (ReadFontProperty(reader, *Font, p)) {
     FontChanged();
   } else if (p.name == "OnCreate") {
     OnCreate = reader.Event(v);

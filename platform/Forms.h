@@ -1,11 +1,8 @@
 #pragma once
-// Forms built from a stored layout, and the application object that creates
-// them, runs the message loop and shows exceptions.
+// Forms built from a stored layout: their window, canvas and controls.
 
-#include <exception>
 #include <functional>
 #include <memory>
-#include <new>
 #include <span>
 #include <vector>
 
@@ -29,7 +26,18 @@ enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 enum TPosition { poDesigned, poDesktopCenter, poScreenCenter };
 enum TBorderIcon : unsigned { biSystemMenu = 1, biMinimize = 2, biMaximize = 4 };
 
-class TForm : public TComponent {
+// What the window manager names and shows a program's windows by: the title
+// groups them, the icon marks them on the task bar.
+struct TWindowIdentity {
+  AnsiString Title;
+  // XPM image data.
+  const char* const* Icon = nullptr;
+  // The same icon drawn at several sizes; when given, windows carry these (the
+  // desktop picks the size it shows) instead of Icon.
+  std::vector<TIconImage> IconImages;
+};
+
+class TForm : public TControlContainer {
  public:
   // Creates the window and the components of formClass's stored layout; a
   // malformed layout raises EReadError naming its line.
@@ -63,6 +71,8 @@ class TForm : public TComponent {
   // Completes construction once the derived form exists: binds the published
   // fields and runs OnCreate. An exception from OnCreate is shown and ignored.
   void AfterConstruction();
+  // The title and icon the window takes at its first Show.
+  void SetWindowIdentity(const TWindowIdentity& identity) { identity_ = identity; }
   void Show();
   // True from Show until the window is closed, minimised or not.
   bool Showing() const;
@@ -78,14 +88,15 @@ class TForm : public TComponent {
   // box and counts as handled.
   std::function<bool(TShortCut Key)> OnShortCut;
 
-  bool ReadProperty(const TStoredProperty& property, TLayoutReader& reader) override;
+  bool ReadProperty(const TStoredProperty& property, TPropertyReader& reader) override;
 
   // Platform side: where controls put their widgets.
-  Fl_Group* ClientGroup() const;
+  Fl_Group* ClientGroup() const override;
+  const TFont& ControlsFont() const override { return *Font; }
   void FontChanged();
   // The display scale the form is shown at: its window, controls, fonts and
   // canvas are this many times their stored sizes.
-  int Scale() const { return scale_; }
+  int Scale() const override { return scale_; }
 
  private:
   void ApplyWindowStyle();
@@ -105,67 +116,7 @@ class TForm : public TComponent {
   mutable std::unique_ptr<TFormSurface> surface_;
   mutable std::unique_ptr<TCanvas> canvas_;
   std::unique_ptr<TLayoutReader> reader_;
+  TWindowIdentity identity_;
   bool placed_ = false;
   int scale_ = 1;
 };
-
-// Message box flags and answers.
-constexpr int MB_OK = 0x00;
-constexpr int MB_ICONERROR = 0x10;
-constexpr int MB_ICONINFORMATION = 0x40;
-constexpr int IDOK = 1;
-
-class TApplication : public TComponent {
- public:
-  explicit TApplication(TComponent* AOwner);
-  ~TApplication() override;
-
-  // Opens the display connection. Ends the process with exit code 1 and one
-  // line on standard error when fontconfig finds no face for the forms' text.
-  void Initialize();
-
-  // Stores the new form in Reference before constructing it, and writes null
-  // back if construction fails. The first form becomes the main form.
-  template <class T>
-  void CreateForm(T*& Reference) {
-    void* memory = ::operator new(sizeof(T));
-    Reference = static_cast<T*>(memory);
-    try {
-      new (memory) T(this);
-    } catch (...) {
-      Reference = nullptr;
-      ::operator delete(memory);
-      throw;
-    }
-    Adopt(Reference);
-  }
-
-  // Shows the main form and processes messages until it is closed.
-  void Run();
-  // The standard error box: error icon, the message, the title as caption, OK.
-  void ShowException(const std::exception* E);
-  // A modal box captioned Caption showing Text and an OK button; Flags picks
-  // the icon (MB_ICONERROR or MB_ICONINFORMATION). Returns IDOK once closed.
-  int MessageBox(const AnsiString& Text, const AnsiString& Caption, int Flags);
-  // Shows the exception being handled (call from a catch block).
-  void HandleException(TObject* Sender);
-
-  AnsiString Title;
-  // The program's icon for its windows and the task bar: XPM image data.
-  const char* const* Icon = nullptr;
-  // The same icon drawn at several sizes; when given, windows carry these (the
-  // desktop picks the size it shows) instead of Icon.
-  std::vector<TIconImage> IconImages;
-  TForm* MainForm = nullptr;
-  // When set, exceptions go here instead of to the error box.
-  std::function<void(TObject* Sender, const std::exception& E)> OnException;
-
- private:
-  void Adopt(TForm* form);
-};
-
-extern TApplication* Application;
-
-// Runs an event handler from the message loop: any exception it throws is
-// shown with the error box, and the program goes on.
-void RunHandler(const TNotifyEvent& handler, TObject* sender);

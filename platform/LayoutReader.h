@@ -5,12 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "platform/Classes.h"
-#include "platform/Graphics.h"
-#include "platform/StoredLayout.h"
-
-class TForm;
-class TFont;
+#include "platform/ControlContainer.h"
+#include "platform/PropertyReader.h"
 
 // What a form class publishes: its stored layout, the fields that receive the
 // components of the same name, and the methods that events are bound to.
@@ -19,11 +15,11 @@ struct TFormClass {
     AnsiString Name;
     AnsiString ClassName;
     std::function<TComponent*(TComponent* owner)> Create;
-    std::function<void(TForm* form, TComponent* component)> Bind;
+    std::function<void(TControlContainer* form, TComponent* component)> Bind;
   };
   struct Method {
     AnsiString Name;
-    std::function<TNotifyEvent(TForm* form)> Bind;
+    std::function<TNotifyEvent(TControlContainer* form)> Bind;
   };
   AnsiString ClassName;
   const char* Layout = "";
@@ -46,12 +42,13 @@ class TPublished {
   }
   template <class C>
   TPublished& Field(const char* name, C* F::*member) {
-    class_.Fields.push_back({name, C::ClassName(), [](TComponent* owner) -> TComponent* { return new C(owner); },
-                             [member](TForm* form, TComponent* c) { static_cast<F*>(form)->*member = static_cast<C*>(c); }});
+    class_.Fields.push_back(
+        {name, C::ClassName(), [](TComponent* owner) -> TComponent* { return new C(owner); },
+         [member](TControlContainer* form, TComponent* c) { static_cast<F*>(form)->*member = static_cast<C*>(c); }});
     return *this;
   }
   TPublished& Method(const char* name, void (F::*method)(TObject*)) {
-    class_.Methods.push_back({name, [method](TForm* form) -> TNotifyEvent {
+    class_.Methods.push_back({name, [method](TControlContainer* form) -> TNotifyEvent {
                                 return [form, method](TObject* sender) { (static_cast<F*>(form)->*method)(sender); };
                               }});
     return *this;
@@ -62,9 +59,10 @@ class TPublished {
   TFormClass class_;
 };
 
-class TLayoutReader {
+class TLayoutReader : public TPropertyReader {
  public:
-  TLayoutReader(TForm& form, const TFormClass& formClass) : form_(form), class_(formClass) {}
+  // form is the object of formClass under construction: the layout's root.
+  TLayoutReader(TControlContainer& form, const TFormClass& formClass) : form_(form), class_(formClass) {}
 
   // Parses the layout, applies the form's own properties, creates the child
   // components in stored order and applies theirs. Field binding is left to
@@ -72,24 +70,12 @@ class TLayoutReader {
   void Read();
   void BindFields();
 
-  // Typed access to a value; a value of the wrong kind is a layout error.
-  int Integer(const TStoredValue& value) const;
-  AnsiString String(const TStoredValue& value) const;
-  AnsiString Identifier(const TStoredValue& value) const;
-  bool Boolean(const TStoredValue& value) const;
-  std::vector<AnsiString> Set(const TStoredValue& value) const;
-  TNotifyEvent Event(const TStoredValue& value) const;
-  // Font.Name, Font.Height, Font.Color, Font.Style, Font.Charset.
-  bool ReadFontProperty(TFont& font, const TStoredProperty& property) const;
-  [[noreturn]] void Fail(const TStoredValue& value, const AnsiString& what) const;
+  TNotifyEvent Event(const TStoredValue& value) const override;
 
  private:
   void Apply(TComponent& component, const TStoredObject& object);
 
-  TForm& form_;
+  TControlContainer& form_;
   const TFormClass& class_;
   std::vector<std::pair<const TFormClass::Field*, TComponent*>> created_;
 };
-
-// A colour by name (clBtnFace) or number.
-TColor ReadColor(const TLayoutReader& reader, const TStoredValue& value);

@@ -5,18 +5,18 @@
 
 #include <type_traits>
 
-namespace vcl_detail {
+namespace property_detail {
 template <class F> struct MemberTraits;
 template <class C, class R> struct MemberTraits<R (C::*)() const> {
   using Class = C;
   using Value = std::remove_cvref_t<R>;
 };
-}  // namespace vcl_detail
+}  // namespace property_detail
 
 template <auto Getter, auto Setter>
 class Property {
-  using Class = typename vcl_detail::MemberTraits<decltype(Getter)>::Class;
-  using Value = typename vcl_detail::MemberTraits<decltype(Getter)>::Value;
+  using Class = typename property_detail::MemberTraits<decltype(Getter)>::Class;
+  using Value = typename property_detail::MemberTraits<decltype(Getter)>::Value;
 
  public:
   explicit Property(Class* owner) : owner_(owner) {}
@@ -38,8 +38,8 @@ class Property {
 // A property that can only be read.
 template <auto Getter>
 class ReadOnlyProperty {
-  using Class = typename vcl_detail::MemberTraits<decltype(Getter)>::Class;
-  using Value = typename vcl_detail::MemberTraits<decltype(Getter)>::Value;
+  using Class = typename property_detail::MemberTraits<decltype(Getter)>::Class;
+  using Value = typename property_detail::MemberTraits<decltype(Getter)>::Value;
 
  public:
   explicit ReadOnlyProperty(const Class* owner) : owner_(owner) {}

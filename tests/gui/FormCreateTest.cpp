@@ -7,6 +7,7 @@
 
 #include "app/PlotFrame.h"
 #include "app/Psimu3.h"
+#include "platform/Application.h"
 #include "testkit/ExpectedPicture.h"
 #include "testkit/harness/GuiTest.h"
 

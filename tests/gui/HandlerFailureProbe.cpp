@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "platform/Application.h"
 #include "platform/Forms.h"
 
 class TProbeForm : public TForm {

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/Dialogs.h"
+#include "platform/Application.h"
 #include "platform/Forms.h"
 #include "ximage/Ximage3.h"
 

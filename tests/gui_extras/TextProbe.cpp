@@ -1,5 +1,7 @@
 #include "tests/gui_extras/TextProbe.h"
 
+#include "platform/Application.h"
+
 namespace {
 
 // Set once by RunTextProbe before the form is made.

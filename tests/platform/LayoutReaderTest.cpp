@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/ExtCtrls.h"
+#include "platform/Application.h"
 #include "platform/Forms.h"
 
 // A form of two display-free controls, built from a layout given per test.
