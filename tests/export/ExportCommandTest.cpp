@@ -90,13 +90,15 @@ TEST(ExportCommand, AFullDiskIsStatusOneAndLeavesNoTable) {
   EXPECT_TRUE(Listing(scratch.path()).empty());
 }
 
-// Long enough to pass the one-second mark on any machine this runs on.
-constexpr const char* kLongExport = "20000";
+// Long enough to pass the one-second mark with room to spare on a fast, idle
+// machine: encoding the pictures is most of the work, about 1.5 ms a run here,
+// where the tables alone of 20,000 runs were done in under a second.
+constexpr const char* kLongExport = "3000";
 
 TEST(ExportCommand, ALongExportShowsProgressOnATerminal) {
   ScratchFolder scratch;
   const ProgramOutcome outcome =
-      RunProgram({.args = {"--export", scratch.path().string(), "--runs", kLongExport, "--no-png"}, .terminal = true});
+      RunProgram({.args = {"--export", scratch.path().string(), "--runs", kLongExport}, .terminal = true});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_NE(outcome.err.find("Exporting run"), std::string::npos) << outcome.err.substr(0, 200);
   EXPECT_EQ(outcome.err.back(), '\n') << "the line is ended once the export is done";
@@ -104,7 +106,7 @@ TEST(ExportCommand, ALongExportShowsProgressOnATerminal) {
 
 TEST(ExportCommand, ALongExportPrintsNothingWhenStandardErrorIsNoTerminal) {
   ScratchFolder scratch;
-  const ProgramOutcome outcome = RunProgram({.args = {"--export", scratch.path().string(), "--runs", kLongExport, "--no-png"}});
+  const ProgramOutcome outcome = RunProgram({.args = {"--export", scratch.path().string(), "--runs", kLongExport}});
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(outcome.err, "");
 }
