@@ -50,8 +50,7 @@ void SizeBuffer(TXImage3* image, int buffer) {
   image->Bmp[buffer]->Width = plot::kWidth;
 }
 
-// A buffer gets its palette before its scanline table: installing a palette
-// moves the pixels to new memory.
+// A buffer gets its palette, then its size and scanline table, in that order.
 void PrepareBuffer(TXImage3* image, int buffer) {
   image->AssignPalette(buffer);
   image->ResizeBmp(buffer, plot::kWidth, plot::kHeight);
