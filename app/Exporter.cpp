@@ -30,13 +30,13 @@ std::array<PngColour, 256> ProgramPalette() {
   return palette;
 }
 
-// Writes each run's plot as the window shows it: the top row first.
+// Writes each run's plot, drawn into `buffer`, as the window shows it: the top row first.
 class PictureWriter {
  public:
-  PictureWriter(fs::path folder, long runs) : folder_(std::move(folder)), runs_(runs), palette_(ProgramPalette()) {
-    for (int row = 0; row < plot::kHeight; ++row) topFirst_[row] = buffer_.ScanTable()[plot::kHeight - 1 - row];
+  PictureWriter(fs::path folder, long runs, TPlotBuffer& buffer)
+      : folder_(std::move(folder)), runs_(runs), palette_(ProgramPalette()) {
+    for (int row = 0; row < plot::kHeight; ++row) topFirst_[row] = buffer.ScanTable()[plot::kHeight - 1 - row];
   }
-  std::uint8_t* const* ScanTable() { return buffer_.ScanTable(); }
   void Write(long run) {
     WritePng(folder_ / PictureName(run, runs_),
              {.width = plot::kWidth, .height = plot::kHeight, .channels = 1, .rows = topFirst_.data(), .palette = palette_});
@@ -46,7 +46,6 @@ class PictureWriter {
   fs::path folder_;
   long runs_;
   std::array<PngColour, 256> palette_;
-  TPlotBuffer buffer_;
   std::array<const std::uint8_t*, plot::kHeight> topFirst_{};
 };
 
@@ -63,13 +62,13 @@ void ExportRuns(const ExportRequest& request, const ExportProgress& progress) {
   MakeFolder(request.folder);
   RunsCsv runs(request.folder / "runs.csv");
   WaveformCsv waveform(request.folder / "waveform.csv");
+  TPlotBuffer plot;
   std::optional<PictureWriter> pictures;
-  if (request.pictures) pictures.emplace(request.folder, request.runs);
-  TPlotBuffer scratch;  // the plot of a run whose picture is not wanted
+  if (request.pictures) pictures.emplace(request.folder, request.runs, plot);
   TRunSeries series;
   TRunRecord run;
   for (long number = 1; number <= request.runs; ++number) {
-    series.Next(run, pictures ? pictures->ScanTable() : scratch.ScanTable());
+    series.Next(run, plot.ScanTable());
     if (pictures) pictures->Write(number);
     runs.Add(number, run.rawBits, run.precodedBits, run.nrziBits, run.sampledValues);
     waveform.Add(number, run.waveform);
