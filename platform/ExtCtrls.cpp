@@ -20,16 +20,14 @@ namespace {
 class TImageWidget : public Fl_Widget {
  public:
   TImageWidget() : Fl_Widget(0, 0, 0, 0) {}
-  void SetPicture(const TImagePicture* picture) {
+  void SetPicture(TImagePicture* picture) {
     picture_ = picture;
-    screen_.reset();
-    triedScreen_ = false;
+    DropScreenImage();
   }
   void SetScale(int scale) {
     if (scale == scale_) return;
     scale_ = scale;
-    screen_.reset();
-    triedScreen_ = false;
+    DropScreenImage();
   }
   // Marks the bands of rows the picture changed in as needing a repaint.
   void PictureChanged();
@@ -48,10 +46,14 @@ class TImageWidget : public Fl_Widget {
   void PutDamagedBands();
   void DrawThroughToolkit();
 
-  // The widget's picture; its changes are what the widget has yet to show.
-  TImagePicture* Picture() const { return const_cast<TImagePicture*>(picture_); }
+  // The next draw makes the server-format copy afresh, for a new picture or scale.
+  void DropScreenImage() {
+    screen_.reset();
+    triedScreen_ = false;
+  }
 
-  const TImagePicture* picture_ = nullptr;
+  // The widget's picture; its changes are what the widget has yet to show.
+  TImagePicture* picture_ = nullptr;
   int scale_ = 1;
   std::unique_ptr<TScreenImage> screen_;
   bool triedScreen_ = false;
@@ -81,7 +83,7 @@ void TImageWidget::BringScreenImageUpToDate() {
     triedScreen_ = true;
     screen_ = TScreenImage::Create(width, picture_->Height(), scale_);
     if (screen_) screen_->Convert(picture_->Pixels(), stride, 0, 0, width, picture_->Height());
-    Picture()->ForgetChanges();
+    picture_->ForgetChanges();
     return;
   }
   if (screen_ && picture_->Changed()) {
@@ -90,7 +92,7 @@ void TImageWidget::BringScreenImageUpToDate() {
         screen_->Convert(picture_->Pixels(), stride, left, row, right, row + 1);
       });
   }
-  Picture()->ForgetChanges();
+  picture_->ForgetChanges();
 }
 
 // Sends, band by band, the part of the picture the current clip lets through:
