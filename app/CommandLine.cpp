@@ -12,9 +12,7 @@ namespace {
 
 constexpr std::string_view kProgramName = "e2pr4sim";
 
-void AskForHelp(TCommandLine& commandLine, std::string_view) {
-  commandLine.Action = TCommandLine::TAction::ShowHelp;
-}
+void AskForHelp(TCommandLine& commandLine, std::string_view) { commandLine.Action = TCommandLine::TAction::ShowHelp; }
 
 void AskForVersion(TCommandLine& commandLine, std::string_view) {
   commandLine.Action = TCommandLine::TAction::ShowVersion;
@@ -132,7 +130,8 @@ TCommandLine ParseCommandLine(std::span<const char* const> arguments) {
 }
 
 std::string UsageText() {
-  std::string text = "Usage: " + std::string(kProgramName) + " [OPTION]...\n"
+  std::string text = "Usage: " + std::string(kProgramName) +
+                     " [OPTION]...\n"
                      "Shows how random data bits pass through an E2PR4 partial-response read channel.\n"
                      "Started without options, it opens its window; each press of the button is one run.\n\nOptions:\n";
   for (const TOptionSpec& option : kOptions) {
@@ -143,13 +142,14 @@ std::string UsageText() {
     names.resize(std::max<std::size_t>(names.size() + 2, 24), ' ');
     text += "  " + names + std::string(option.Summary) + "\n";
   }
-  text += "\nThe export writes run-0001.png ... (the plot of each run), runs.csv and waveform.csv.\n"
-          "\nKeys in the window:\n"
-          "  C, Alt+C, Space, click  the next run\n"
-          "  Ctrl+S                  save the picture as a PNG file\n"
-          "  Ctrl+C                  copy the run as text\n"
-          "  F1                      about the program\n"
-          "  Ctrl+Q                  quit\n";
+  text +=
+      "\nThe export writes run-0001.png ... (the plot of each run), runs.csv and waveform.csv.\n"
+      "\nKeys in the window:\n"
+      "  C, Alt+C, Space, click  the next run\n"
+      "  Ctrl+S                  save the picture as a PNG file\n"
+      "  Ctrl+C                  copy the run as text\n"
+      "  F1                      about the program\n"
+      "  Ctrl+Q                  quit\n";
   return text;
 }
 
@@ -160,18 +160,11 @@ std::string VersionText() {
 
 int AnswerCommandLine(const TCommandLine& commandLine, std::ostream& out, std::ostream& err) {
   switch (commandLine.Action) {
-    case TCommandLine::TAction::ShowHelp:
-      out << UsageText() << std::flush;
-      return out ? 0 : 1;
-    case TCommandLine::TAction::ShowVersion:
-      out << VersionText() << std::flush;
-      return out ? 0 : 1;
-    case TCommandLine::TAction::Refuse:
-      err << commandLine.Error << '\n' << std::flush;
-      return kUsageExitStatus;
+    case TCommandLine::TAction::ShowHelp: out << UsageText() << std::flush; return out ? 0 : 1;
+    case TCommandLine::TAction::ShowVersion: out << VersionText() << std::flush; return out ? 0 : 1;
+    case TCommandLine::TAction::Refuse: err << commandLine.Error << '\n' << std::flush; return kUsageExitStatus;
     case TCommandLine::TAction::ShowWindow:
-    case TCommandLine::TAction::Export:
-      break;
+    case TCommandLine::TAction::Export: break;
   }
   return 0;
 }

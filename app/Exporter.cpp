@@ -38,8 +38,9 @@ class PictureWriter {
     for (int row = 0; row < plot::kHeight; ++row) topFirst_[row] = buffer.ScanTable()[plot::kHeight - 1 - row];
   }
   void Write(long run) {
-    WritePng(folder_ / PictureName(run, runs_),
-             {.width = plot::kWidth, .height = plot::kHeight, .channels = 1, .rows = topFirst_.data(), .palette = palette_});
+    WritePng(
+        folder_ / PictureName(run, runs_),
+        {.width = plot::kWidth, .height = plot::kHeight, .channels = 1, .rows = topFirst_.data(), .palette = palette_});
   }
 
  private:

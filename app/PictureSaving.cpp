@@ -29,7 +29,8 @@ std::vector<std::uint8_t> RgbPixels(const TBitmap& bitmap) {
 void WriteRgbPng(const std::filesystem::path& path, const TBitmap& bitmap) {
   const std::vector<std::uint8_t> rgb = RgbPixels(bitmap);
   std::vector<const std::uint8_t*> rows;
-  for (int y = 0; y < bitmap.GetHeight(); ++y) rows.push_back(rgb.data() + static_cast<std::size_t>(y) * bitmap.GetWidth() * 3);
+  for (int y = 0; y < bitmap.GetHeight(); ++y)
+    rows.push_back(rgb.data() + static_cast<std::size_t>(y) * bitmap.GetWidth() * 3);
   WritePng(path, {.width = bitmap.GetWidth(), .height = bitmap.GetHeight(), .channels = 3, .rows = rows.data()});
 }
 

@@ -10,9 +10,7 @@
 
 namespace {
 
-void CopyRun() {
-  Clipboard()->SetTextBuf(RunLines(rawBits, precodedBits, nrziBits, sampledValues));
-}
+void CopyRun() { Clipboard()->SetTextBuf(RunLines(rawBits, precodedBits, nrziBits, sampledValues)); }
 
 }  // namespace
 
@@ -27,20 +25,13 @@ void InstallWindowKeys(TForm1& form) {
   TForm1* owner = &form;
   form.OnShortCut = [owner, runs](TShortCut key) {
     switch (key) {
-      case ShortCut('S', scCtrl):
-        SavePicture(*owner, *runs);
-        return true;
+      case ShortCut('S', scCtrl): SavePicture(*owner, *runs); return true;
       case ShortCut('C', scCtrl):
         if (*runs > 0) CopyRun();
         return true;
-      case ShortCut(VK_F1, 0):
-        ShowAboutBox();
-        return true;
-      case ShortCut('Q', scCtrl):
-        owner->Close();
-        return true;
-      default:
-        return false;
+      case ShortCut(VK_F1, 0): ShowAboutBox(); return true;
+      case ShortCut('Q', scCtrl): owner->Close(); return true;
+      default: return false;
     }
   };
 }

@@ -1,10 +1,10 @@
 #include "platform/Application.h"
 
 #include <FL/Fl.H>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <unistd.h>
 
 #include "platform/EventHandler.h"
 #include "platform/FltkSupport.h"

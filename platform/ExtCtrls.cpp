@@ -73,7 +73,8 @@ void TImageWidget::PictureChanged() {
       right = std::max(right, span.right);
     }
     right = std::min(right, ShownWidth());
-    if (top >= 0 && left < right) damage(FL_DAMAGE_USER1, x() + s * left, y() + s * top, s * (right - left), s * (bottom - top));
+    if (top >= 0 && left < right)
+      damage(FL_DAMAGE_USER1, x() + s * left, y() + s * top, s * (right - left), s * (bottom - top));
   }
 }
 
@@ -88,9 +89,8 @@ void TImageWidget::BringScreenImageUpToDate() {
   }
   if (screen_ && picture_->Changed()) {
     for (int row = 0; row < picture_->Height(); ++row)
-      picture_->ForEachChangedRun(row, [&](int left, int right) {
-        screen_->Convert(picture_->Pixels(), stride, left, row, right, row + 1);
-      });
+      picture_->ForEachChangedRun(
+          row, [&](int left, int right) { screen_->Convert(picture_->Pixels(), stride, left, row, right, row + 1); });
   }
   picture_->ForgetChanges();
 }

@@ -45,7 +45,8 @@ void NameEntered(Fl_Widget*, void* data) {
   const std::string text = typed->field->value();
   if (text.empty()) return;
   std::filesystem::path path(text);
-  if (path.is_relative() && typed->chooser->directory()) path = std::filesystem::path(typed->chooser->directory()) / path;
+  if (path.is_relative() && typed->chooser->directory())
+    path = std::filesystem::path(typed->chooser->directory()) / path;
   std::error_code error;
   if (std::filesystem::is_directory(path, error)) {
     typed->chooser->directory(path.lexically_normal().string().c_str());

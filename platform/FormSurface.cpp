@@ -26,7 +26,9 @@ TFormSurface::TFormSurface(Fl_Widget& window, int width, int height, int scale, 
 
 TFormSurface::~TFormSurface() { fl_delete_offscreen(static_cast<Fl_Offscreen>(offscreen_)); }
 
-void TFormSurface::Paint() const { fl_copy_offscreen(0, 0, width_, height_, static_cast<Fl_Offscreen>(offscreen_), 0, 0); }
+void TFormSurface::Paint() const {
+  fl_copy_offscreen(0, 0, width_, height_, static_cast<Fl_Offscreen>(offscreen_), 0, 0);
+}
 
 void TFormSurface::DrawBitmap(int x, int y, const TBitmap& bitmap) {
   TImagePicture rgb(bitmap.GetWidth(), bitmap.GetHeight(), TRgb{0, 0, 0});

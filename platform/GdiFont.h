@@ -26,8 +26,8 @@ struct LOGFONT {
   BYTE lfOutPrecision;
   BYTE lfClipPrecision;
   BYTE lfQuality;
-  BYTE lfPitchAndFamily;  // pitch in the low two bits, family above
-  char lfFaceName[LF_FACESIZE];   // NUL-terminated
+  BYTE lfPitchAndFamily;         // pitch in the low two bits, family above
+  char lfFaceName[LF_FACESIZE];  // NUL-terminated
 };
 static_assert(sizeof(LOGFONT) == 60);
 static_assert(offsetof(LOGFONT, lfItalic) == 20 && offsetof(LOGFONT, lfFaceName) == 28);

@@ -177,7 +177,10 @@ TRgb TBitmap::PixelColor(int x, int y) const {
 }
 
 TCanvas::TCanvas(TCanvasSurface& surface)
-    : font_(std::make_unique<TFont>()), brush_(std::make_unique<TBrush>()), Font(font_.get()), Brush(brush_.get()),
+    : font_(std::make_unique<TFont>()),
+      brush_(std::make_unique<TBrush>()),
+      Font(font_.get()),
+      Brush(brush_.get()),
       surface_(surface) {}
 
 TCanvas::~TCanvas() = default;

@@ -79,7 +79,7 @@ class TFont : public TObject {
 
   mutable HFONT handle_ = nullptr;
   mutable Attributes handleAttributes_{};  // the fields the handle was made from
-  mutable LOGFONT logFont_;                 // the last handle's logical font
+  mutable LOGFONT logFont_;                // the last handle's logical font
 };
 
 enum TBrushStyle { bsSolid, bsClear };

@@ -26,7 +26,8 @@ std::array<std::uint32_t, 256> ColourWords(const TBitmap& bitmap) {
   std::array<std::uint32_t, 256> words{};
   if (HPALETTE palette = bitmap.GetPalette())
     for (int i = 0; i < palette->Count; ++i) {
-      const std::uint8_t rgb[4] = {palette->Entries[i].peRed, palette->Entries[i].peGreen, palette->Entries[i].peBlue, 0};
+      const std::uint8_t rgb[4] = {palette->Entries[i].peRed, palette->Entries[i].peGreen, palette->Entries[i].peBlue,
+                                   0};
       std::memcpy(&words[i], rgb, 4);
     }
   return words;
@@ -34,7 +35,8 @@ std::array<std::uint32_t, 256> ColourWords(const TBitmap& bitmap) {
 
 // Indexed pixels to RGB, four at a time: their twelve bytes packed into three
 // words (little-endian, red in the lowest byte of each colour word).
-void ConvertIndexedRow(const std::uint8_t* src, std::uint8_t* dst, int count, const std::array<std::uint32_t, 256>& words) {
+void ConvertIndexedRow(const std::uint8_t* src, std::uint8_t* dst, int count,
+                       const std::array<std::uint32_t, 256>& words) {
   int i = 0;
   for (; i + 4 <= count; i += 4, dst += 12) {
     const std::uint32_t c0 = words[src[i]], c1 = words[src[i + 1]], c2 = words[src[i + 2]], c3 = words[src[i + 3]];
@@ -114,10 +116,9 @@ void TImagePicture::DrawBitmap(int x, int y, const TBitmap& bitmap) {
   if (x0 >= x1 || y0 >= y1) return;
   if (bitmap.GetPixelFormat() != pf8bit) {
     converted_ = TConverted{};
-    for (int row = y0; row < y1; ++row)
-    {
-      ConvertBgrRow(bitmap.GetScanLine(row - y) + (x0 - x) * 3, &rgb_[(static_cast<std::size_t>(row) * width_ + x0) * 3],
-                    x1 - x0);
+    for (int row = y0; row < y1; ++row) {
+      ConvertBgrRow(bitmap.GetScanLine(row - y) + (x0 - x) * 3,
+                    &rgb_[(static_cast<std::size_t>(row) * width_ + x0) * 3], x1 - x0);
       NoteChange(row, x0, x1);
     }
     return;
@@ -143,7 +144,8 @@ void TImagePicture::DrawBitmap(int x, int y, const TBitmap& bitmap) {
 
 void TImagePicture::NoteChange(int row, int left, int right) {
   std::uint64_t* words = &changedChunks_[static_cast<std::size_t>(row) * wordsPerRow_];
-  for (int chunk = left / kChunk; chunk <= (right - 1) / kChunk; ++chunk) words[chunk / 64] |= std::uint64_t{1} << (chunk % 64);
+  for (int chunk = left / kChunk; chunk <= (right - 1) / kChunk; ++chunk)
+    words[chunk / 64] |= std::uint64_t{1} << (chunk % 64);
   changed_ = true;
 }
 

@@ -6,8 +6,10 @@
 #include <type_traits>
 
 namespace property_detail {
-template <class F> struct MemberTraits;
-template <class C, class R> struct MemberTraits<R (C::*)() const> {
+template <class F>
+struct MemberTraits;
+template <class C, class R>
+struct MemberTraits<R (C::*)() const> {
   using Class = C;
   using Value = std::remove_cvref_t<R>;
 };
@@ -58,8 +60,10 @@ class ReadOnlyProperty {
 // An indexed read-only property: ScanLine[row].
 template <auto Getter>
 class IndexedProperty {
-  template <class F> struct Traits;
-  template <class C, class R, class I> struct Traits<R (C::*)(I) const> {
+  template <class F>
+  struct Traits;
+  template <class C, class R, class I>
+  struct Traits<R (C::*)(I) const> {
     using Class = C;
     using Value = R;
     using Index = I;

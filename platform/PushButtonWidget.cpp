@@ -57,8 +57,7 @@ int TPushButtonWidget::handle(int event) {
   switch (event) {
     case FL_PUSH:
     case FL_DRAG:
-    case FL_RELEASE:
-      return HandleMouse(event);
+    case FL_RELEASE: return HandleMouse(event);
     case FL_KEYBOARD:
     case FL_KEYUP:
       if (Fl::event_key() == ' ') return HandleSpace(event);
@@ -66,10 +65,7 @@ int TPushButtonWidget::handle(int event) {
     case FL_UNFOCUS:
       if (spaceDown_) Release();
       return Fl_Button::handle(event);
-    case FL_HIDE:
-      Release();
-      return Fl_Button::handle(event);
-    default:
-      return Fl_Button::handle(event);
+    case FL_HIDE: Release(); return Fl_Button::handle(event);
+    default: return Fl_Button::handle(event);
   }
 }

@@ -22,8 +22,8 @@ struct TStoredValue {
   enum Kind { Integer, String, Identifier, Set };
   Kind kind = Integer;
   long long integer = 0;
-  AnsiString text;                 // String and Identifier
-  std::vector<AnsiString> items;   // Set
+  AnsiString text;                // String and Identifier
+  std::vector<AnsiString> items;  // Set
   int line = 0;
 };
 

@@ -1,13 +1,14 @@
 #include "platform/SysUtils.h"
 
+#include <langinfo.h>
+#include <locale.h>
+
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <langinfo.h>
-#include <locale.h>
-#include <algorithm>
 #include <vector>
 
 namespace {

@@ -67,7 +67,8 @@ TTextArea DrawRotated(int x, int y, const std::vector<std::string>& glyphs, cons
   const double baseX = x - ascent * r.ux, baseY = y - ascent * r.uy;
   for (std::size_t i = 0; i < glyphs.size(); ++i)
     fl_draw(r.degrees, glyphs[i].c_str(), static_cast<int>(glyphs[i].size()),
-            static_cast<int>(std::lround(baseX + along[i] * r.dx)), static_cast<int>(std::lround(baseY + along[i] * r.dy)));
+            static_cast<int>(std::lround(baseX + along[i] * r.dx)),
+            static_cast<int>(std::lround(baseY + along[i] * r.dy)));
   // Glyphs may reach a little past their box: damage a pixel-wide margin too.
   int left = corners[0].first, right = left, top = corners[0].second, bottom = top;
   for (auto [cx, cy] : corners) {

@@ -21,8 +21,7 @@ constexpr Millis kQuietSpell{300};
 
 }  // namespace
 
-RunDriver::RunDriver(const guitest::XServer& server, const guitest::ClientWindow& window, pid_t program,
-                     Millis timeout)
+RunDriver::RunDriver(const guitest::XServer& server, const guitest::ClientWindow& window, pid_t program, Millis timeout)
     : server_(server), window_(window), program_(program), timeout_(timeout) {
   window_.focus();  // the key C goes to the focused window
 }
@@ -60,14 +59,17 @@ void RunDriver::WaitForPlot(int run) const {
 void RunDriver::Settle() const {
   auto last = ProcessorTime(program_);
   auto quietSince = Clock::now();
-  guitest::waitUntil("the program to handle every press sent", timeout_, [&] {
-    const auto now = ProcessorTime(program_);
-    if (now != last) {
-      last = now;
-      quietSince = Clock::now();
-    }
-    return Clock::now() - quietSince >= kQuietSpell;
-  }, {}, Millis{20});
+  guitest::waitUntil(
+      "the program to handle every press sent", timeout_,
+      [&] {
+        const auto now = ProcessorTime(program_);
+        if (now != last) {
+          last = now;
+          quietSince = Clock::now();
+        }
+        return Clock::now() - quietSince >= kQuietSpell;
+      },
+      {}, Millis{20});
   WaitForPlot(runs_);
 }
 
@@ -79,7 +81,8 @@ std::string RunDriver::DescribeShownRun(const Image& shown, int expectedRun) con
     if (run != expectedRun && expected::PlotDifferences(expected::Plot(run), shown) == 0)
       return "the plot shows run " + std::to_string(run) + " instead";
   }
-  return "the plot differs from it in " + std::to_string(expected::PlotDifferences(expected::Plot(expectedRun), shown)) +
+  return "the plot differs from it in " +
+         std::to_string(expected::PlotDifferences(expected::Plot(expectedRun), shown)) +
          " pixels and shows no run within " + std::to_string(reach) + " of it";
 }
 

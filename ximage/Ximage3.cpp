@@ -13,9 +13,9 @@ TXImage3::TXImage3(TComponent* Owner, int Count)
 }
 
 void TXImage3::Create(int count) {
-  bmpArray_.reset(new TBitmap*[count]{});
-  logPalArray_.reset(new LOGPALETTE*[count]{});
-  scanTableArray_.reset(new std::uint8_t**[count]{});
+  bmpArray_.reset(new TBitmap* [count] {});
+  logPalArray_.reset(new LOGPALETTE* [count] {});
+  scanTableArray_.reset(new std::uint8_t** [count] {});
   bitmaps_.reserve(count);
   logPalettes_.reserve(count);
   scanTables_.reserve(count);

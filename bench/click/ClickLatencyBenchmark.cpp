@@ -162,17 +162,26 @@ void BM_ClickToPicture(benchmark::State& state, Configuration c) {
   state.counters["click_ms"] = result.click;
   state.counters["bare_release_ms"] = result.bare;
   state.counters["share_ms"] = result.click - result.bare;
-  state.counters["share_cpu_ms"] = result.clickProgramCpu + result.clickServerCpu - result.bareProgramCpu - result.bareServerCpu;
+  state.counters["share_cpu_ms"] =
+      result.clickProgramCpu + result.clickServerCpu - result.bareProgramCpu - result.bareServerCpu;
 }
 
 BENCHMARK_CAPTURE(BM_ClickToPicture, scale1_shm, Configuration{1, true})
-    ->UseManualTime()->Iterations(kClicks)->Unit(benchmark::kMillisecond);
+    ->UseManualTime()
+    ->Iterations(kClicks)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ClickToPicture, scale1_no_shm, Configuration{1, false})
-    ->UseManualTime()->Iterations(kClicks)->Unit(benchmark::kMillisecond);
+    ->UseManualTime()
+    ->Iterations(kClicks)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ClickToPicture, scale2_shm, Configuration{2, true})
-    ->UseManualTime()->Iterations(kClicks)->Unit(benchmark::kMillisecond);
+    ->UseManualTime()
+    ->Iterations(kClicks)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_ClickToPicture, scale2_no_shm, Configuration{2, false})
-    ->UseManualTime()->Iterations(kClicks)->Unit(benchmark::kMillisecond);
+    ->UseManualTime()
+    ->Iterations(kClicks)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -180,8 +189,9 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   benchmark::RunSpecifiedBenchmarks();
-  std::printf("\nClick (button release) to the new picture, medians of %d runs, against the same release on a bare spot:\n",
-              kClicks);
+  std::printf(
+      "\nClick (button release) to the new picture, medians of %d runs, against the same release on a bare spot:\n",
+      kClicks);
   for (const Result& r : results)
     std::printf("  %-22s click %6.2f ms   bare release %6.2f ms   the program's share %5.2f ms\n", r.name.c_str(),
                 r.click, r.bare, r.click - r.bare);

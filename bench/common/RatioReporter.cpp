@@ -8,18 +8,10 @@ namespace {
 double NanosecondsPerIteration(const benchmark::BenchmarkReporter::Run& run) {
   double nanosecondsPerUnit = 1;
   switch (run.time_unit) {
-    case benchmark::kNanosecond:
-      nanosecondsPerUnit = 1;
-      break;
-    case benchmark::kMicrosecond:
-      nanosecondsPerUnit = 1e3;
-      break;
-    case benchmark::kMillisecond:
-      nanosecondsPerUnit = 1e6;
-      break;
-    case benchmark::kSecond:
-      nanosecondsPerUnit = 1e9;
-      break;
+    case benchmark::kNanosecond: nanosecondsPerUnit = 1; break;
+    case benchmark::kMicrosecond: nanosecondsPerUnit = 1e3; break;
+    case benchmark::kMillisecond: nanosecondsPerUnit = 1e6; break;
+    case benchmark::kSecond: nanosecondsPerUnit = 1e9; break;
   }
   return run.GetAdjustedCPUTime() * nanosecondsPerUnit;
 }
@@ -72,12 +64,11 @@ benchmark::internal::Benchmark* WithMinimum(benchmark::internal::Benchmark* benc
 void PrintRatios(const RatioReporter& reporter, const std::vector<Ratio>& ratios) {
   std::printf("\nRatios of CPU time per iteration in this run (fastest repetitions; medians):\n");
   for (const Ratio& r : ratios) {
-    const auto numerator = reporter.Fastest(r.numerator),
-               denominator = reporter.Fastest(r.denominator);
+    const auto numerator = reporter.Fastest(r.numerator), denominator = reporter.Fastest(r.denominator);
     const auto numeratorMedian = reporter.Median(r.numerator);
     const auto denominatorMedian = reporter.Median(r.denominator);
     if (!numerator || !denominator) continue;  // filtered out of this run
-    std::printf("  %-30s %7.2f  (medians %7.2f)   goal %s\n", r.label.c_str(),
-                *numerator / *denominator, *numeratorMedian / *denominatorMedian, r.goal.c_str());
+    std::printf("  %-30s %7.2f  (medians %7.2f)   goal %s\n", r.label.c_str(), *numerator / *denominator,
+                *numeratorMedian / *denominatorMedian, r.goal.c_str());
   }
 }

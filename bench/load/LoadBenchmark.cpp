@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "ProgramBenchmarkMain.h"
-#include "testkit/RunningProgram.h"
-#include "testkit/harness/GuiHarness.h"
 #include "testkit/ProcessStatus.h"
 #include "testkit/RunDriver.h"
+#include "testkit/RunningProgram.h"
+#include "testkit/harness/GuiHarness.h"
 
 namespace {
 

@@ -14,22 +14,14 @@ struct Rgb {
 };
 Rgb PaletteColour(int index) {
   switch (index) {
-    case plot::kGrid:
-      return {0, 0.5, 0};
-    case plot::kDashDot:
-      return {0.5, 0.5, 0.5};
-    case plot::kBorder:
-      return {0, 1, 0};
-    case plot::kLimit:
-      return {0, 1, 1};
-    case plot::kEdge:
-      return {1, 0, 0};
-    case plot::kCurve:
-      return {1, 1, 0};
-    case plot::kMarker:
-      return {1, 1, 1};
-    default:
-      return {0, 0, 0};
+    case plot::kGrid: return {0, 0.5, 0};
+    case plot::kDashDot: return {0.5, 0.5, 0.5};
+    case plot::kBorder: return {0, 1, 0};
+    case plot::kLimit: return {0, 1, 1};
+    case plot::kEdge: return {1, 0, 0};
+    case plot::kCurve: return {1, 1, 0};
+    case plot::kMarker: return {1, 1, 1};
+    default: return {0, 0, 0};
   }
 }
 

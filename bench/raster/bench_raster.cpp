@@ -66,12 +66,10 @@ void RegisterFills() {
 
 // Items per second are pixels per second.
 void RegisterPixelRates() {
-  Register("HLine/600", [](benchmark::State& state) {
-    Measure(state, 600, [](uint8_t* const* t) { HLine(t, 0, 200, 599, 2); });
-  });
-  Register("VLine/400", [](benchmark::State& state) {
-    Measure(state, 400, [](uint8_t* const* t) { VLine(t, 300, 0, 399, 2); });
-  });
+  Register("HLine/600",
+           [](benchmark::State& state) { Measure(state, 600, [](uint8_t* const* t) { HLine(t, 0, 200, 599, 2); }); });
+  Register("VLine/400",
+           [](benchmark::State& state) { Measure(state, 400, [](uint8_t* const* t) { VLine(t, 300, 0, 399, 2); }); });
   Register("Line/shallow", [](benchmark::State& state) {
     Measure(state, 599, [](uint8_t* const* t) { Line(t, 0, 0, 599, 211, 11); });
   });
@@ -90,23 +88,19 @@ void RegisterPixelRates() {
   Register("StepSegment/curve", [](benchmark::State& state) {
     const PlotScene& scene = Scene();
     Measure(state, StepSegmentPixels(scene), [&](uint8_t* const* t) {
-      for (int32_t x = 0; x + 1 < kWidth; ++x)
-        StepSegment(t, x, scene.curveRows[x], scene.curveRows[x + 1], 14);
+      for (int32_t x = 0; x + 1 < kWidth; ++x) StepSegment(t, x, scene.curveRows[x], scene.curveRows[x + 1], 14);
     });
   });
   Register("Ring2/41", [](benchmark::State& state) {
     const PlotScene& scene = Scene();
     Measure(state, 41 * 12, [&](uint8_t* const* t) {
-      for (int32_t j = 0; j < PlotScene::kMarkers; ++j)
-        Ring2(t, scene.markerColumns[j], scene.markerRows[j], 15);
+      for (int32_t j = 0; j < PlotScene::kMarkers; ++j) Ring2(t, scene.markerColumns[j], scene.markerRows[j], 15);
     });
   });
-  Register("Disc/r8", [](benchmark::State& state) {
-    Measure(state, 221, [](uint8_t* const* t) { Disc(t, 300, 200, 8, 5); });
-  });
-  Register("Circle/r8", [](benchmark::State& state) {
-    Measure(state, 44, [](uint8_t* const* t) { Circle(t, 300, 200, 8, 5); });
-  });
+  Register("Disc/r8",
+           [](benchmark::State& state) { Measure(state, 221, [](uint8_t* const* t) { Disc(t, 300, 200, 8, 5); }); });
+  Register("Circle/r8",
+           [](benchmark::State& state) { Measure(state, 44, [](uint8_t* const* t) { Circle(t, 300, 200, 8, 5); }); });
 }
 
 void RegisterMixes() {
@@ -119,8 +113,8 @@ void RegisterMixes() {
       DrawWaveform(t, scene.waveform.data());
     });
   });
-  for (const auto& [name, format] : {std::pair{"DrawingMix/cairoA8", CAIRO_FORMAT_A8},
-                                     std::pair{"DrawingMix/cairoRGB24", CAIRO_FORMAT_RGB24}}) {
+  for (const auto& [name, format] :
+       {std::pair{"DrawingMix/cairoA8", CAIRO_FORMAT_A8}, std::pair{"DrawingMix/cairoRGB24", CAIRO_FORMAT_RGB24}}) {
     Register(name, [format = format](benchmark::State& state) {
       const PlotScene& scene = Scene();
       CairoMix cairo(format);
@@ -161,15 +155,13 @@ int main(int argc, char** argv) {
   RegisterMixes();
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintRatios(
-      reporter,
-      {
-          {"ClearBmp / memset", "ClearBmp/600x400", "Memset/600x400", "<= 1.1"},
-          {"FillBmp / memset", "FillBmp/600x400", "Memset/600x400", "<= 1.1"},
-          {"drawing mix / memset", "DrawingMix/raster", "Memset/600x400", "<= 10"},
-          {"cairo A8 mix / raster mix", "DrawingMix/cairoA8", "DrawingMix/raster", ">= 20"},
-          {"cairo RGB24 mix / raster mix", "DrawingMix/cairoRGB24", "DrawingMix/raster", ">= 20"},
-      });
+  PrintRatios(reporter, {
+                            {"ClearBmp / memset", "ClearBmp/600x400", "Memset/600x400", "<= 1.1"},
+                            {"FillBmp / memset", "FillBmp/600x400", "Memset/600x400", "<= 1.1"},
+                            {"drawing mix / memset", "DrawingMix/raster", "Memset/600x400", "<= 10"},
+                            {"cairo A8 mix / raster mix", "DrawingMix/cairoA8", "DrawingMix/raster", ">= 20"},
+                            {"cairo RGB24 mix / raster mix", "DrawingMix/cairoRGB24", "DrawingMix/raster", ">= 20"},
+                        });
   benchmark::Shutdown();
   return 0;
 }

@@ -104,10 +104,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintRatios(reporter, {{"one run's work / memset", "BM_OneRun", "BM_Memset", "<= 25"},
-                         {"the same and on into server pixels, scale 1 / memset", "BM_OneRunToServerPixels/1",
-                          "BM_Memset", ""},
-                         {"the same at scale 2 / memset", "BM_OneRunToServerPixels/2", "BM_Memset", ""}});
+  PrintRatios(reporter,
+              {{"one run's work / memset", "BM_OneRun", "BM_Memset", "<= 25"},
+               {"the same and on into server pixels, scale 1 / memset", "BM_OneRunToServerPixels/1", "BM_Memset", ""},
+               {"the same at scale 2 / memset", "BM_OneRunToServerPixels/2", "BM_Memset", ""}});
   benchmark::Shutdown();
   return 0;
 }

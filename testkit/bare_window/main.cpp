@@ -12,14 +12,14 @@
 #include <cstring>
 
 int main(int argc, char** argv) {
-    const bool withButton = argc > 1 && std::strcmp(argv[1], "--with-button") == 0;
-    Fl_Double_Window window(688, 483, "Bare Window");
-    window.color(fl_rgb_color(0, 255, 0));
-    if (withButton) {
-        auto* button = new Fl_Button(312, 400, 75, 25, "&Click ro Run");
-        button->labelsize(11);
-    }
-    window.end();
-    window.show();
-    return Fl::run();
+  const bool withButton = argc > 1 && std::strcmp(argv[1], "--with-button") == 0;
+  Fl_Double_Window window(688, 483, "Bare Window");
+  window.color(fl_rgb_color(0, 255, 0));
+  if (withButton) {
+    auto* button = new Fl_Button(312, 400, 75, 25, "&Click ro Run");
+    button->labelsize(11);
+  }
+  window.end();
+  window.show();
+  return Fl::run();
 }

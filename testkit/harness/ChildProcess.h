@@ -25,7 +25,7 @@ struct LaunchOptions {
     std::filesystem::path stdoutPath;  // empty: /dev/null
     std::filesystem::path stderrPath;  // empty: /dev/null
     std::filesystem::path stdinPath;   // empty: /dev/null
-    int passFd = -1;  // handed to the child as its fd 3 (e.g. Xvfb -displayfd 3)
+    int passFd = -1;                   // handed to the child as its fd 3 (e.g. Xvfb -displayfd 3)
 };
 
 class ChildProcess {

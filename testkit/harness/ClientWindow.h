@@ -56,8 +56,8 @@ public:
     std::vector<std::string> allowedActions() const;
     // _NET_WM_STATE, e.g. "_NET_WM_STATE_HIDDEN"; set only by a window manager.
     std::vector<std::string> netWmState() const;
-    bool isIconic() const;   // WM_STATE says IconicState
-    bool hasFocus() const;   // the X input focus is this window
+    bool isIconic() const;  // WM_STATE says IconicState
+    bool hasFocus() const;  // the X input focus is this window
     void waitUntilViewable(std::optional<Millis> timeout = std::nullopt) const;
     void waitUntilGone(std::optional<Millis> timeout = std::nullopt) const;
 

@@ -20,8 +20,8 @@ inline std::string currentTestName() {
     const auto* suite = unitTest->current_test_suite();
     if (!suite) return "no-test";
     const std::string filter = GTEST_FLAG_GET(filter);
-    const bool namesOneTest = filter.starts_with(std::string(suite->name()) + ".") &&
-                              filter.find_first_of("*?:-") == std::string::npos;
+    const bool namesOneTest =
+        filter.starts_with(std::string(suite->name()) + ".") && filter.find_first_of("*?:-") == std::string::npos;
     return namesOneTest ? filter : suite->name();
 }
 

@@ -69,7 +69,8 @@ long headerNumber(std::string_view bytes, std::size_t& at) {
     }
     long value = 0;
     const std::size_t first = at;
-    while (at < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[at]))) value = value * 10 + (bytes[at++] - '0');
+    while (at < bytes.size() && std::isdigit(static_cast<unsigned char>(bytes[at])))
+        value = value * 10 + (bytes[at++] - '0');
     if (at == first) throw HarnessError("malformed PPM header");
     return value;
 }

@@ -22,7 +22,8 @@ Image ClientWindow::capture(const fs::path& png) const {
     server_->runTool({"xwd", "-silent", "-id", idText(), "-out", xwd.string()});
     server_->runTool({kImageMagickConvert, "xwd:" + xwd.string(), "png:" + target.string()});
     // Read back what was kept, so the test checks the very picture a person would look at.
-    server_->runTool({kImageMagickConvert, "png:" + target.string(), "-alpha", "off", "-depth", "8", "ppm:" + ppm.string()});
+    server_->runTool(
+        {kImageMagickConvert, "png:" + target.string(), "-alpha", "off", "-depth", "8", "ppm:" + ppm.string()});
     return Image::readPpm(ppm);
 }
 

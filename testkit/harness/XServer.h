@@ -24,13 +24,13 @@ class ClientWindow;
 class XServer {
 public:
     struct Options {
-        bool windowManager = false;          // start openbox and wait until it manages windows
+        bool windowManager = false;  // start openbox and wait until it manages windows
         // The window manager and its arguments, when windowManager is set.
         std::vector<std::string> windowManagerCommand = {"openbox", "--sm-disable"};
         // Logs and screenshots; empty: ./gui-artifacts/run-<pid>. Taken by another server, a free
         // subfolder run-N below it is used instead (see ArtifactsDir).
         std::filesystem::path artifactsDir;
-        std::optional<Millis> timeout;       // default for every wait; empty: defaultTimeout()
+        std::optional<Millis> timeout;  // default for every wait; empty: defaultTimeout()
         std::string screen = "1280x1024x24";
         // Further Xvfb arguments, e.g. {"-extension", "MIT-SHM"} for a server without shared memory.
         std::vector<std::string> serverArguments;
@@ -46,7 +46,7 @@ public:
     XServer& operator=(const XServer&) = delete;
 
     const std::string& displayName() const { return displayName_; }  // ":N"
-    _XDisplay* display() const { return display_; }  // Xlib's Display*
+    _XDisplay* display() const { return display_; }                  // Xlib's Display*
     pid_t serverPid() const { return xvfb_->pid(); }
     std::optional<pid_t> windowManagerPid() const;
     bool hasWindowManager() const { return windowManager_.has_value(); }

@@ -1,6 +1,6 @@
-#include "app/AboutBox.h"
-
 #include <gtest/gtest.h>
+
+#include "app/AboutBox.h"
 
 TEST(AboutBox, NamesTheVersionTheKeysAndTheLicence) {
   const std::string text = AboutText("9.8.7");

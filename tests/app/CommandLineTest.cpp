@@ -43,20 +43,16 @@ TEST_P(CommandLineCases, ActionAndErrorLine) {
 INSTANTIATE_TEST_SUITE_P(
     Arguments, CommandLineCases,
     testing::Values(
-        TCase{{}, TAction::ShowWindow, ""},
-        TCase{{"--help"}, TAction::ShowHelp, ""},
-        TCase{{"-h"}, TAction::ShowHelp, ""},
-        TCase{{"--version"}, TAction::ShowVersion, ""},
+        TCase{{}, TAction::ShowWindow, ""}, TCase{{"--help"}, TAction::ShowHelp, ""},
+        TCase{{"-h"}, TAction::ShowHelp, ""}, TCase{{"--version"}, TAction::ShowVersion, ""},
         // Read left to right: the first request that ends the program wins.
-        TCase{{"--help", "--bogus"}, TAction::ShowHelp, ""},
-        TCase{{"--version", "--help"}, TAction::ShowVersion, ""},
+        TCase{{"--help", "--bogus"}, TAction::ShowHelp, ""}, TCase{{"--version", "--help"}, TAction::ShowVersion, ""},
         TCase{{"--bogus", "--help"}, TAction::Refuse, "'--bogus'"},
         TCase{{"stray", "--version"}, TAction::Refuse, "'stray'"},
         // Near misses of known options are not guessed at.
         TCase{{"--hel"}, TAction::Refuse, "unknown option '--hel'"},
         TCase{{"-help"}, TAction::Refuse, "unknown option '-help'"},
-        TCase{{"-hv"}, TAction::Refuse, "unknown option '-hv'"},
-        TCase{{"-v"}, TAction::Refuse, "unknown option '-v'"},
+        TCase{{"-hv"}, TAction::Refuse, "unknown option '-hv'"}, TCase{{"-v"}, TAction::Refuse, "unknown option '-v'"},
         TCase{{"--HELP"}, TAction::Refuse, "unknown option '--HELP'"},
         TCase{{"--help=yes"}, TAction::Refuse, "option '--help' takes no value"},
         TCase{{"--bogus=1"}, TAction::Refuse, "unknown option '--bogus'"},

@@ -47,7 +47,8 @@ TEST(ExportCommand, RefusedCommandLinesSayWhyInOneLineExitWithTwoAndMakeNothing)
 
 TEST(ExportCommand, WritesWithoutADisplayAndOpensNoConnection) {
   // Unset, and set to a display that does not exist: either would fail a connection.
-  for (const std::optional<std::string>& display : {std::optional<std::string>{}, std::optional<std::string>{":4711"}}) {
+  for (const std::optional<std::string>& display :
+       {std::optional<std::string>{}, std::optional<std::string>{":4711"}}) {
     ScratchFolder scratch;
     const ProgramOutcome outcome =
         RunProgram({.args = {"--export", (scratch / "out").string(), "--runs=2"}, .env = {{"DISPLAY", display}}});
@@ -71,7 +72,8 @@ TEST(ExportCommand, FoldersItCannotUseAreOneLineAndStatusOne) {
   Put(scratch / "file", "in the way\n");
   ReadOnlyFolder readOnly(scratch.path());
   ASSERT_TRUE(readOnly.usable()) << "cannot make a folder read-only here";
-  for (const std::string& dir : {(scratch / "file" / "out").string(), (scratch / "file").string(), readOnly.path().string()}) {
+  for (const std::string& dir :
+       {(scratch / "file" / "out").string(), (scratch / "file").string(), readOnly.path().string()}) {
     const ProgramOutcome outcome = RunProgram({.args = {"--export", dir}});
     EXPECT_EQ(outcome.status, 1) << dir;
     EXPECT_TRUE(OneLine(outcome.err)) << dir << ": \"" << outcome.err << "\"";

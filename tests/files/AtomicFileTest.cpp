@@ -1,8 +1,7 @@
-#include "app/AtomicFile.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "app/AtomicFile.h"
 #include "tests/files/FileSizeLimit.h"
 #include "tests/files/ScratchFolder.h"
 

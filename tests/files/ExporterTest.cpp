@@ -1,5 +1,3 @@
-#include "app/Exporter.h"
-
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "app/AtomicFile.h"
+#include "app/Exporter.h"
 #include "app/PlotBuffer.h"
 #include "app/Run.h"
 #include "testkit/GoldenRuns.h"
@@ -41,7 +40,8 @@ TEST(Exporter, RunsCsvHoldsTheFirstRunsOfTheSeriesTheWindowShows) {
       if (!sampled.empty()) sampled += ' ';
       sampled += std::to_string(value);
     }
-    EXPECT_EQ(lines[run], std::to_string(run) + "," + known.raw + "," + known.precoded + "," + known.nrzi + "," + sampled);
+    EXPECT_EQ(lines[run],
+              std::to_string(run) + "," + known.raw + "," + known.precoded + "," + known.nrzi + "," + sampled);
   }
 }
 
@@ -77,7 +77,8 @@ TEST(Exporter, EachPictureIsItsRunsPlotTopRowFirstInTheProgramsPalette) {
   constexpr int kRuns = 3;
   ScratchFolder folder;
   ExportRuns({folder.path(), kRuns, true});
-  EXPECT_EQ(Listing(folder.path()), (Names{"run-0001.png", "run-0002.png", "run-0003.png", "runs.csv", "waveform.csv"}));
+  EXPECT_EQ(Listing(folder.path()),
+            (Names{"run-0001.png", "run-0002.png", "run-0003.png", "runs.csv", "waveform.csv"}));
 
   TRunSeries series;
   TPlotBuffer plot;
@@ -159,9 +160,9 @@ TEST(Exporter, PictureNamesHaveFourDigitsOrAsManyAsTheLastRunNeeds) {
     long run, runs;
     const char* name;
   };
-  for (const Case& c : {Case{1, 1, "run-0001.png"}, Case{42, 9999, "run-0042.png"}, Case{9999, 9999, "run-9999.png"},
-                        Case{1, 10000, "run-00001.png"}, Case{10000, 10000, "run-10000.png"},
-                        Case{7, 1000000, "run-0000007.png"}})
+  for (const Case& c :
+       {Case{1, 1, "run-0001.png"}, Case{42, 9999, "run-0042.png"}, Case{9999, 9999, "run-9999.png"},
+        Case{1, 10000, "run-00001.png"}, Case{10000, 10000, "run-10000.png"}, Case{7, 1000000, "run-0000007.png"}})
     EXPECT_EQ(PictureName(c.run, c.runs), c.name) << c.run << " of " << c.runs;
 }
 

@@ -3,6 +3,7 @@
 // grow past `bytes` (writes beyond fail with EFBIG instead of raising SIGXFSZ).
 
 #include <sys/resource.h>
+
 #include <csignal>
 
 class FileSizeLimit {

@@ -1,5 +1,3 @@
-#include "app/PngFile.h"
-
 #include <gtest/gtest.h>
 #include <png.h>
 
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "app/AtomicFile.h"
+#include "app/PngFile.h"
 #include "tests/files/FileSizeLimit.h"
 #include "tests/files/PngRead.h"
 #include "tests/files/ScratchFolder.h"

@@ -29,7 +29,8 @@ bool Decode(std::FILE* file, StoredPng& png) {
   png_colorp palette = nullptr;
   int entries = 0;
   if (png_get_PLTE(reader, info, &palette, &entries) & PNG_INFO_PLTE)
-    for (int i = 0; i < entries; ++i) png.palette.insert(png.palette.end(), {palette[i].red, palette[i].green, palette[i].blue});
+    for (int i = 0; i < entries; ++i)
+      png.palette.insert(png.palette.end(), {palette[i].red, palette[i].green, palette[i].blue});
   png_bytepp rows = png_get_rows(reader, info);
   for (int y = 0; y < png.height; ++y) png.pixels.insert(png.pixels.end(), rows[y], rows[y] + png.rowBytes);
   png_destroy_read_struct(&reader, &info, nullptr);

@@ -1,9 +1,8 @@
-#include "app/RunText.h"
-
 #include <gtest/gtest.h>
 
 #include "app/PlotBuffer.h"
 #include "app/Run.h"
+#include "app/RunText.h"
 #include "testkit/GoldenRuns.h"
 
 namespace {

@@ -48,8 +48,8 @@ fs::path ScratchFolder::MakeFifo(const std::string& name) const {
 
 ReadOnlyFolder::ReadOnlyFolder(const fs::path& parent) : path_(parent / "read-only") {
   fs::create_directory(path_);
-  fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                             fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read | fs::perms::group_exec |
+                             fs::perms::others_read | fs::perms::others_exec);
   if (::geteuid() == 0) SetImmutable(true);
   // The proof: a file cannot be made there.
   const fs::path probe = path_ / "probe";
@@ -81,7 +81,8 @@ void ReadOnlyFolder::SetImmutable(bool on) {
 
 std::set<std::string> Listing(const fs::path& folder) {
   std::set<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename().string());
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+    names.insert(entry.path().filename().string());
   return names;
 }
 

@@ -15,9 +15,10 @@ namespace {
 void WaitForOutput(const XServer& server, const char* stream, const std::function<std::string()>& read,
                    const std::string& text) {
   std::string seen;
-  waitUntil("\"" + text + "\" on " + stream, server.timeout(),
-            [&] { return (seen = read()).find(text) != std::string::npos; },
-            [&] { return std::string(stream) + " so far: \"" + seen + "\""; }, Millis{20});
+  waitUntil(
+      "\"" + text + "\" on " + stream, server.timeout(),
+      [&] { return (seen = read()).find(text) != std::string::npos; },
+      [&] { return std::string(stream) + " so far: \"" + seen + "\""; }, Millis{20});
 }
 
 }  // namespace
@@ -28,7 +29,8 @@ TEST(ErrorBox, AMalformedLayoutIsShownAndTheProgramReturnsZero) {
   // The box is captioned with the application's title: the program file's name.
   ClientWindow box = server.waitForWindow("e2pr4sim_malformed_layout");
   box.waitUntilViewable();
-  WaitForOutput(server, "stderr", [&] { return program.readStderr(); }, "line 7");
+  WaitForOutput(
+      server, "stderr", [&] { return program.readStderr(); }, "line 7");
   EXPECT_FALSE(server.findWindow(expected::kCaption)) << "no main window after a failed construction";
   box.capture("error-box.png");
   box.focus();
@@ -45,13 +47,15 @@ TEST(ErrorBox, AFailingClickHandlerIsShownAndTheWindowKeepsWorking) {
   window.click(97, 52);
   ClientWindow box = server.waitForWindow("handler_failure_probe");
   box.waitUntilViewable();
-  WaitForOutput(server, "stderr", [&] { return program.readStderr(); }, "the first run failed");
+  WaitForOutput(
+      server, "stderr", [&] { return program.readStderr(); }, "the first run failed");
   box.focus();
   box.key("Return");
   box.waitUntilGone();
   window.focus();
   window.click(97, 52);
-  WaitForOutput(server, "stdout", [&] { return program.readStdout(); }, "click 2");
+  WaitForOutput(
+      server, "stdout", [&] { return program.readStdout(); }, "click 2");
   EXPECT_TRUE(program.running());
   window.close();
   EXPECT_EQ(program.waitForExit(), 0);

@@ -4,17 +4,18 @@
 // otherwise shows at its place with the rest in the form's colour, without
 // fighting the window manager.
 
+#include <unistd.h>
+
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 
+#include "testkit/RunningProgram.h"
+#include "testkit/harness/GuiTest.h"
 #include "tests/gui/ForcedSizeChecks.h"
 #include "tests/gui/FullscreenRequest.h"
 #include "tests/gui/InsistingWindowManager.h"
-#include "testkit/RunningProgram.h"
-#include "testkit/harness/GuiTest.h"
 
 using namespace guitest;
 using namespace forced_size;
@@ -59,8 +60,8 @@ TEST(ForcedResize, UnderIcewmTheFormComesBackToItsSizeAfterEveryForcedOne) {
   const ClientWindow& window = program.window;
   const Image before = ShowFirstRun(program);
   for (Size forced : {Size{900, 700}, Size{200, 100}, Size{700, 490}}) {
-    program.server.runTool({"xdotool", "windowsize", window.idText(), std::to_string(forced.width),
-                            std::to_string(forced.height)});
+    program.server.runTool(
+        {"xdotool", "windowsize", window.idText(), std::to_string(forced.width), std::to_string(forced.height)});
     WaitForSize(window, kForm, program.server.timeout());
     expected::WaitForPlot(window, expected::Plot(1), program.server.timeout());
     WaitForWholeForm(window, before, kForm, program.server.timeout());

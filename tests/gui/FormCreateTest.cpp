@@ -77,11 +77,16 @@ TEST_F(FormCreateTest, ValueLabelsAndHeadingsStandInTheirPlaces) {
     int left, top;  // left < 0: ends 4 pixels left of the plot
   };
   const Placed labels[] = {
-      {Form1->Label1, "-3.0", -1, 384},         {Form1->Label2, "-2.0", -1, 334},
-      {Form1->Label3, "-1.0", -1, 284},         {Form1->Label4, "0.0", -1, 234},
-      {Form1->Label5, "+1.0", -1, 184},         {Form1->Label6, "+2.0", -1, 134},
-      {Form1->Label7, "+3.0", -1, 84},          {Form1->Label8, "Raw Data:", 40, 5},
-      {Form1->Label9, "Precoder:", 340, 5},     {Form1->Label10, "NRZI Encoder:", 40, 445},
+      {Form1->Label1, "-3.0", -1, 384},
+      {Form1->Label2, "-2.0", -1, 334},
+      {Form1->Label3, "-1.0", -1, 284},
+      {Form1->Label4, "0.0", -1, 234},
+      {Form1->Label5, "+1.0", -1, 184},
+      {Form1->Label6, "+2.0", -1, 134},
+      {Form1->Label7, "+3.0", -1, 84},
+      {Form1->Label8, "Raw Data:", 40, 5},
+      {Form1->Label9, "Precoder:", 340, 5},
+      {Form1->Label10, "NRZI Encoder:", 40, 445},
       {Form1->Label11, "Sampled Data:", 340, 445},
   };
   for (const Placed& p : labels) {

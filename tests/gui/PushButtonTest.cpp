@@ -30,8 +30,8 @@ class PushButton : public ::testing::Test {
     session.WaitForPlot(expected::Plot(run));
   }
   Image Button() const {
-    return session.window.grab({expected::kButtonLeft, expected::kButtonTop, expected::kButtonWidth,
-                                expected::kButtonHeight});
+    return session.window.grab(
+        {expected::kButtonLeft, expected::kButtonTop, expected::kButtonWidth, expected::kButtonHeight});
   }
 
   RunningProgram session{guitest::serverOptionsForCurrentTest(), E2PR4SIM_PATH};

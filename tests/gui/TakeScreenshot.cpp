@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
     TakeScreenshot(fs::absolute(output), artifacts, scaled ? 2 : 1);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "take_screenshot: %s\n", error.what());
-    if (!artifacts.empty()) std::fprintf(stderr, "take_screenshot: the X server's logs are kept in %s\n", artifacts.c_str());
+    if (!artifacts.empty())
+      std::fprintf(stderr, "take_screenshot: the X server's logs are kept in %s\n", artifacts.c_str());
     return 1;
   }
   fs::remove_all(artifacts);

@@ -176,9 +176,10 @@ TEST(WindowKeys, CtrlCCopiesTheRunToClipboardAndPrimarySelectionButNothingBefore
   program.window.key("ctrl+c");
   const std::string expected = FirstRunLines();
   std::optional<std::string> clipboard;
-  waitUntil("the run on the clipboard", program.server.timeout(),
-            [&] { return (clipboard = Selection(program.server, "clipboard")) == expected; },
-            [&] { return "clipboard: \"" + clipboard.value_or("(nothing)") + "\""; }, Millis{50});
+  waitUntil(
+      "the run on the clipboard", program.server.timeout(),
+      [&] { return (clipboard = Selection(program.server, "clipboard")) == expected; },
+      [&] { return "clipboard: \"" + clipboard.value_or("(nothing)") + "\""; }, Millis{50});
   EXPECT_EQ(Selection(program.server, "primary"), expected);
 }
 

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
+#include "testkit/harness/GuiTest.h"
 #include "tests/gui_extras/ImageTextLayout.h"
 #include "tests/gui_extras/TextInk.h"
-#include "testkit/harness/GuiTest.h"
 
 namespace {
 

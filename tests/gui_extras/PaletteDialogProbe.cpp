@@ -16,7 +16,8 @@ std::string Hex(const std::vector<unsigned char>& bytes) {
 
 void WriteFile(const fs::path& path, const std::vector<unsigned char>& bytes) {
   fs::create_directories(path.parent_path());
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
 guitest::ChildProcess StartProbe(const guitest::XServer& server, const fs::path& start) {

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "platform/Dialogs.h"
 #include "platform/Application.h"
+#include "platform/Dialogs.h"
 #include "platform/Forms.h"
 #include "ximage/Ximage3.h"
 

@@ -16,8 +16,8 @@ namespace fs = std::filesystem;
 
 struct TypedName {
   const char* label;
-  const char* file;   // below the start folder
-  bool absolute;      // typed as the full path instead of relative to the start folder
+  const char* file;  // below the start folder
+  bool absolute;     // typed as the full path instead of relative to the start folder
 };
 
 class PaletteDialogTyping : public ::testing::TestWithParam<TypedName> {};
@@ -30,7 +30,7 @@ TEST_P(PaletteDialogTyping, TheNameTypedReachesTheLoaderExactly) {
   for (int i = 0; i < 256; ++i) records.insert(records.end(), {(unsigned char)(255 - i), (unsigned char)i, 9, 3});
   const fs::path chosen = start / c.file;
   WriteFile(chosen, records);
-  WriteFile(start / "color1.pal", decoy);  // what the dialog proposes
+  WriteFile(start / "color1.pal", decoy);            // what the dialog proposes
   WriteFile(start / "colours" / "warm.pal", decoy);  // a name a completion may run into
   ChildProcess program = StartProbe(server, start);
 

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <sstream>
 
+#include "testkit/harness/GuiTest.h"
 #include "tests/gui_extras/RotatedTextLayout.h"
 #include "tests/gui_extras/TextInk.h"
-#include "testkit/harness/GuiTest.h"
 
 namespace {
 

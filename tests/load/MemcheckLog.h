@@ -17,8 +17,8 @@ struct LeakRecord {
 };
 
 struct MemcheckLog {
-  std::optional<int> errors;  // from "ERROR SUMMARY: N errors"; empty if the run never ended
-  bool leakCheckDone = false; // a "LEAK SUMMARY" or "All heap blocks were freed" was written
+  std::optional<int> errors;   // from "ERROR SUMMARY: N errors"; empty if the run never ended
+  bool leakCheckDone = false;  // a "LEAK SUMMARY" or "All heap blocks were freed" was written
   std::vector<LeakRecord> leaks;
 };
 

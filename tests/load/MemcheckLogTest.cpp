@@ -1,9 +1,9 @@
 // The memcheck log reader decides whether the memcheck test passes: a record
 // it misses or a frame it misreads would let a leak of our own code through.
 
-#include "tests/load/MemcheckLog.h"
-
 #include <gtest/gtest.h>
+
+#include "tests/load/MemcheckLog.h"
 
 namespace {
 

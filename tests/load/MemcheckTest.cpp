@@ -14,9 +14,9 @@
 #include <sstream>
 
 #include "testkit/ExpectedPicture.h"
+#include "testkit/RunDriver.h"
 #include "testkit/harness/GuiTest.h"
 #include "tests/load/MemcheckLog.h"
-#include "testkit/RunDriver.h"
 
 using namespace guitest;
 
@@ -41,12 +41,11 @@ TEST(UnderMemcheck, TwoHundredRunsAndCloseWithoutErrorsOrLeaksOfOurOwn) {
   options.timeout = kMemcheckTimeout;
   XServer server(options);
   const std::filesystem::path logPath = server.artifactsDir() / "memcheck.log";
-  ChildProcess program = server.launch(VALGRIND_PATH, {
-      "--tool=memcheck", "--leak-check=full",
-      "--show-leak-kinds=definite,indirect,possible", "--errors-for-leak-kinds=none",
-      "--error-exitcode=" + std::to_string(kErrorExitCode), "--num-callers=50", "--fullpath-after=",
-      "--suppressions=" SYSTEM_LIBRARIES_SUPP, "--gen-suppressions=all", "--log-file=" + logPath.string(),
-      E2PR4SIM_PATH});
+  ChildProcess program = server.launch(
+      VALGRIND_PATH, {"--tool=memcheck", "--leak-check=full", "--show-leak-kinds=definite,indirect,possible",
+                      "--errors-for-leak-kinds=none", "--error-exitcode=" + std::to_string(kErrorExitCode),
+                      "--num-callers=50", "--fullpath-after=", "--suppressions=" SYSTEM_LIBRARIES_SUPP,
+                      "--gen-suppressions=all", "--log-file=" + logPath.string(), E2PR4SIM_PATH});
   ClientWindow window = server.waitForWindow(expected::kCaption);
   expected::WaitForFirstFrame(window);
 

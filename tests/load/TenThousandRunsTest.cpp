@@ -5,10 +5,10 @@
 #include <chrono>
 #include <iostream>
 
-#include "testkit/RunningProgram.h"
-#include "testkit/harness/GuiTest.h"
 #include "testkit/ProcessStatus.h"
 #include "testkit/RunDriver.h"
+#include "testkit/RunningProgram.h"
+#include "testkit/harness/GuiTest.h"
 
 using namespace guitest;
 
@@ -37,7 +37,7 @@ TEST(UnderLoad, TenThousandRunsShowEveryRunOnceAndKeepPeakMemory) {
   const load::ResidentMemory afterWarmUp = load::ReadResidentMemory(pid);
 
   while (driver.runs() < kTotalRuns) driver.Run(kRunsPerBatch);  // each batch checked on the plot
-  driver.Settle();                                                // and nothing more queued behind the last
+  driver.Settle();                                               // and nothing more queued behind the last
   const load::ResidentMemory atEnd = load::ReadResidentMemory(pid);
 
   std::cout << "after run " << kWarmUpRuns << ": " << afterWarmUp << "\nafter run " << kTotalRuns << ": " << atEnd

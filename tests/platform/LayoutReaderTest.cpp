@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/ExtCtrls.h"
 #include "platform/Application.h"
+#include "platform/ExtCtrls.h"
 #include "platform/Forms.h"
 
 // A form of two display-free controls, built from a layout given per test.
@@ -128,10 +128,13 @@ TEST_F(LayoutReaderTest, ErrorsNameTheLineOfTheBadEntry) {
       {"object TestForm: TTestForm\n  Colour = 3\nend\n", "line 2: TTestForm has no property Colour"},
       {"object TestForm: TTestForm\n  ClientWidth = 'wide'\nend\n", "line 2: expected a number"},
       {"object TestForm: TTestForm\n  OnCreate = Missing\nend\n", "line 2: TTestForm has no published method Missing"},
-      {"object TestForm: TTestForm\n\n  object Label9: TLabel\n  end\nend\n", "line 3: TTestForm has no published field Label9"},
-      {"object TestForm: TTestForm\n  object Image1: TButton\n  end\nend\n", "line 2: Image1 is declared as TImage, not TButton"},
+      {"object TestForm: TTestForm\n\n  object Label9: TLabel\n  end\nend\n",
+       "line 3: TTestForm has no published field Label9"},
+      {"object TestForm: TTestForm\n  object Image1: TButton\n  end\nend\n",
+       "line 2: Image1 is declared as TImage, not TButton"},
       {"object TestForm: TOther\nend\n", "line 1: the layout is of class TOther"},
-      {"object TestForm: TTestForm\n  object Button1: TButton\n    TabOrder = x\n  end\nend\n", "line 3: expected a number"},
+      {"object TestForm: TTestForm\n  object Button1: TButton\n    TabOrder = x\n  end\nend\n",
+       "line 3: expected a number"},
   };
   for (const Case& c : cases) {
     std::string message = CreateFailure(c.layout);

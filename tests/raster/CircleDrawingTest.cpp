@@ -22,8 +22,7 @@ PixelSet RadiusFiveOutline() {
 // The disc with half widths w(k) on rows +k and -k.
 PixelSet DiscWithHalfWidths(const std::vector<int32_t>& w) {
   PixelSet set;
-  for (int32_t k = 0; k < int32_t(w.size()); ++k)
-    set = Union(set, Union(Row(k, -w[k], w[k]), Row(-k, -w[k], w[k])));
+  for (int32_t k = 0; k < int32_t(w.size()); ++k) set = Union(set, Union(Row(k, -w[k], w[k]), Row(-k, -w[k], w[k])));
   return set;
 }
 
@@ -56,8 +55,7 @@ TEST(Circle, PixelCountsOfListedRadii) {
     int32_t r;
     size_t outline, disc;
   };
-  for (const Case c :
-       {Case{1, 4, 5}, Case{2, 12, 21}, Case{3, 16, 37}, Case{5, 28, 97}, Case{8, 44, 221}}) {
+  for (const Case c : {Case{1, 4, 5}, Case{2, 12, 21}, Case{3, 16, 37}, Case{5, 28, 97}, Case{8, 44, 221}}) {
     SCOPED_TRACE(testing::Message() << "radius " << c.r);
     GuardedBuffer circle(20, 20), disc(20, 20);
     Circle(circle.Table(), 9, 10, c.r, 1);
@@ -87,8 +85,7 @@ TEST_F(CircleProperties, DrawingRoutinesAgree) {
   for (int run = 0; run < 800; ++run) {
     const Placement c = RandomPlacement();
     SCOPED_TRACE(testing::Message() << "centre " << c.x << ", " << c.y << " radius " << c.r);
-    GuardedBuffer circle(kSize, kSize), xored(kSize, kSize), disc(kSize, kSize),
-        outlined(kSize, kSize);
+    GuardedBuffer circle(kSize, kSize), xored(kSize, kSize), disc(kSize, kSize), outlined(kSize, kSize);
     Circle(circle.Table(), c.x, c.y, c.r, 1);
     CircleXor(xored.Table(), c.x, c.y, c.r, 0x81);
     Disc(disc.Table(), c.x, c.y, c.r, 1);
@@ -99,8 +96,7 @@ TEST_F(CircleProperties, DrawingRoutinesAgree) {
     ASSERT_EQ(xored.PixelsOtherThan(0), outline);
     ASSERT_EQ(outlined.PixelsOtherThan(0), filled);
     ASSERT_EQ(outlined.PixelsWith(2), outline);
-    for (const GuardedBuffer* b : {&circle, &xored, &disc, &outlined})
-      ASSERT_TRUE(b->GuardIntact());
+    for (const GuardedBuffer* b : {&circle, &xored, &disc, &outlined}) ASSERT_TRUE(b->GuardIntact());
 
     // The disc fills each row of the outline from its leftmost to its rightmost pixel.
     std::map<int32_t, std::pair<int32_t, int32_t>> extent;

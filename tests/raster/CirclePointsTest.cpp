@@ -10,9 +10,7 @@
 
 // Found by argument-dependent lookup, so beside TPoint32 in the global namespace.
 static bool operator==(const TPoint32& a, const TPoint32& b) { return a.x == b.x && a.y == b.y; }
-static void PrintTo(const TPoint32& p, std::ostream* os) {
-  *os << '(' << p.x << ", " << p.y << ')';
-}
+static void PrintTo(const TPoint32& p, std::ostream* os) { *os << '(' << p.x << ", " << p.y << ')'; }
 
 namespace {
 
@@ -46,8 +44,7 @@ Spans SpansOf(const std::vector<TPoint32>& quarter, int32_t r) {
 }
 
 TEST(QuarterCirclePoints, ArcLengthsOfListedRadii) {
-  const std::vector<std::pair<int32_t, int32_t>> lengths = {{1, 2}, {2, 4}, {3, 5},  {4, 7},
-                                                            {5, 8}, {6, 9}, {10, 15}};
+  const std::vector<std::pair<int32_t, int32_t>> lengths = {{1, 2}, {2, 4}, {3, 5}, {4, 7}, {5, 8}, {6, 9}, {10, 15}};
   for (const auto& [r, n] : lengths) EXPECT_EQ(Quarter(r).size(), size_t(n)) << "radius " << r;
 }
 
@@ -119,15 +116,14 @@ TEST(CirclePointLists, AgreeWithTheDrawnCircleAndDisc) {
     EXPECT_EQ(quarter.back(), (TPoint32{0, r}));
     for (int32_t k = 1; k < n; ++k) {
       const int32_t dx = quarter[k].x - quarter[k - 1].x, dy = quarter[k].y - quarter[k - 1].y;
-      EXPECT_TRUE(dx <= 0 && dx >= -1 && dy >= 0 && dy <= 1 && (dx != 0 || dy != 0))
-          << "step " << k;
+      EXPECT_TRUE(dx <= 0 && dx >= -1 && dy >= 0 && dy <= 1 && (dx != 0 || dy != 0)) << "step " << k;
     }
 
     const std::vector<TPoint32> full = Full(quarter);
     EXPECT_EQ(full.front(), full.back());
     for (size_t k = 1; k < full.size(); ++k)
-      EXPECT_TRUE(std::abs(full[k].x - full[k - 1].x) <= 1 &&
-                  std::abs(full[k].y - full[k - 1].y) <= 1 && !(full[k] == full[k - 1]))
+      EXPECT_TRUE(std::abs(full[k].x - full[k - 1].x) <= 1 && std::abs(full[k].y - full[k - 1].y) <= 1 &&
+                  !(full[k] == full[k - 1]))
           << "step " << k;
 
     GuardedBuffer circle(kSize, kSize), disc(kSize, kSize);
@@ -144,8 +140,7 @@ TEST(CirclePointLists, AgreeWithTheDrawnCircleAndDisc) {
       EXPECT_EQ(spans.right[k].y, r - k);
       EXPECT_EQ(spans.left[k].y, r - k);
       EXPECT_EQ(spans.left[k].x, -spans.right[k].x);
-      for (int32_t x = spans.left[k].x; x <= spans.right[k].x; ++x)
-        spanned.insert({65 + x, 65 + r - k});
+      for (int32_t x = spans.left[k].x; x <= spans.right[k].x; ++x) spanned.insert({65 + x, 65 + r - k});
     }
     EXPECT_EQ(spanned, disc.PixelsOtherThan(0));
   }

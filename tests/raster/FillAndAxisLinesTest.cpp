@@ -37,8 +37,7 @@ TEST(FillBmp, StoresWholeWordsOnlyAndLeavesTheRemainder) {
     FillBmp(buffer.Table(), c.width, c.height, 0x2EE);
     const std::vector<uint8_t> pixels = buffer.Pixels();
     const size_t written = size_t(c.width) * c.height / 4 * 4;
-    for (size_t i = 0; i < pixels.size(); ++i)
-      EXPECT_EQ(pixels[i], i < written ? 0xEE : 0x11) << "byte " << i;
+    for (size_t i = 0; i < pixels.size(); ++i) EXPECT_EQ(pixels[i], i < written ? 0xEE : 0x11) << "byte " << i;
     EXPECT_TRUE(buffer.GuardIntact());
   }
 }
@@ -102,12 +101,7 @@ struct GridCase {
 // below 3.5 (row 3); likewise column 9, not 8, over 18 columns.
 TEST(DrawGrid, PlacesLinesAtTheAccumulatedPositions) {
   const std::vector<GridCase> cases = {
-      {600,
-       400,
-       13,
-       3,
-       {0, 200, 399},
-       {0, 50, 100, 150, 200, 250, 300, 349, 399, 449, 499, 549, 599}},
+      {600, 400, 13, 3, {0, 200, 399}, {0, 50, 100, 150, 200, 250, 300, 349, 399, 449, 499, 549, 599}},
       {600, 400, 3, 3, {0, 200, 399}, {0, 300, 599}},
       {600, 400, 2, 2, {0, 399}, {0, 599}},
       {8, 2, 2, 2, {0, 1}, {0, 7}},
@@ -116,8 +110,8 @@ TEST(DrawGrid, PlacesLinesAtTheAccumulatedPositions) {
       {18, 8, 7, 7, {0, 1, 2, 4, 5, 6, 7}, {0, 3, 6, 9, 11, 14, 17}},
   };
   for (const GridCase& c : cases) {
-    SCOPED_TRACE(testing::Message() << "DrawGrid over " << c.width << " x " << c.height << ", "
-                                    << c.nVertical << " by " << c.nHorizontal);
+    SCOPED_TRACE(testing::Message() << "DrawGrid over " << c.width << " x " << c.height << ", " << c.nVertical << " by "
+                                    << c.nHorizontal);
     GuardedBuffer buffer(c.width, c.height);
     DrawGrid(buffer.Table(), c.height, c.width, c.nVertical, c.nHorizontal, 2);
     EXPECT_EQ(buffer.PixelsOtherThan(0), GridPixels(c.width, c.height, c.rows, c.columns));

@@ -14,8 +14,7 @@ GuardedBuffer::GuardedBuffer(int32_t width, int32_t height, Layout layout)
       // before and after it.
       memory_(size_t(stride_) * (height + 2 * kGuardRows), kGuard),
       table_(height) {
-  for (int32_t y = 0; y < height; ++y)
-    table_[y] = memory_.data() + size_t(kGuardRows + y) * stride_ + sideGuard_;
+  for (int32_t y = 0; y < height; ++y) table_[y] = memory_.data() + size_t(kGuardRows + y) * stride_ + sideGuard_;
   Fill(0);
 }
 

@@ -30,16 +30,7 @@ TEST(Line, CoversTheListedPixels) {
        20,
        20,
        10,
-       {{10, 20},
-        {11, 19},
-        {12, 18},
-        {13, 17},
-        {14, 16},
-        {15, 15},
-        {16, 14},
-        {17, 13},
-        {18, 12},
-        {19, 11}}},
+       {{10, 20}, {11, 19}, {12, 18}, {13, 17}, {14, 16}, {15, 15}, {16, 14}, {17, 13}, {18, 12}, {19, 11}}},
       {3, 3, 0, 6, {{3, 3}, {2, 4}, {1, 5}}},
       {4, 7, 8, 7, {{4, 7}, {5, 7}, {6, 7}, {7, 7}}},
       {8, 7, 4, 7, {{8, 7}, {7, 7}, {6, 7}, {5, 7}}},
@@ -52,8 +43,7 @@ TEST(Line, CoversTheListedPixels) {
       {6, 1, 0, 0, {{6, 1}, {5, 1}, {4, 1}, {3, 1}, {2, 0}, {1, 0}}},
   };
   for (const LineCase& c : cases) {
-    SCOPED_TRACE(testing::Message()
-                 << "Line " << c.x1 << ", " << c.y1 << " -> " << c.x2 << ", " << c.y2);
+    SCOPED_TRACE(testing::Message() << "Line " << c.x1 << ", " << c.y1 << " -> " << c.x2 << ", " << c.y2);
     GuardedBuffer buffer(32, 32);
     Line(buffer.Table(), c.x1, c.y1, c.x2, c.y2, 11);
     EXPECT_EQ(buffer.PixelsOtherThan(0), AsSet(c.expected));
@@ -86,11 +76,10 @@ void DrawStore(uint8_t** t) { Line(t, 1, 1, 4, 1, 0x1FE); }
 
 TEST(LineFamily, AppliesEachMembersPixelOperation) {
   const std::vector<PixelOperationCase> cases = {
-      {"Line", DrawStore, 3, 0xFE},         {"LineXor", DrawXor, 0xF0, 0xFF},
-      {"LineInc", DrawInc, 255, 0},         {"LineInc", DrawInc, 7, 8},
-      {"LineDec", DrawDec, 0, 255},         {"LineDec", DrawDec, 7, 6},
-      {"LineAddSat", DrawAddSat, 250, 255}, {"LineAddSat", DrawAddSat, 3, 14},
-      {"LineSubSat", DrawSubSat, 5, 0},     {"LineSubSat", DrawSubSat, 200, 189},
+      {"Line", DrawStore, 3, 0xFE},         {"LineXor", DrawXor, 0xF0, 0xFF},  {"LineInc", DrawInc, 255, 0},
+      {"LineInc", DrawInc, 7, 8},           {"LineDec", DrawDec, 0, 255},      {"LineDec", DrawDec, 7, 6},
+      {"LineAddSat", DrawAddSat, 250, 255}, {"LineAddSat", DrawAddSat, 3, 14}, {"LineSubSat", DrawSubSat, 5, 0},
+      {"LineSubSat", DrawSubSat, 200, 189},
   };
   for (const PixelOperationCase& c : cases) {
     SCOPED_TRACE(testing::Message() << c.name << " on " << int(c.before));
@@ -117,11 +106,9 @@ TEST(LineThick, StoresTwoByTwoBlocksUpAndRight) {
   // Up to the last row and column of the buffer.
   GuardedBuffer corner(8, 6);
   LineThick(corner.Table(), 4, 2, 7, 5, 5);
-  EXPECT_EQ(
-      corner.PixelsOtherThan(0),
-      AsSet({{4, 2}, {5, 2}, {4, 3}, {5, 3}, {6, 3}, {6, 4}, {5, 4}, {7, 4}, {7, 5}, {6, 5}}));
-  EXPECT_TRUE(forward.GuardIntact() && backward.GuardIntact() && steep.GuardIntact() &&
-              corner.GuardIntact());
+  EXPECT_EQ(corner.PixelsOtherThan(0),
+            AsSet({{4, 2}, {5, 2}, {4, 3}, {5, 3}, {6, 3}, {6, 4}, {5, 4}, {7, 4}, {7, 5}, {6, 5}}));
+  EXPECT_TRUE(forward.GuardIntact() && backward.GuardIntact() && steep.GuardIntact() && corner.GuardIntact());
 }
 
 PixelSet Reflected(const PixelSet& set, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
@@ -132,8 +119,7 @@ PixelSet Reflected(const PixelSet& set, int32_t x1, int32_t y1, int32_t x2, int3
 
 PixelSet Blocks(const PixelSet& lowerLeft) {
   PixelSet set;
-  for (const Pixel& p : lowerLeft)
-    set = Union(set, {{p.x, p.y}, {p.x + 1, p.y}, {p.x, p.y + 1}, {p.x + 1, p.y + 1}});
+  for (const Pixel& p : lowerLeft) set = Union(set, {{p.x, p.y}, {p.x + 1, p.y}, {p.x, p.y + 1}, {p.x + 1, p.y + 1}});
   return set;
 }
 
@@ -152,20 +138,15 @@ class LineProperties : public testing::Test {
     while (e.x1 == e.x2 && e.y1 == e.y2);
     // Favour the exact vertical, horizontal and diagonal cases now and then.
     switch (rng() % 8) {
-      case 0:
-        e.x2 = e.x1;
-        break;
-      case 1:
-        e.y2 = e.y1;
-        break;
+      case 0: e.x2 = e.x1; break;
+      case 1: e.y2 = e.y1; break;
       case 2: {
         const int32_t d = std::min({std::abs(e.x2 - e.x1), std::abs(e.y2 - e.y1)});
         e.x2 = e.x1 + (e.x2 >= e.x1 ? d : -d);
         e.y2 = e.y1 + (e.y2 >= e.y1 ? d : -d);
         break;
       }
-      default:
-        break;
+      default: break;
     }
     if (e.x1 == e.x2 && e.y1 == e.y2) e.x2 = e.x1 == 0 ? 1 : 0;
     return e;
@@ -199,9 +180,8 @@ TEST_F(LineProperties, AllMembersCoverThePixelsOfLine) {
     Line(reference.Table(), e.x1, e.y1, e.x2, e.y2, 1);
     const PixelSet line = reference.PixelsOtherThan(0);
 
-    GuardedBuffer xored(kWidth, kHeight), incremented(kWidth, kHeight),
-        decremented(kWidth, kHeight), added(kWidth, kHeight), subtracted(kWidth, kHeight),
-        thick(kWidth, kHeight);
+    GuardedBuffer xored(kWidth, kHeight), incremented(kWidth, kHeight), decremented(kWidth, kHeight),
+        added(kWidth, kHeight), subtracted(kWidth, kHeight), thick(kWidth, kHeight);
     subtracted.Fill(255);
     LineXor(xored.Table(), e.x1, e.y1, e.x2, e.y2, 0x42);
     LineInc(incremented.Table(), e.x1, e.y1, e.x2, e.y2);

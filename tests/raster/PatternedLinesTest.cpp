@@ -56,21 +56,12 @@ TEST(DashLine, ConsumesPatternAndPhaseAsListed) {
        {{2, 2}, {3, 3}, {4, 4}, {8, 8}, {9, 9}, {13, 13}},
        0x8307,
        0xCC8C},
-      {"horizontal leaves the phase alone", 0, 0, 14, 0, 0x183C, 0,
-       Union(Row(0, 2, 5), Row(0, 11, 12)), RotatedRight(0x183C, 14), 0},
-      {"vertical leaves the phase alone", 3, 14, 3, 0, 0x0001, 0x1234, Column(3, 14, 14),
-       RotatedRight(0x0001, 14), 0x1234},
+      {"horizontal leaves the phase alone", 0, 0, 14, 0, 0x183C, 0, Union(Row(0, 2, 5), Row(0, 11, 12)),
+       RotatedRight(0x183C, 14), 0},
+      {"vertical leaves the phase alone", 3, 14, 3, 0, 0x0001, 0x1234, Column(3, 14, 14), RotatedRight(0x0001, 14),
+       0x1234},
       {"one row change adds the phase step once", 0, 0, 100, 1, 0, 0, {}, 0, 0x6A0A},
-      {"one column change adds the phase step once",
-       5,
-       0,
-       6,
-       100,
-       0,
-       0xFFFF,
-       {},
-       0,
-       uint16_t(0xFFFF + 0x6A0A)},
+      {"one column change adds the phase step once", 5, 0, 6, 100, 0, 0xFFFF, {}, 0, uint16_t(0xFFFF + 0x6A0A)},
       {"a phase carry skips one position", 0, 0, 2, 2, 0x0004, 0xA000, {{1, 1}}, 0x8000, 0x7414},
       {"same end points draw nothing", 4, 4, 4, 4, 0xFFFF, 0x4321, {}, 0xFFFF, 0x4321},
       {"leftwards starts the pattern at x0 and stops at x1 + 1",
@@ -169,8 +160,7 @@ struct DashOutcome {
 
 // DashLine from the closed-form pixels: position k + (phase carries so far), a
 // diagonal step being one where the minor coordinate moves to the next pixel.
-DashOutcome ReferenceDashLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t pattern,
-                              uint16_t phase) {
+DashOutcome ReferenceDashLine(int32_t x0, int32_t y0, int32_t x1, int32_t y1, uint16_t pattern, uint16_t phase) {
   DashOutcome out{{}, pattern, phase};
   const int32_t major = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
   int32_t position = 0;
@@ -197,8 +187,8 @@ TEST_F(DashProperties, DashLineMatchesTheReferenceForAnyPatternAndPhase) {
   for (int run = 0; run < 4000; ++run) {
     const int32_t x0 = column(rng), y0 = row(rng), x1 = column(rng), y1 = row(rng);
     const uint16_t pattern0 = RandomWord(), phase0 = RandomWord();
-    SCOPED_TRACE(testing::Message() << x0 << ", " << y0 << " -> " << x1 << ", " << y1 << " pattern "
-                                    << pattern0 << " phase " << phase0);
+    SCOPED_TRACE(testing::Message() << x0 << ", " << y0 << " -> " << x1 << ", " << y1 << " pattern " << pattern0
+                                    << " phase " << phase0);
     GuardedBuffer buffer(kWidth, kHeight);
     uint16_t pattern = pattern0, phase = phase0;
     DashLine(buffer.Table(), x0, y0, x1, y1, 3, pattern, phase);

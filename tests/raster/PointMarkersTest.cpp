@@ -46,10 +46,8 @@ PixelSet Pair(std::initializer_list<int32_t> ys, int32_t left, int32_t right) {
 const PixelSet kRing1 = {{-1, 0}, {-2, -1}, {0, -1}, {-1, -2}};
 const PixelSet kRingEven = Union(Union(Row(2, 0, 1), Row(-1, 0, 1)), Pair({1, 0}, -1, 2));
 const PixelSet kRing2 = Union(Rows({2, -2}, -1, 1), Pair({1, 0, -1}, -2, 2));
-const PixelSet kRing3 =
-    Union(Union(Rows({3, -3}, -1, 1), Pair({2, -2}, -2, 2)), Pair({1, 0, -1}, -3, 3));
-const PixelSet kRing4 =
-    Union(Union(Rows({4, -4}, -2, 2), Pair({3, -3}, -3, 3)), Pair({2, 1, 0, -1, -2}, -4, 4));
+const PixelSet kRing3 = Union(Union(Rows({3, -3}, -1, 1), Pair({2, -2}, -2, 2)), Pair({1, 0, -1}, -3, 3));
+const PixelSet kRing4 = Union(Union(Rows({4, -4}, -2, 2), Pair({3, -3}, -3, 3)), Pair({2, 1, 0, -1, -2}, -4, 4));
 
 std::vector<MarkerCase> Markers() {
   return {
@@ -99,15 +97,12 @@ TEST(PointMarkers, FitAtTheExtremeAnchors) {
     SCOPED_TRACE(m.name);
     GuardedBuffer buffer(16, 12);
     const int32_t low = m.lowest, right = 15 - m.highestFromEnd, top = 11 - m.highestFromEnd;
-    for (const Pixel anchor :
-         {Pixel{low, low}, Pixel{right, low}, Pixel{low, top}, Pixel{right, top}})
+    for (const Pixel anchor : {Pixel{low, low}, Pixel{right, low}, Pixel{low, top}, Pixel{right, top}})
       m.draw(buffer.Table(), anchor.x, anchor.y);
     EXPECT_TRUE(buffer.GuardIntact());
     // Every marker's box has pixels on all four sides, so the buffer's edges are reached.
     const PixelSet drawn = buffer.PixelsOtherThan(0);
-    const auto touches = [&](auto onEdge) {
-      return std::any_of(drawn.begin(), drawn.end(), onEdge);
-    };
+    const auto touches = [&](auto onEdge) { return std::any_of(drawn.begin(), drawn.end(), onEdge); };
     EXPECT_TRUE(touches([](Pixel p) { return p.x == 0; }));
     EXPECT_TRUE(touches([](Pixel p) { return p.x == 15; }));
     EXPECT_TRUE(touches([](Pixel p) { return p.y == 0; }));
@@ -121,8 +116,7 @@ TEST(PointMarkers, LaterMarkerWinsWhereBoxesOverlap) {
   Ring2(buffer.Table(), 12, 10, 3);
   EXPECT_EQ(buffer.PixelsWith(3), Shifted(kRing2, 12, 10));
   // The ring's left column took the middle column of the dot's fill.
-  EXPECT_EQ(buffer.PixelsWith(2),
-            PixelSet({{9, 9}, {9, 10}, {9, 11}, {11, 9}, {11, 10}, {11, 11}}));
+  EXPECT_EQ(buffer.PixelsWith(2), PixelSet({{9, 9}, {9, 10}, {9, 11}, {11, 9}, {11, 10}, {11, 11}}));
   EXPECT_EQ(buffer.At(12, 10), 1) << "the ring does not clear its inside";
   PixelSet dotOutlineLeft = Shifted(kRing2, 10, 10);
   for (const Pixel& p : Shifted(kRing2, 12, 10)) dotOutlineLeft.erase(p);

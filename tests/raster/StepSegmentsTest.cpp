@@ -79,9 +79,7 @@ class StepSegmentProperties : public testing::Test {
   std::uniform_int_distribution<int32_t> row{0, kHeight - 1};
 };
 
-bool AreNeighbours(Pixel a, Pixel b) {
-  return a != b && std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1;
-}
+bool AreNeighbours(Pixel a, Pixel b) { return a != b && std::abs(a.x - b.x) <= 1 && std::abs(a.y - b.y) <= 1; }
 
 // A curve drawn as chained segments is unbroken: walking the pixels in drawing
 // order (column by column, each segment from its start row toward the next value),
@@ -140,8 +138,7 @@ TEST_F(StepSegmentProperties, MembersCoverTheSamePixelsAndXorTwiceRestores) {
     ASSERT_EQ(changed, covered.size());
     StepSegmentXor(xored.Table(), x, y0, y1, 0x5A);
     ASSERT_EQ(xored.Pixels(), before);
-    for (const GuardedBuffer* b : {&stored, &incremented, &added, &decremented, &xored})
-      ASSERT_TRUE(b->GuardIntact());
+    for (const GuardedBuffer* b : {&stored, &incremented, &added, &decremented, &xored}) ASSERT_TRUE(b->GuardIntact());
   }
 }
 

@@ -83,7 +83,7 @@ TEST(Ximage3, ShowingABufferColoursThePictureThroughItsPalette) {
   image.AssignPalette(0);
   image.ResizeBmp(0, 16, 4);
   std::fill_n(image.ScanTable[0][0], 16 * 4, 0);
-  image.ScanTable[0][0][0] = 5;  // bottom-left
+  image.ScanTable[0][0][0] = 5;         // bottom-left
   image.PalTable[5] = {99, 99, 99, 0};  // not installed until the next AssignPalette
   image.Canvas->Draw(0, 0, image.Bmp[0]);
   ASSERT_EQ(image.PictureWidth(), 16);

@@ -41,13 +41,12 @@ LOGFONT Unusual() {
 
 TEST(LogFont, HasTheSingleByteWin32Layout) {
   EXPECT_EQ(sizeof(LOGFONT), 60u);
-  const std::size_t offsets[] = {offsetof(LOGFONT, lfHeight),        offsetof(LOGFONT, lfWidth),
-                                 offsetof(LOGFONT, lfEscapement),    offsetof(LOGFONT, lfOrientation),
-                                 offsetof(LOGFONT, lfWeight),        offsetof(LOGFONT, lfItalic),
-                                 offsetof(LOGFONT, lfUnderline),     offsetof(LOGFONT, lfStrikeOut),
-                                 offsetof(LOGFONT, lfCharSet),       offsetof(LOGFONT, lfOutPrecision),
-                                 offsetof(LOGFONT, lfClipPrecision), offsetof(LOGFONT, lfQuality),
-                                 offsetof(LOGFONT, lfPitchAndFamily), offsetof(LOGFONT, lfFaceName)};
+  const std::size_t offsets[] = {
+      offsetof(LOGFONT, lfHeight),         offsetof(LOGFONT, lfWidth),         offsetof(LOGFONT, lfEscapement),
+      offsetof(LOGFONT, lfOrientation),    offsetof(LOGFONT, lfWeight),        offsetof(LOGFONT, lfItalic),
+      offsetof(LOGFONT, lfUnderline),      offsetof(LOGFONT, lfStrikeOut),     offsetof(LOGFONT, lfCharSet),
+      offsetof(LOGFONT, lfOutPrecision),   offsetof(LOGFONT, lfClipPrecision), offsetof(LOGFONT, lfQuality),
+      offsetof(LOGFONT, lfPitchAndFamily), offsetof(LOGFONT, lfFaceName)};
   const std::size_t expected[] = {0, 4, 8, 12, 16, 20, 21, 22, 23, 24, 25, 26, 27, 28};
   for (std::size_t i = 0; i < std::size(offsets); ++i) EXPECT_EQ(offsets[i], expected[i]) << "field " << i;
 }

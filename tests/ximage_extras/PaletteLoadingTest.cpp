@@ -135,8 +135,9 @@ TEST_F(PaletteLoading, ANameThatIsNoRegularFileKeepsTheTableButIsRemembered) {
   fs::create_symlink(folder, dir / "folder-link.pal");
   fs::create_symlink("/dev/zero", dir / "zero-link.pal");
   fs::create_symlink(dir / "nowhere.pal", dir / "dangling.pal");
-  const fs::path names[] = {dir / "missing.pal", folder,           "/dev/zero",          "/dev/null",
-                            dir / "folder-link.pal", dir / "zero-link.pal", dir / "dangling.pal"};
+  const fs::path names[] = {
+      dir / "missing.pal", folder, "/dev/zero", "/dev/null", dir / "folder-link.pal", dir / "zero-link.pal",
+      dir / "dangling.pal"};
   for (const fs::path& name : names) {
     SCOPED_TRACE(name.string());
     SetTable(Sentinel());

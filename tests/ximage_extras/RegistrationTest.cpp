@@ -28,8 +28,10 @@ TEST(Registration, PutsExactlyTXImage3OnTheSamplesPage) {
     std::vector<TComponentClass> classes;
   };
   std::vector<Call> calls;
-  const TRegisterComponentsHook previous = SetRegisterComponentsHook(
-      [&](const AnsiString& page, const std::vector<TComponentClass>& classes) { calls.push_back({page, classes}); });
+  const TRegisterComponentsHook previous =
+      SetRegisterComponentsHook([&](const AnsiString& page, const std::vector<TComponentClass>& classes) {
+        calls.push_back({page, classes});
+      });
   Ximage3::Register();
   SetRegisterComponentsHook(previous);
 
