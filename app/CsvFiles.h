@@ -10,7 +10,7 @@
 
 #include "app/AtomicFile.h"
 #include "app/RunText.h"
-#include "app/Waveform.h"
+#include "channel/Waveform.h"
 
 class RunsCsv {
  public:

@@ -7,9 +7,9 @@
 
 #include "app/AtomicFile.h"
 #include "app/CsvFiles.h"
-#include "app/PlotBuffer.h"
 #include "app/PngFile.h"
-#include "app/Run.h"
+#include "channel/PlotBuffer.h"
+#include "channel/Run.h"
 
 namespace {
 

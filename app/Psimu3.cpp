@@ -1,9 +1,9 @@
 #include "app/Psimu3.h"
 
-#include "app/PlotFrame.h"
-#include "app/RandomBits.h"
-#include "app/Run.h"
 #include "app/SequenceText.h"
+#include "channel/PlotFrame.h"
+#include "channel/RandomBits.h"
+#include "channel/Run.h"
 #include "platform/Dialogs.h"
 
 // The stored layout of Form1, built into the program from Psimu3.dfm.

@@ -3,9 +3,9 @@
 
 #include <cstdint>
 
-#include "app/ChannelModel.h"
-#include "app/PulseTable.h"
-#include "app/Waveform.h"
+#include "channel/ChannelModel.h"
+#include "channel/PulseTable.h"
+#include "channel/Waveform.h"
 #include "platform/Forms.h"
 #include "ximage/Ximage3.h"
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "app/ChannelModel.h"
+#include "channel/ChannelModel.h"
 
 using RunSequence = std::span<const std::int32_t, kBitsPerRun>;
 

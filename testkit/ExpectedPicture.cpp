@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/PlotBuffer.h"
-#include "app/PlotFrame.h"
-#include "app/Run.h"
+#include "channel/PlotBuffer.h"
+#include "channel/PlotFrame.h"
+#include "channel/Run.h"
 
 namespace expected {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "app/PlotFrame.h"
-#include "app/Waveform.h"
+#include "channel/PlotFrame.h"
+#include "channel/Waveform.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/PlotBuffer.h"
-#include "app/Run.h"
+#include "channel/PlotBuffer.h"
+#include "channel/Run.h"
 #include "raster/Raster.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/ChannelModel.h"
-#include "app/PlotFrame.h"
-#include "app/Waveform.h"
+#include "channel/ChannelModel.h"
+#include "channel/PlotFrame.h"
+#include "channel/Waveform.h"
 
 struct PlotScene {
   static constexpr int32_t kWidth = plot::kWidth, kHeight = plot::kHeight;

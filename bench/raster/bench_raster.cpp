@@ -10,9 +10,9 @@
 #include "CairoMix.h"
 #include "PlotScene.h"
 #include "RatioReporter.h"
-#include "app/PlotBuffer.h"
-#include "app/PlotFrame.h"
-#include "app/Waveform.h"
+#include "channel/PlotBuffer.h"
+#include "channel/PlotFrame.h"
+#include "channel/Waveform.h"
 #include "raster/Raster.h"
 
 namespace {

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "RatioReporter.h"
-#include "app/PlotFrame.h"
-#include "app/PulseTable.h"
-#include "app/Run.h"
 #include "app/SequenceText.h"
+#include "channel/PlotFrame.h"
+#include "channel/PulseTable.h"
+#include "channel/Run.h"
 #include "platform/ImagePicture.h"
 #include "platform/ServerPixels.h"
 #include "ximage/Ximage3.h"

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "app/PlotFrame.h"
+#include "channel/PlotFrame.h"
 
 // The eight colours the plot is drawn with; the palette's other entries stay black.
 TEST(PlotPalette, EightEntriesAndBlackEverywhereElse) {

@@ -4,11 +4,11 @@
 #include <set>
 #include <vector>
 
-#include "app/ChannelModel.h"
-#include "app/PlotFrame.h"
-#include "app/PulseTable.h"
 #include "app/SequenceText.h"
-#include "app/Waveform.h"
+#include "channel/ChannelModel.h"
+#include "channel/PlotFrame.h"
+#include "channel/PulseTable.h"
+#include "channel/Waveform.h"
 #include "testkit/GoldenRuns.h"
 #include "ximage/Ximage3.h"
 

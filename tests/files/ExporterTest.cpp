@@ -8,8 +8,8 @@
 
 #include "app/AtomicFile.h"
 #include "app/Exporter.h"
-#include "app/PlotBuffer.h"
-#include "app/Run.h"
+#include "channel/PlotBuffer.h"
+#include "channel/Run.h"
 #include "testkit/GoldenRuns.h"
 #include "tests/files/FileSizeLimit.h"
 #include "tests/files/PngRead.h"

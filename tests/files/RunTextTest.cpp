@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/PlotBuffer.h"
-#include "app/Run.h"
 #include "app/RunText.h"
+#include "channel/PlotBuffer.h"
+#include "channel/Run.h"
 #include "testkit/GoldenRuns.h"
 
 namespace {

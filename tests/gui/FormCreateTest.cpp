@@ -5,8 +5,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/PlotFrame.h"
 #include "app/Psimu3.h"
+#include "channel/PlotFrame.h"
 #include "platform/Application.h"
 #include "testkit/ExpectedPicture.h"
 #include "testkit/harness/GuiTest.h"

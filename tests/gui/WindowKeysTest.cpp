@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/PlotBuffer.h"
-#include "app/Run.h"
 #include "app/RunText.h"
+#include "channel/PlotBuffer.h"
+#include "channel/Run.h"
 #include "testkit/ExpectedPicture.h"
 #include "testkit/RunningProgram.h"
 #include "testkit/harness/GuiTest.h"

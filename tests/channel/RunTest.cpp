@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/PlotBuffer.h"
-#include "app/Run.h"
+#include "channel/PlotBuffer.h"
+#include "channel/Run.h"
 #include "testkit/GoldenRuns.h"
 
 namespace {

@@ -7,10 +7,10 @@
 
 #include <cstdint>
 
-#include "app/ChannelModel.h"
-#include "app/PulseTable.h"
-#include "app/RandomBits.h"
-#include "app/Waveform.h"
+#include "channel/ChannelModel.h"
+#include "channel/PulseTable.h"
+#include "channel/RandomBits.h"
+#include "channel/Waveform.h"
 
 // The generator's next 40 values, each taken modulo 2, are the raw bits; the
 // channel model computes the other three arrays from them.

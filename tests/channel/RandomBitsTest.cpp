@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/RandomBits.h"
+#include "channel/RandomBits.h"
 
 TEST(RandomBits, AFreshGeneratorDrawsTheKnownSeries) {
   TLinearCongruential generator;

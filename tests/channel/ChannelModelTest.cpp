@@ -2,10 +2,9 @@
 
 #include <string>
 
-#include "app/ChannelModel.h"
-#include "app/Psimu3.h"
-#include "app/RandomBits.h"
-#include "app/Run.h"
+#include "channel/ChannelModel.h"
+#include "channel/RandomBits.h"
+#include "channel/Run.h"
 #include "testkit/GoldenRuns.h"
 
 namespace {
@@ -35,11 +34,12 @@ struct Channel {
 // The only test that draws from the program's generator: the runs after start.
 TEST(ChannelModel, TheFirstThreeRunsAfterStart) {
   for (const golden::Run& run : golden::kRuns) {
-    GenerateRunBits(ProgramGenerator(), rawBits, precodedBits, sampledValues, nrziBits);
-    EXPECT_EQ(Bits(rawBits), run.raw);
-    EXPECT_EQ(Bits(precodedBits), run.precoded);
-    EXPECT_EQ(Bits(nrziBits), run.nrzi);
-    EXPECT_EQ(Samples(sampledValues), Samples(run.sampled.data()));
+    Channel got;
+    GenerateRunBits(ProgramGenerator(), got.raw, got.precoded, got.sampled, got.nrzi);
+    EXPECT_EQ(Bits(got.raw), run.raw);
+    EXPECT_EQ(Bits(got.precoded), run.precoded);
+    EXPECT_EQ(Bits(got.nrzi), run.nrzi);
+    EXPECT_EQ(Samples(got.sampled), Samples(run.sampled.data()));
   }
 }
 

@@ -1,8 +1,8 @@
-#include "app/Run.h"
+#include "channel/Run.h"
 
 #include <array>
 
-#include "app/PlotFrame.h"
+#include "channel/PlotFrame.h"
 
 void GenerateRunBits(TLinearCongruential& generator, std::int32_t raw[kBitsPerRun], std::int32_t precoded[kBitsPerRun],
                      std::int32_t sampled[kBitsPerRun], std::int32_t nrzi[kBitsPerRun]) {

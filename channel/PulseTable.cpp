@@ -1,4 +1,4 @@
-#include "app/PulseTable.h"
+#include "channel/PulseTable.h"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/PlotFrame.h"
+#include "channel/PlotFrame.h"
 
 class TPlotBuffer {
  public:

@@ -1,6 +1,6 @@
-#include "app/Waveform.h"
+#include "channel/Waveform.h"
 
-#include "app/PlotFrame.h"
+#include "channel/PlotFrame.h"
 #include "raster/Raster.h"
 
 void SynthesizeWaveform(const std::int32_t precoded[kBitsPerRun], const float pulse[kPulseTableSize],

@@ -4,9 +4,9 @@
 
 #include <cstdint>
 
-#include "app/ChannelModel.h"
-#include "app/PlotFrame.h"
-#include "app/PulseTable.h"
+#include "channel/ChannelModel.h"
+#include "channel/PlotFrame.h"
+#include "channel/PulseTable.h"
 
 // One value per plot column.
 constexpr int kWaveformLength = plot::kWidth;

@@ -1,4 +1,4 @@
-#include "app/RandomBits.h"
+#include "channel/RandomBits.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/PlotFrame.h"
+#include "channel/PlotFrame.h"
 
 #include "raster/Raster.h"
 

@@ -1,4 +1,4 @@
-#include "app/ChannelModel.h"
+#include "channel/ChannelModel.h"
 
 void EncodeChannel(const std::int32_t raw[kBitsPerRun], std::int32_t precoded[kBitsPerRun],
                    std::int32_t sampled[kBitsPerRun], std::int32_t nrzi[kBitsPerRun]) {

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/PulseTable.h"
+#include "channel/PulseTable.h"
 
 namespace {
 
