@@ -1,13 +1,17 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <png.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <vector>
 
-#include "app/AtomicFile.h"
 #include "app/Exporter.h"
+#include "app/OutputFile.h"
+#include "app/StagedFiles.h"
 #include "channel/PlotBuffer.h"
 #include "channel/Run.h"
 #include "testkit/GoldenRuns.h"
@@ -17,6 +21,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using Names = std::set<std::string>;
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -136,16 +141,92 @@ TEST(Exporter, AFolderThatCannotBeMadeOrWrittenIsAnErrorAndLeavesNothing) {
   EXPECT_EQ(Listing(folder.path()), (Names{"file", "read-only"}));
 }
 
-TEST(Exporter, AFullDiskLeavesNoTableAndOnlyWholePictures) {
+// The set an earlier export left, with a file of the user's beside it.
+class ExporterOverAnOldSet : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const auto& [name, content] : kOldSet) Put(folder / name, content);
+  }
+  void ExpectOldSet() const {
+    Names names;
+    for (const auto& [name, content] : kOldSet) {
+      names.insert(name);
+      EXPECT_EQ(Contents(folder / name), content) << name;
+    }
+    EXPECT_EQ(Listing(folder.path()), names);
+  }
+  const std::vector<std::pair<std::string, std::string>> kOldSet = {{"runs.csv", "old runs\n"},
+                                                                    {"waveform.csv", "old waveform\n"},
+                                                                    {"run-0001.png", "old picture"},
+                                                                    {"notes.txt", "mine\n"}};
   ScratchFolder folder;
+};
+
+TEST_F(ExporterOverAnOldSet, AFullDiskAfterTheFirstPicturesAreCompleteLeavesTheOldSetAsItWas) {
   {
     FileSizeLimit limit(40'000);  // a picture fits, the waveform table of a few runs does not
     EXPECT_THROW(ExportRuns({folder.path(), 20, true}), FileWriteError);
   }
-  for (const std::string& name : Listing(folder.path())) {
-    ASSERT_EQ(name.rfind("run-", 0), 0u) << name << " is left over";
-    EXPECT_EQ(ReadStoredPng(folder / name).height, plot::kHeight) << name;
+  ExpectOldSet();
+}
+
+TEST_F(ExporterOverAnOldSet, AFileThatCannotBeReplacedStopsTheCommitBeforeAnyFileMoves) {
+  fs::create_directory(folder / "run-0002.png");
+  try {
+    ExportRuns({folder.path(), 3, true});
+    ADD_FAILURE() << "a folder was replaced by a picture";
+  } catch (const FileWriteError& e) {
+    EXPECT_NE(std::string(e.what()).find((folder / "run-0002.png").string()), std::string::npos) << e.what();
   }
+  fs::remove(folder / "run-0002.png");
+  ExpectOldSet();
+}
+
+TEST(Exporter, AFolderWithTheLongestNameTheFileSystemAllowsTakesTheExport) {
+  ScratchFolder folder;
+  const fs::path longest = folder / std::string(255, 'd');
+  ExportRuns({longest, 2, true});
+  EXPECT_EQ(Listing(longest), (Names{"run-0001.png", "run-0002.png", "runs.csv", "waveform.csv"}));
+}
+
+// Staging folders as exports leave them: one whose export died (nobody holds
+// its lock), one still locked by a live export, and look-alikes.
+TEST(Exporter, StagingFoldersOfDeadExportsGoButOnlyWithTheExportsOwnFiles) {
+  ScratchFolder folder;
+  const fs::path dead = folder.MakeFolder(".e2pr4sim-export-dead01");
+  Put(dead / "runs.csv", "half");
+  Put(dead / "run-0001.png", "half");
+  const fs::path deadWithMine = folder.MakeFolder(".e2pr4sim-export-dead02");
+  Put(deadWithMine / "waveform.csv", "half");
+  Put(deadWithMine / "mine.txt", "not the export's");
+  const fs::path live = folder.MakeFolder(".e2pr4sim-export-live01");
+  Put(live / "runs.csv", "being written");
+  const fs::path lookAlike = folder.MakeFolder(".e2pr4sim-export-x");
+  Put(lookAlike / "runs.csv", "the user's");
+  const int liveLock = ::open(live.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(::flock(liveLock, LOCK_EX), 0);
+
+  ExportRuns({folder.path(), 1, false});
+  ::close(liveLock);
+
+  EXPECT_EQ(Listing(folder.path()), (Names{".e2pr4sim-export-dead02", ".e2pr4sim-export-live01", ".e2pr4sim-export-x",
+                                           "runs.csv", "waveform.csv"}));
+  EXPECT_EQ(Listing(deadWithMine), Names{"mine.txt"});
+  EXPECT_EQ(Listing(live), Names{"runs.csv"});
+  EXPECT_EQ(Contents(live / "runs.csv"), "being written");
+  EXPECT_EQ(Listing(lookAlike), Names{"runs.csv"});
+}
+
+TEST(Exporter, OnlyTheNamesAnExportWritesCountAsItsFiles) {
+  struct Case {
+    const char* name;
+    bool own;
+  };
+  for (const Case& c :
+       {Case{"runs.csv", true}, Case{"waveform.csv", true}, Case{"run-0001.png", true}, Case{"run-1000000.png", true},
+        Case{"run-001.png", false}, Case{"run-0001.png.bak", false}, Case{"run-00a1.png", false},
+        Case{"runs.csv~", false}, Case{"notes.txt", false}, Case{"run-.png", false}})
+    EXPECT_EQ(IsExportFileName(c.name), c.own) << c.name;
 }
 
 TEST(Exporter, ProgressCountsEveryRunInOrder) {
