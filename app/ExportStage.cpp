@@ -7,7 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -149,30 +151,61 @@ OutputFile ExportStage::Create(const char* name) {
 void ExportStage::Commit() {
   FolderLock lock(files_.folderFd);
   SignalsHeld held;  // the files move together or, before this, not at all
-  ForEachStaged([&](const char* name) {
+  const long count = StagedCount();
+  char name[kPictureNameSize];
+  for (long index = 0; index < count; ++index) {
     struct stat target {};
-    if (::fstatat(files_.folderFd, name, &target, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(target.st_mode))
-      throw FileWriteError(DescribeFileError(folder_ / name, "replace", EISDIR));
-  });
-  ForEachStaged([&](const char* name) {
-    if (::renameat(files_.stageFd, name, files_.folderFd, name) != 0)
-      throw FileWriteError(DescribeFileError(folder_ / name, "replace", errno));
-  });
+    const char* staged = StagedName(index, name);
+    if (::fstatat(files_.folderFd, staged, &target, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(target.st_mode))
+      throw FileWriteError(DescribeFileError(folder_ / staged, "replace", EISDIR));
+  }
+  std::vector<Move> moves;
+  moves.reserve(static_cast<std::size_t>(count));
+  try {
+    for (long index = 0; index < count; ++index) moves.push_back(MoveIntoFolder(StagedName(index, name)));
+  } catch (const FileWriteError&) {
+    UndoMoves(moves);
+    throw;
+  }
   ::fsync(files_.folderFd);  // the new names on the disk too; some file systems refuse it for folders
-  files_.pictures.store(0);
-  files_.tables.store(0);
-  Discard();
+  Discard();                 // and with the staging folder the old files, exchanged into it
 }
 
-template <class Step>
-void ExportStage::ForEachStaged(Step step) const {
-  char name[kPictureNameSize];
-  for (long run = 1; run <= files_.pictures.load(); ++run) {
-    FormatPictureName(name, run, files_.pictureDigits);
-    step(name);
+long ExportStage::StagedCount() const { return files_.pictures.load() + std::popcount(files_.tables.load()); }
+
+const char* ExportStage::StagedName(long index, char (&buffer)[kPictureNameSize]) const {
+  const long pictures = files_.pictures.load();
+  if (index < pictures) {
+    FormatPictureName(buffer, index + 1, files_.pictureDigits);
+    return buffer;
   }
   for (std::size_t i = 0; i < std::size(kTableNames); ++i)
-    if (files_.tables.load() & (1u << i)) step(kTableNames[i].data());
+    if ((files_.tables.load() & (1u << i)) && index-- == pictures) return kTableNames[i].data();
+  throw std::out_of_range("no staged file of that index");
+}
+
+ExportStage::Move ExportStage::MoveIntoFolder(const char* name) {
+  const int stage = files_.stageFd, folder = files_.folderFd;
+  if (::renameat2(stage, name, folder, name, RENAME_EXCHANGE) == 0) return Move::Exchanged;
+  int error = errno;
+  if (error == ENOENT) {
+    if (::renameat2(stage, name, folder, name, RENAME_NOREPLACE) == 0) return Move::Added;
+    error = errno;
+  }
+  if (error == EINVAL) {  // a file system without these moves: a plain one, which cannot be undone
+    if (::renameat(stage, name, folder, name) == 0) return Move::Replaced;
+    error = errno;
+  }
+  throw FileWriteError(DescribeFileError(folder_ / name, "replace", error));
+}
+
+void ExportStage::UndoMoves(const std::vector<Move>& moves) {
+  char name[kPictureNameSize];
+  for (long index = static_cast<long>(moves.size()) - 1; index >= 0; --index) {
+    const char* moved = StagedName(index, name);
+    if (moves[index] == Move::Exchanged) ::renameat2(files_.folderFd, moved, files_.stageFd, moved, RENAME_EXCHANGE);
+    else if (moves[index] == Move::Added) ::renameat(files_.folderFd, moved, files_.stageFd, moved);
+  }
 }
 
 void ExportStage::Discard() {

@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "app/OutputFile.h"
 #include "app/StagedFiles.h"
@@ -31,15 +32,24 @@ class ExportStage {
   OutputFile CreatePicture(long run);
 
   // Moves every staged file, each finished, over the file of its name in the
-  // folder, one export's commit at a time; throws FileWriteError.
+  // folder, one export's commit at a time. A move that fails puts back the
+  // ones before it (where the file system can exchange two files) and throws
+  // FileWriteError.
   void Commit();
 
  private:
+  // How a staged file went into the folder: in exchange for the old file of
+  // its name (which the staging folder then holds), as a new name, or over
+  // the old file with no way back.
+  enum class Move : unsigned char { Exchanged, Added, Replaced };
+
   void MakeStage();
   OutputFile Create(const char* name);
-  // Calls step(name) for every staged file: the pictures, then the tables.
-  template <class Step>
-  void ForEachStaged(Step step) const;
+  // The staged files, counted in commit order: the pictures, then the tables.
+  long StagedCount() const;
+  const char* StagedName(long index, char (&buffer)[kPictureNameSize]) const;
+  Move MoveIntoFolder(const char* name);
+  void UndoMoves(const std::vector<Move>& moves);
   void Discard();
 
   std::filesystem::path folder_;

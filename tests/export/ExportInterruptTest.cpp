@@ -34,7 +34,7 @@ void ExpectOldSet(const fs::path& folder) {
   Names names;
   for (const auto& [name, content] : kOldSet) {
     names.insert(name);
-    EXPECT_EQ(Contents(folder / name), content) << name;
+    EXPECT_TRUE(Contents(folder / name) == content) << name << " is not the old one";
   }
   EXPECT_EQ(Listing(folder), names);
 }

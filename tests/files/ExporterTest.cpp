@@ -1,7 +1,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <png.h>
 #include <sys/file.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -151,7 +153,7 @@ class ExporterOverAnOldSet : public ::testing::Test {
     Names names;
     for (const auto& [name, content] : kOldSet) {
       names.insert(name);
-      EXPECT_EQ(Contents(folder / name), content) << name;
+      EXPECT_TRUE(Contents(folder / name) == content) << name << " is not the old one";
     }
     EXPECT_EQ(Listing(folder.path()), names);
   }
@@ -178,6 +180,43 @@ TEST_F(ExporterOverAnOldSet, AFileThatCannotBeReplacedStopsTheCommitBeforeAnyFil
   } catch (const FileWriteError& e) {
     EXPECT_NE(std::string(e.what()).find((folder / "run-0002.png").string()), std::string::npos) << e.what();
   }
+  fs::remove(folder / "run-0002.png");
+  ExpectOldSet();
+}
+
+// Marks a file immutable (the superuser's only): renaming over it fails.
+class ImmutableFile {
+ public:
+  explicit ImmutableFile(const fs::path& path) : path_(path) { marked_ = SetImmutable(true); }
+  ~ImmutableFile() {
+    if (marked_) SetImmutable(false);
+  }
+  ImmutableFile(const ImmutableFile&) = delete;
+  ImmutableFile& operator=(const ImmutableFile&) = delete;
+  bool marked() const { return marked_; }
+
+ private:
+  bool SetImmutable(bool on) const {
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0) ::close(fd);
+    return done;
+  }
+  fs::path path_;
+  bool marked_ = false;
+};
+
+TEST_F(ExporterOverAnOldSet, AMoveThatFailsInTheCommitPutsBackTheFilesMovedBeforeIt) {
+  Put(folder / "run-0002.png", "old second picture");
+  {
+    const ImmutableFile stuck(folder / "run-0002.png");
+    if (!stuck.marked()) GTEST_SKIP() << "cannot make a file immutable here (the superuser's only)";
+    EXPECT_THROW(ExportRuns({folder.path(), 3, true}), FileWriteError);
+  }
+  EXPECT_EQ(Contents(folder / "run-0002.png"), "old second picture");
   fs::remove(folder / "run-0002.png");
   ExpectOldSet();
 }
