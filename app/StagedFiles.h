@@ -29,7 +29,7 @@ struct StagedFiles {
   int folderFd = -1;                // the export's folder
   int stageFd = -1;                 // the staging folder inside it
   char stageName[32] = {};          // the staging folder's name in the export's folder
-  int pictureDigits = 4;            //
+  int pictureDigits = 4;            // of the picture names
   std::atomic<long> pictures{0};    // pictures of runs 1 ... pictures begun
   std::atomic<unsigned> tables{0};  // bit i: kTableNames[i] begun
 };
