@@ -1,19 +1,17 @@
 #pragma once
 // A file written under a temporary name in its own folder and renamed over its
 // final name only once it is complete: readers see the old file or the whole
-// new one, and a failure leaves nothing under the final name.
+// new one, and a failure leaves nothing under the final name. The temporary
+// name, ".e2pr4sim-XXXXXX", is as long whatever the final name, so every name
+// the file system allows can be written.
 
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
-#include <stdexcept>
+#include <optional>
 #include <string>
 
-// A file that could not be written; the message names the file and the cause.
-class FileWriteError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+#include "app/OutputFile.h"
 
 class AtomicFile {
  public:
@@ -25,10 +23,11 @@ class AtomicFile {
   AtomicFile& operator=(const AtomicFile&) = delete;
 
   // Buffered; a failure shows at the latest in Commit.
-  void Write(const void* data, std::size_t size);
-  void Write(const std::string& text) { Write(text.data(), text.size()); }
+  void Write(const void* data, std::size_t size) { Output().Write(data, size); }
+  void Write(const std::string& text) { Output().Write(text); }
   // The open stream, for writers that take one (the PNG encoder).
-  std::FILE* Stream() const { return stream_; }
+  std::FILE* Stream() { return Output().Stream(); }
+  OutputFile& Output() { return *file_; }
 
   // Writes everything out to the disk and renames the file to its final name;
   // throws FileWriteError.
@@ -37,10 +36,9 @@ class AtomicFile {
   const std::filesystem::path& Path() const { return path_; }
 
  private:
-  [[noreturn]] void Fail(const char* what, int error);
   void Discard();
 
   std::filesystem::path path_;
   std::filesystem::path temporary_;
-  std::FILE* stream_ = nullptr;
+  std::optional<OutputFile> file_;
 };

@@ -1,6 +1,7 @@
 #include "app/CsvFiles.h"
 
 #include <charconv>
+#include <utility>
 
 namespace {
 
@@ -14,7 +15,7 @@ void Append(std::string& text, Number value) {
 
 }  // namespace
 
-RunsCsv::RunsCsv(const std::filesystem::path& path) : file_(path) { file_.Write("run,raw,precoded,nrzi,sampled\n"); }
+RunsCsv::RunsCsv(OutputFile file) : file_(std::move(file)) { file_.Write("run,raw,precoded,nrzi,sampled\n"); }
 
 void RunsCsv::Add(long run, RunSequence raw, RunSequence precoded, RunSequence nrzi, RunSequence sampled) {
   std::string row;
@@ -23,7 +24,7 @@ void RunsCsv::Add(long run, RunSequence raw, RunSequence precoded, RunSequence n
   file_.Write(row);
 }
 
-WaveformCsv::WaveformCsv(const std::filesystem::path& path) : file_(path) { file_.Write("run,x,value\n"); }
+WaveformCsv::WaveformCsv(OutputFile file) : file_(std::move(file)) { file_.Write("run,x,value\n"); }
 
 void WaveformCsv::Add(long run, std::span<const float, kWaveformLength> waveform) {
   std::string prefix;

@@ -1,34 +1,33 @@
 #pragma once
-// The exporter's two tables, each written through a temporary file and renamed
-// into place by Commit:
+// The exporter's two tables, each written into a new file that Finish
+// flushes to the disk:
 //   runs.csv      run,raw,precoded,nrzi,sampled   one row per run
 //   waveform.csv  run,x,value                     one row per plot column of each run
 // Values are written in the shortest form that reads back to the same float.
 
-#include <filesystem>
 #include <string>
 
-#include "app/AtomicFile.h"
+#include "app/OutputFile.h"
 #include "app/RunText.h"
 #include "channel/Waveform.h"
 
 class RunsCsv {
  public:
-  explicit RunsCsv(const std::filesystem::path& path);
+  explicit RunsCsv(OutputFile file);
   void Add(long run, RunSequence raw, RunSequence precoded, RunSequence nrzi, RunSequence sampled);
-  void Commit() { file_.Commit(); }
+  void Finish() { file_.Finish(); }
 
  private:
-  AtomicFile file_;
+  OutputFile file_;
 };
 
 class WaveformCsv {
  public:
-  explicit WaveformCsv(const std::filesystem::path& path);
+  explicit WaveformCsv(OutputFile file);
   void Add(long run, std::span<const float, kWaveformLength> waveform);
-  void Commit() { file_.Commit(); }
+  void Finish() { file_.Finish(); }
 
  private:
-  AtomicFile file_;
+  OutputFile file_;
   std::string rows_;  // one run's rows, reused
 };

@@ -5,12 +5,15 @@
 #include <exception>
 #include <ostream>
 
+#include "app/ExportInterrupt.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
 // "Exporting run k of N", rewritten in place at most ten times a second, and
-// only once the export has run for a second: a short one prints nothing.
+// only once the export has run for a second: a short one prints nothing. The
+// last run is always shown, so a finished line reads "N of N".
 class ProgressLine {
  public:
   ProgressLine(std::ostream& out, long total, bool enabled) : out_(out), total_(total), enabled_(enabled) {}
@@ -20,7 +23,9 @@ class ProgressLine {
   void Update(long done) {
     if (!enabled_) return;
     const Clock::time_point now = Clock::now();
-    if (now - start_ < std::chrono::seconds(1) || (shown_ && now - last_ < std::chrono::milliseconds(100))) return;
+    const bool last = done == total_;
+    if (now - start_ < std::chrono::seconds(1) || (shown_ && !last && now - last_ < std::chrono::milliseconds(100)))
+      return;
     out_ << "\rExporting run " << done << " of " << total_ << std::flush;
     shown_ = true;
     last_ = now;
@@ -50,6 +55,7 @@ std::string RunCountError(std::string_view text) {
 }
 
 int RunExport(const ExportRequest& request, std::ostream& err, bool errIsTerminal) {
+  const InterruptCleanup cleanup;
   try {
     ProgressLine progress(err, request.runs, errIsTerminal);
     ExportRuns(request, [&](long done) { progress.Update(done); });

@@ -19,5 +19,6 @@ std::optional<long> ParseRunCount(std::string_view text);
 std::string RunCountError(std::string_view text);
 
 // Exports and reports: a progress line on `err` once the export takes longer
-// than a second, when `err` is a terminal; then the exit status.
+// than a second, when `err` is a terminal; then the exit status. Ctrl+C,
+// SIGTERM and SIGHUP end it with 128 + the signal's number, its files removed.
 int RunExport(const ExportRequest& request, std::ostream& err, bool errIsTerminal);

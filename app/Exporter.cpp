@@ -5,8 +5,8 @@
 #include <optional>
 #include <system_error>
 
-#include "app/AtomicFile.h"
 #include "app/CsvFiles.h"
+#include "app/ExportStage.h"
 #include "app/PngFile.h"
 #include "channel/PlotBuffer.h"
 #include "channel/Run.h"
@@ -33,19 +33,19 @@ std::array<PngColour, 256> ProgramPalette() {
 // Writes each run's plot, drawn into `buffer`, as the window shows it: the top row first.
 class PictureWriter {
  public:
-  PictureWriter(fs::path folder, long runs, TPlotBuffer& buffer)
-      : folder_(std::move(folder)), runs_(runs), palette_(ProgramPalette()) {
+  PictureWriter(ExportStage& stage, TPlotBuffer& buffer) : stage_(stage), palette_(ProgramPalette()) {
     for (int row = 0; row < plot::kHeight; ++row) topFirst_[row] = buffer.ScanTable()[plot::kHeight - 1 - row];
   }
   void Write(long run) {
+    OutputFile file = stage_.CreatePicture(run);
     WritePng(
-        folder_ / PictureName(run, runs_),
+        file,
         {.width = plot::kWidth, .height = plot::kHeight, .channels = 1, .rows = topFirst_.data(), .palette = palette_});
+    file.Finish();
   }
 
  private:
-  fs::path folder_;
-  long runs_;
+  ExportStage& stage_;
   std::array<PngColour, 256> palette_;
   std::array<const std::uint8_t*, plot::kHeight> topFirst_{};
 };
@@ -53,19 +53,19 @@ class PictureWriter {
 }  // namespace
 
 std::string PictureName(long run, long runs) {
-  const int width = std::max<int>(4, static_cast<int>(std::to_string(runs).size()));
-  std::string number = std::to_string(run);
-  if (static_cast<int>(number.size()) < width) number.insert(0, width - number.size(), '0');
-  return "run-" + number + ".png";
+  char name[kPictureNameSize];
+  FormatPictureName(name, run, PictureDigits(runs));
+  return name;
 }
 
 void ExportRuns(const ExportRequest& request, const ExportProgress& progress) {
   MakeFolder(request.folder);
-  RunsCsv runs(request.folder / "runs.csv");
-  WaveformCsv waveform(request.folder / "waveform.csv");
+  ExportStage stage(request.folder, request.runs);
+  RunsCsv runs(stage.CreateTable(kRunsTableName));
+  WaveformCsv waveform(stage.CreateTable(kWaveformTableName));
   TPlotBuffer plot;
   std::optional<PictureWriter> pictures;
-  if (request.pictures) pictures.emplace(request.folder, request.runs, plot);
+  if (request.pictures) pictures.emplace(stage, plot);
   TRunSeries series;
   TRunRecord run;
   for (long number = 1; number <= request.runs; ++number) {
@@ -75,6 +75,7 @@ void ExportRuns(const ExportRequest& request, const ExportProgress& progress) {
     waveform.Add(number, run.waveform);
     if (progress) progress(number);
   }
-  runs.Commit();
-  waveform.Commit();
+  runs.Finish();
+  waveform.Finish();
+  stage.Commit();
 }

@@ -5,8 +5,10 @@
 //                     program's palette (more digits when there are more than 9999 runs)
 //   runs.csv          run,raw,precoded,nrzi,sampled
 //   waveform.csv      run,x,value
-// Every file is written under a temporary name and renamed into place; files
-// of other names in the folder are never touched.
+// Every file is written into a staging folder inside the folder, and all are
+// moved over the old ones together once all are complete: a failure or an
+// interruption leaves the old set as it was. Files of other names in the
+// folder are never touched.
 
 #include <filesystem>
 #include <functional>
@@ -24,7 +26,7 @@ struct ExportRequest {
 using ExportProgress = std::function<void(long done)>;
 
 // Creates the folder if missing and writes the files. Throws FileWriteError
-// (app/AtomicFile.h) when the folder cannot be made or a file cannot be written.
+// (app/OutputFile.h) when the folder cannot be made or a file cannot be written.
 void ExportRuns(const ExportRequest& request, const ExportProgress& progress = {});
 
 // "run-0001.png": the run's number in at least four digits, as many as the

@@ -70,13 +70,16 @@ bool Encode(EncoderState& state, const PngImage& image) {
 
 }  // namespace
 
+void WritePng(OutputFile& file, const PngImage& image) {
+  EncoderState state{file.Stream()};
+  if (Encode(state, image)) return;
+  const std::string cause =
+      state.writeError ? std::strerror(state.writeError) : std::string(state.message[0] ? state.message : "PNG error");
+  throw FileWriteError("Cannot write " + file.ShownPath().string() + ": " + cause);
+}
+
 void WritePng(const std::filesystem::path& path, const PngImage& image) {
   AtomicFile file(path);
-  EncoderState state{file.Stream()};
-  if (!Encode(state, image)) {
-    if (state.writeError)
-      throw FileWriteError("Cannot write " + path.string() + ": " + std::strerror(state.writeError));
-    throw FileWriteError("Cannot write " + path.string() + ": " + (state.message[0] ? state.message : "PNG error"));
-  }
+  WritePng(file.Output(), image);
   file.Commit();
 }

@@ -21,6 +21,11 @@ struct PngImage {
   std::span<const PngColour> palette{};
 };
 
+class OutputFile;
+
 // Writes the picture to `path` through a temporary file in the same folder,
-// replacing a file of that name. Throws FileWriteError (app/AtomicFile.h).
+// replacing a file of that name. Throws FileWriteError (app/OutputFile.h).
 void WritePng(const std::filesystem::path& path, const PngImage& image);
+
+// Encodes the picture into `file`, which the caller finishes. Throws FileWriteError.
+void WritePng(OutputFile& file, const PngImage& image);

@@ -104,6 +104,9 @@ TEST(ExportCommand, ALongExportShowsProgressOnATerminal) {
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_NE(outcome.err.find("Exporting run"), std::string::npos) << outcome.err.substr(0, 200);
   EXPECT_EQ(outcome.err.back(), '\n') << "the line is ended once the export is done";
+  const std::string last = outcome.err.substr(outcome.err.rfind("Exporting run"));
+  EXPECT_EQ(last, "Exporting run " + std::string(kLongExport) + " of " + kLongExport + "\r\n")
+      << "the line ends on the last run (a terminal ends lines with CR LF)";
 }
 
 TEST(ExportCommand, ALongExportPrintsNothingWhenStandardErrorIsNoTerminal) {

@@ -15,6 +15,12 @@ namespace {
 
 // In the child, before exec: only async-signal-safe calls and plain data.
 [[noreturn]] void StartChild(const ProgramRun& run, const std::vector<char*>& argv, int out, int err) {
+  // The signals a test sends reach the program as they would from a shell,
+  // whatever the test runner ignores or holds.
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  ::sigprocmask(SIG_SETMASK, &none, nullptr);
   ::dup2(out, STDOUT_FILENO);
   if (err >= 0) ::dup2(err, STDERR_FILENO);
   for (const auto& [name, value] : run.env) {
@@ -51,14 +57,23 @@ void Drain(int out, int err, ProgramOutcome& outcome) {
   }
 }
 
-}  // namespace
-
-ProgramOutcome RunProgram(const ProgramRun& run) {
-  std::vector<std::string> words{E2PR4SIM_PATH};
+// The program's path and the arguments, as execv takes them (pointing into `words`).
+std::vector<char*> Argv(const ProgramRun& run, std::vector<std::string>& words) {
+  words = {E2PR4SIM_PATH};
   words.insert(words.end(), run.args.begin(), run.args.end());
   std::vector<char*> argv;
   for (std::string& word : words) argv.push_back(word.data());
   argv.push_back(nullptr);
+  return argv;
+}
+
+int Status(int waitStatus) { return WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -WTERMSIG(waitStatus); }
+
+}  // namespace
+
+ProgramOutcome RunProgram(const ProgramRun& run) {
+  std::vector<std::string> words;
+  const std::vector<char*> argv = Argv(run, words);
 
   int outPipe[2], errPipe[2] = {-1, -1};
   if (::pipe2(outPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
@@ -82,6 +97,42 @@ ProgramOutcome RunProgram(const ProgramRun& run) {
   ::close(errRead);
   int status = 0;
   ::waitpid(pid, &status, 0);
-  outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+  outcome.status = Status(status);
+  return outcome;
+}
+
+RunningProgram::RunningProgram(const ProgramRun& run) {
+  std::vector<std::string> words;
+  const std::vector<char*> argv = Argv(run, words);
+  const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  int errPipe[2];
+  if (nowhere < 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  pid_ = ::fork();
+  if (pid_ == 0) StartChild(run, argv, nowhere, errPipe[1]);
+  ::close(nowhere);
+  ::close(errPipe[1]);
+  err_ = errPipe[0];
+  if (pid_ < 0) throw std::runtime_error("fork");
+}
+
+RunningProgram::~RunningProgram() {
+  if (pid_ > 0) {
+    ::kill(pid_, SIGKILL);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  if (err_ >= 0) ::close(err_);
+}
+
+void RunningProgram::Signal(int signal) const { ::kill(pid_, signal); }
+
+ProgramOutcome RunningProgram::Wait() {
+  ProgramOutcome outcome;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(err_, buffer, sizeof buffer)) > 0;)
+    outcome.err.append(buffer, static_cast<std::size_t>(n));
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+  outcome.status = Status(status);
   return outcome;
 }

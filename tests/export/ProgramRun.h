@@ -1,6 +1,9 @@
 #pragma once
 // Runs the program to completion with given arguments and environment, and
-// collects its exit status and what it printed.
+// collects its exit status and what it printed; or starts it and lets the
+// test signal it while it runs.
+
+#include <sys/types.h>
 
 #include <optional>
 #include <string>
@@ -23,3 +26,21 @@ struct ProgramOutcome {
 };
 
 ProgramOutcome RunProgram(const ProgramRun& run);
+
+// The program started and running, its standard output thrown away and its
+// standard error collected by Wait. Ended with SIGKILL if never waited for.
+class RunningProgram {
+ public:
+  explicit RunningProgram(const ProgramRun& run);
+  ~RunningProgram();
+  RunningProgram(const RunningProgram&) = delete;
+  RunningProgram& operator=(const RunningProgram&) = delete;
+
+  void Signal(int signal) const;
+  // Waits for the end: the exit status (or -signal) and standard error.
+  ProgramOutcome Wait();
+
+ private:
+  pid_t pid_ = -1;
+  int err_ = -1;
+};

@@ -33,6 +33,20 @@ TEST(AtomicFile, AFileNeverCommittedLeavesNothingAndTheOldFileAlone) {
   EXPECT_EQ(Contents(folder / "kept.csv"), "old\n");
 }
 
+TEST(AtomicFile, EveryNameTheFileSystemAllowsCanBeWritten) {
+  // The temporary name must not grow with the final one: 255 bytes is the longest name.
+  for (const std::size_t length : {1u, 16u, 247u, 248u, 255u}) {
+    ScratchFolder folder;
+    const std::string name(length, 'n');
+    Put(folder / name, "old\n");
+    AtomicFile file(folder / name);
+    file.Write("new\n");
+    file.Commit();
+    EXPECT_EQ(Contents(folder / name), "new\n") << length << " bytes";
+    EXPECT_EQ(Listing(folder.path()), Names{name}) << length << " bytes";
+  }
+}
+
 TEST(AtomicFile, ANewFileGetsThePermissionsOfAPlainlyCreatedOne) {
   ScratchFolder folder;
   const mode_t previous = ::umask(027);

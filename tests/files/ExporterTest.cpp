@@ -1,13 +1,19 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/fs.h>
 #include <png.h>
+#include <sys/file.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <vector>
 
-#include "app/AtomicFile.h"
 #include "app/Exporter.h"
+#include "app/OutputFile.h"
+#include "app/StagedFiles.h"
 #include "channel/PlotBuffer.h"
 #include "channel/Run.h"
 #include "testkit/GoldenRuns.h"
@@ -17,6 +23,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using Names = std::set<std::string>;
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -136,16 +143,129 @@ TEST(Exporter, AFolderThatCannotBeMadeOrWrittenIsAnErrorAndLeavesNothing) {
   EXPECT_EQ(Listing(folder.path()), (Names{"file", "read-only"}));
 }
 
-TEST(Exporter, AFullDiskLeavesNoTableAndOnlyWholePictures) {
+// The set an earlier export left, with a file of the user's beside it.
+class ExporterOverAnOldSet : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const auto& [name, content] : kOldSet) Put(folder / name, content);
+  }
+  void ExpectOldSet() const {
+    Names names;
+    for (const auto& [name, content] : kOldSet) {
+      names.insert(name);
+      EXPECT_TRUE(Contents(folder / name) == content) << name << " is not the old one";
+    }
+    EXPECT_EQ(Listing(folder.path()), names);
+  }
+  const std::vector<std::pair<std::string, std::string>> kOldSet = {{"runs.csv", "old runs\n"},
+                                                                    {"waveform.csv", "old waveform\n"},
+                                                                    {"run-0001.png", "old picture"},
+                                                                    {"notes.txt", "mine\n"}};
   ScratchFolder folder;
+};
+
+TEST_F(ExporterOverAnOldSet, AFullDiskAfterTheFirstPicturesAreCompleteLeavesTheOldSetAsItWas) {
   {
     FileSizeLimit limit(40'000);  // a picture fits, the waveform table of a few runs does not
     EXPECT_THROW(ExportRuns({folder.path(), 20, true}), FileWriteError);
   }
-  for (const std::string& name : Listing(folder.path())) {
-    ASSERT_EQ(name.rfind("run-", 0), 0u) << name << " is left over";
-    EXPECT_EQ(ReadStoredPng(folder / name).height, plot::kHeight) << name;
+  ExpectOldSet();
+}
+
+TEST_F(ExporterOverAnOldSet, AFileThatCannotBeReplacedStopsTheCommitBeforeAnyFileMoves) {
+  fs::create_directory(folder / "run-0002.png");
+  try {
+    ExportRuns({folder.path(), 3, true});
+    ADD_FAILURE() << "a folder was replaced by a picture";
+  } catch (const FileWriteError& e) {
+    EXPECT_NE(std::string(e.what()).find((folder / "run-0002.png").string()), std::string::npos) << e.what();
   }
+  fs::remove(folder / "run-0002.png");
+  ExpectOldSet();
+}
+
+// Marks a file immutable (the superuser's only): renaming over it fails.
+class ImmutableFile {
+ public:
+  explicit ImmutableFile(const fs::path& path) : path_(path) { marked_ = SetImmutable(true); }
+  ~ImmutableFile() {
+    if (marked_) SetImmutable(false);
+  }
+  ImmutableFile(const ImmutableFile&) = delete;
+  ImmutableFile& operator=(const ImmutableFile&) = delete;
+  bool marked() const { return marked_; }
+
+ private:
+  bool SetImmutable(bool on) const {
+    const int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+    int flags = 0;
+    bool done = fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+    done = done && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    if (fd >= 0) ::close(fd);
+    return done;
+  }
+  fs::path path_;
+  bool marked_ = false;
+};
+
+TEST_F(ExporterOverAnOldSet, AMoveThatFailsInTheCommitPutsBackTheFilesMovedBeforeIt) {
+  Put(folder / "run-0002.png", "old second picture");
+  {
+    const ImmutableFile stuck(folder / "run-0002.png");
+    if (!stuck.marked()) GTEST_SKIP() << "cannot make a file immutable here (the superuser's only)";
+    EXPECT_THROW(ExportRuns({folder.path(), 3, true}), FileWriteError);
+  }
+  EXPECT_EQ(Contents(folder / "run-0002.png"), "old second picture");
+  fs::remove(folder / "run-0002.png");
+  ExpectOldSet();
+}
+
+TEST(Exporter, AFolderWithTheLongestNameTheFileSystemAllowsTakesTheExport) {
+  ScratchFolder folder;
+  const fs::path longest = folder / std::string(255, 'd');
+  ExportRuns({longest, 2, true});
+  EXPECT_EQ(Listing(longest), (Names{"run-0001.png", "run-0002.png", "runs.csv", "waveform.csv"}));
+}
+
+// Staging folders as exports leave them: one whose export died (nobody holds
+// its lock), one still locked by a live export, and look-alikes.
+TEST(Exporter, StagingFoldersOfDeadExportsGoButOnlyWithTheExportsOwnFiles) {
+  ScratchFolder folder;
+  const fs::path dead = folder.MakeFolder(".e2pr4sim-export-dead01");
+  Put(dead / "runs.csv", "half");
+  Put(dead / "run-0001.png", "half");
+  const fs::path deadWithMine = folder.MakeFolder(".e2pr4sim-export-dead02");
+  Put(deadWithMine / "waveform.csv", "half");
+  Put(deadWithMine / "mine.txt", "not the export's");
+  const fs::path live = folder.MakeFolder(".e2pr4sim-export-live01");
+  Put(live / "runs.csv", "being written");
+  const fs::path lookAlike = folder.MakeFolder(".e2pr4sim-export-x");
+  Put(lookAlike / "runs.csv", "the user's");
+  const int liveLock = ::open(live.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_EQ(::flock(liveLock, LOCK_EX), 0);
+
+  ExportRuns({folder.path(), 1, false});
+  ::close(liveLock);
+
+  EXPECT_EQ(Listing(folder.path()), (Names{".e2pr4sim-export-dead02", ".e2pr4sim-export-live01", ".e2pr4sim-export-x",
+                                           "runs.csv", "waveform.csv"}));
+  EXPECT_EQ(Listing(deadWithMine), Names{"mine.txt"});
+  EXPECT_EQ(Listing(live), Names{"runs.csv"});
+  EXPECT_EQ(Contents(live / "runs.csv"), "being written");
+  EXPECT_EQ(Listing(lookAlike), Names{"runs.csv"});
+}
+
+TEST(Exporter, OnlyTheNamesAnExportWritesCountAsItsFiles) {
+  struct Case {
+    const char* name;
+    bool own;
+  };
+  for (const Case& c :
+       {Case{"runs.csv", true}, Case{"waveform.csv", true}, Case{"run-0001.png", true}, Case{"run-1000000.png", true},
+        Case{"run-001.png", false}, Case{"run-0001.png.bak", false}, Case{"run-00a1.png", false},
+        Case{"runs.csv~", false}, Case{"notes.txt", false}, Case{"run-.png", false}})
+    EXPECT_EQ(IsExportFileName(c.name), c.own) << c.name;
 }
 
 TEST(Exporter, ProgressCountsEveryRunInOrder) {
