@@ -199,7 +199,8 @@ bool TForm::ShortCutPressed(TShortCut key) {
 
 std::unique_ptr<TBitmap> TForm::GetFormImage() const {
   GetCanvas();  // the surface exists from here on
-  const int width = std::max(1, clientWidth_), height = std::max(1, clientHeight_);
+  // The window shows the client area at its scale: the picture has that size.
+  const int width = scale_ * std::max(1, clientWidth_), height = scale_ * std::max(1, clientHeight_);
   Fl_Offscreen target = fl_create_offscreen(width, height);
   fl_begin_offscreen(target);
   window_->DrawClientArea();

@@ -80,7 +80,7 @@ class TForm : public TControlContainer {
   void Close();
   // The client area as the window shows it (its surface with the controls on
   // it), drawn afresh: also right while the window is covered or minimised.
-  // A new 24-bit bitmap of ClientWidth x ClientHeight.
+  // A new 24-bit bitmap of ClientWidth x ClientHeight times Scale().
   std::unique_ptr<TBitmap> GetFormImage() const;
 
   // Asked for every key combination that no control of the form took; returns
