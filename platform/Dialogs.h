@@ -14,11 +14,11 @@
 extern bool ForceCurrentDirectory;
 
 enum TOpenOption : unsigned {
-  ofHideReadOnly = 1,   // no "open as read-only" check box (this chooser never has one)
-  ofEnableSizing = 2,   // the dialog window can be resized
-  ofFileMustExist = 4,  // only the name of an existing file is accepted
-  ofPathMustExist = 8,  // only a name in an existing folder is accepted
-  ofNoChangeDir = 16,   // a confirmed choice leaves the current directory alone
+  ofHideReadOnly = 1,      // no "open as read-only" check box (this chooser never has one)
+  ofEnableSizing = 2,      // the dialog window can be resized
+  ofFileMustExist = 4,     // only the name of an existing file is accepted
+  ofPathMustExist = 8,     // only a name in an existing folder is accepted
+  ofNoChangeDir = 16,      // a confirmed choice leaves the current directory alone
   ofOverwritePrompt = 32,  // the name of an existing file is taken only once the user agrees to replace it
 };
 using TOpenOptions = unsigned;

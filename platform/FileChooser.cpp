@@ -140,7 +140,8 @@ TOpenDialogAnswer RunFileChooser(const TOpenDialog& dialog) {
     const AnsiString full = dialog.ChosenPath(path.lexically_normal().string());
     const AnsiString refusal = dialog.Refusal(full);
     if (refusal.empty() && MayReplace(dialog, full)) return full;
-    if (!refusal.empty()) ShowMessageBox(dialog.Title.empty() ? dialog.DefaultTitle() : dialog.Title, refusal, TBoxIcon::Error);
+    if (!refusal.empty())
+      ShowMessageBox(dialog.Title.empty() ? dialog.DefaultTitle() : dialog.Title, refusal, TBoxIcon::Error);
     chooser.value(full.c_str());
   }
 }

@@ -17,7 +17,8 @@
 namespace {
 
 // Sizes at scale 1, in pixels.
-constexpr int kFontSize = 12, kMargin = 16, kIconSize = 32, kTextLeft = 64, kWrapWidth = 320, kMinTextWidth = 160;
+constexpr int kFontSize = 12, kMargin = 16, kIconSize = 32, kTextLeft = 64, kTextRight = 26, kWrapWidth = 320,
+              kMinTextWidth = 160;
 constexpr int kButtonWidth = 75, kButtonHeight = 25, kButtonGap = 10, kButtonRow = 54;
 constexpr Fl_Font kFont = FL_HELVETICA;
 
@@ -90,7 +91,8 @@ TTextBlock Layout(const std::string& utf8, int wrapWidth, std::size_t maxLines) 
     block.lines.back() = "\xE2\x80\xA6";
   }
   for (const std::string& line : block.lines)
-    block.width = std::max(block.width, static_cast<int>(fl_width(line.c_str(), static_cast<int>(line.size())) + 0.999));
+    block.width =
+        std::max(block.width, static_cast<int>(fl_width(line.c_str(), static_cast<int>(line.size())) + 0.999));
   block.height = fl_height() * static_cast<int>(block.lines.size());
   return block;
 }
@@ -98,7 +100,7 @@ TTextBlock Layout(const std::string& utf8, int wrapWidth, std::size_t maxLines) 
 // The text laid out for a box that fits the work area: wrapped at the usual
 // width if that fits, else as wide as the area allows, else cut short.
 TTextBlock FittingText(const std::string& utf8, int s, int areaWidth, int areaHeight) {
-  const int chrome = (kTextLeft + kMargin) * s, maxTextHeight = areaHeight - (kMargin + kButtonRow) * s;
+  const int chrome = (kTextLeft + kTextRight) * s, maxTextHeight = areaHeight - (kMargin + kButtonRow) * s;
   const std::size_t unlimited = static_cast<std::size_t>(-1);
   TTextBlock block = Layout(utf8, kWrapWidth * s, unlimited);
   if (block.height <= maxTextHeight) return block;
@@ -134,7 +136,7 @@ TBoxAnswer ShowMessageBox(const AnsiString& caption, const AnsiString& text, TBo
   fl_font(kFont, kFontSize * s);
   const TTextBlock block = FittingText(AnsiToUtf8(text), s, aw, ah);
   const int textWidth = std::max(block.width, kMinTextWidth * s), textHeight = std::max(block.height, kIconSize * s);
-  const int w = textWidth + (kTextLeft + kMargin + 10) * s, h = textHeight + (kMargin + kButtonRow) * s;
+  const int w = textWidth + (kTextLeft + kTextRight) * s, h = textHeight + (kMargin + kButtonRow) * s;
 
   Fl_Window box(w, h);
   box.copy_label(AnsiToUtf8(caption).c_str());
@@ -148,8 +150,8 @@ TBoxAnswer ShowMessageBox(const AnsiString& caption, const AnsiString& text, TBo
   } else {
     const int left = (w - (2 * kButtonWidth + kButtonGap) * s) / 2;
     Fl_Button* yes = AddButton(left, buttonY, s, "&Yes", TBoxAnswer::Yes, defaultAnswer == TBoxAnswer::Yes);
-    Fl_Button* no =
-        AddButton(left + (kButtonWidth + kButtonGap) * s, buttonY, s, "&No", TBoxAnswer::No, defaultAnswer != TBoxAnswer::Yes);
+    Fl_Button* no = AddButton(left + (kButtonWidth + kButtonGap) * s, buttonY, s, "&No", TBoxAnswer::No,
+                              defaultAnswer != TBoxAnswer::Yes);
     preferred = defaultAnswer == TBoxAnswer::Yes ? yes : no;
   }
   box.end();

@@ -58,7 +58,8 @@ std::vector<std::string> WrapLines(const std::string& text, int maxWidth, const 
   std::size_t begin = 0;
   for (;;) {
     const std::size_t newline = text.find('\n', begin);
-    const std::string paragraph = text.substr(begin, newline == std::string::npos ? std::string::npos : newline - begin);
+    const std::string paragraph =
+        text.substr(begin, newline == std::string::npos ? std::string::npos : newline - begin);
     if (paragraph.empty()) lines.emplace_back();
     else WrapParagraph(paragraph, maxWidth, width, lines);
     if (newline == std::string::npos) return lines;
