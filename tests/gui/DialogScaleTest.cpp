@@ -2,7 +2,6 @@
 // their size at scale 1, their text in a font twice the size.
 
 #include <functional>
-#include <optional>
 #include <ostream>
 #include <string>
 
@@ -21,8 +20,9 @@ struct ScaledWindow {
   const char* caption;
   // Brings the window up.
   std::function<void(const ProgramInFolder&)> open;
-  // Where the first line of its text lies at scale 1: no icon, no button.
-  std::optional<Rect> firstTextLine;
+  // Where the first line of its text lies at scale 1, and nothing else dark:
+  // no icon, no button, no frame.
+  Rect firstTextLine;
 };
 
 void PrintTo(const ScaledWindow& w, std::ostream* out) { *out << w.name; }
@@ -36,7 +36,7 @@ void OpenErrorBox(const ProgramInFolder& program) {
 const ScaledWindow kWindows[] = {
     {"about box", "About E2PR4 Signal Simulator",
      [](const ProgramInFolder& p) { p.window.focus(), p.window.key("F1"); }, Rect{64, 14, 300, 14}},
-    {"save dialog", "Save Picture", [](const ProgramInFolder& p) { p.SaveKey(); }, std::nullopt},
+    {"save dialog", "Save Picture", [](const ProgramInFolder& p) { p.SaveKey(); }, Rect{0, 0, 62, 40}},
     {"error box", "e2pr4sim", OpenErrorBox, Rect{64, 14, 300, 14}},
 };
 
@@ -69,10 +69,8 @@ Shown ShownAt(const ScaledWindow& w, int s) {
   const ClientWindow shown = ShownBox(program.server, w.caption);
   const Image picture = shown.capture(std::string(w.name) + "-scale" + std::to_string(s) + ".png");
   Shown result{shown.geometry()};
-  if (w.firstTextLine) {
-    const Rect r = *w.firstTextLine;
-    result.inkHeight = FirstInkRunHeight(picture, {r.x * s, r.y * s, r.width * s, r.height * s});
-  }
+  const Rect r = w.firstTextLine;
+  result.inkHeight = FirstInkRunHeight(picture, {r.x * s, r.y * s, r.width * s, r.height * s});
   Answer(shown, "Escape");
   return result;
 }
@@ -87,10 +85,8 @@ TEST_P(DialogScale, AtScaleTwoTheWindowAndItsTextAreTwiceAsLarge) {
   // Text measured in a font twice the size is about, not exactly, twice as wide.
   EXPECT_NEAR(two.geometry.width, 2 * one.geometry.width, one.geometry.width * 15 / 100);
   EXPECT_NEAR(two.geometry.height, 2 * one.geometry.height, one.geometry.height * 15 / 100);
-  if (w.firstTextLine) {
-    ASSERT_GT(one.inkHeight, 0) << "no text found at scale 1";
-    EXPECT_NEAR(two.inkHeight, 2 * one.inkHeight, 3) << "the text's first line, " << one.inkHeight << " px high at 1";
-  }
+  ASSERT_GT(one.inkHeight, 0) << "no text found at scale 1";
+  EXPECT_NEAR(two.inkHeight, 2 * one.inkHeight, 3) << "the text's first line, " << one.inkHeight << " px high at 1";
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveDialog, DialogScale, ::testing::ValuesIn(kWindows), [](const auto& info) {
