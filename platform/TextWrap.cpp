@@ -37,10 +37,13 @@ void WrapParagraph(const std::string& text, int maxWidth, const TTextWidth& widt
       lines.push_back(text.substr(begin));
       return;
     }
-    // A space right after the fitting run, or inside it, ends the line there.
+    // A space right after the fitting run, or inside it, ends the line there
+    // (with the spaces before it).
     const std::size_t space = text.rfind(' ', end);
-    if (space != std::string::npos && space > begin) {
-      lines.push_back(text.substr(begin, space - begin));
+    const std::size_t last =
+        space == std::string::npos || space <= begin ? std::string::npos : text.find_last_not_of(' ', space);
+    if (last != std::string::npos && last >= begin) {
+      lines.push_back(text.substr(begin, last + 1 - begin));
       begin = text.find_first_not_of(' ', space);
       continue;
     }
