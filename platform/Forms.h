@@ -21,6 +21,7 @@ struct TIconImage {
 };
 class TFormWindow;
 class TFormSurface;
+class TFrameKeeper;
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 enum TPosition { poDesigned, poDesktopCenter, poScreenCenter };
@@ -116,6 +117,7 @@ class TForm : public TControlContainer {
   mutable std::unique_ptr<TFormSurface> surface_;
   mutable std::unique_ptr<TCanvas> canvas_;
   std::unique_ptr<TLayoutReader> reader_;
+  std::unique_ptr<TFrameKeeper> frameKeeper_;
   TWindowIdentity identity_;
   bool placed_ = false;
   int scale_ = 1;
