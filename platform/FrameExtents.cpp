@@ -41,10 +41,11 @@ std::optional<TFrameExtents> ReportedExtents(Window xid) {
   return extents;
 }
 
-// The keepers still waiting for their window's frame.
+// The keepers still waiting for their window's frame. Never destroyed: forms
+// (and their keepers) may outlive the function statics at exit.
 std::vector<TFrameKeeper*>& Waiting() {
-  static std::vector<TFrameKeeper*> keepers;
-  return keepers;
+  static auto* keepers = new std::vector<TFrameKeeper*>;
+  return *keepers;
 }
 
 }  // namespace
