@@ -99,14 +99,17 @@ void ScaleChooser(Fl_File_Chooser& chooser) {
   window->Fl_Widget::resize(window->x(), window->y(), width * s, height * s);
 }
 
+// The caption the chooser and its boxes show.
+AnsiString Caption(const TOpenDialog& dialog) { return dialog.Title.empty() ? dialog.DefaultTitle() : dialog.Title; }
+
 // Under ofOverwritePrompt, whether the user agrees to replace an existing file;
 // No is the default answer.
 bool MayReplace(const TOpenDialog& dialog, const AnsiString& path) {
   std::error_code error;
   if (!(dialog.Options & ofOverwritePrompt) || !std::filesystem::exists(path, error)) return true;
   const AnsiString question = path + " already exists.\nDo you want to replace it?";
-  return ShowMessageBox("Confirm " + (dialog.Title.empty() ? dialog.DefaultTitle() : dialog.Title), question,
-                        TBoxIcon::Question, TBoxButtons::YesNo, TBoxAnswer::No) == TBoxAnswer::Yes;
+  return ShowMessageBox("Confirm " + Caption(dialog), question, TBoxIcon::Question, TBoxButtons::YesNo,
+                        TBoxAnswer::No) == TBoxAnswer::Yes;
 }
 
 void RunModal(Fl_File_Chooser& chooser, bool sizable) {
@@ -119,7 +122,7 @@ void RunModal(Fl_File_Chooser& chooser, bool sizable) {
 
 TOpenDialogAnswer RunFileChooser(const TOpenDialog& dialog) {
   EnsureDisplay();
-  const std::string title = AnsiToUtf8(dialog.Title.empty() ? dialog.DefaultTitle() : dialog.Title);
+  const std::string title = AnsiToUtf8(Caption(dialog));
   const std::string filter = AnsiToUtf8(ChooserFilter(dialog.Filter));
   const int type = (dialog.Options & ofFileMustExist) ? Fl_File_Chooser::SINGLE : Fl_File_Chooser::CREATE;
   Fl_File_Chooser chooser(dialog.StartDirectory().c_str(), filter.c_str(), type, title.c_str());
@@ -140,8 +143,7 @@ TOpenDialogAnswer RunFileChooser(const TOpenDialog& dialog) {
     const AnsiString full = dialog.ChosenPath(path.lexically_normal().string());
     const AnsiString refusal = dialog.Refusal(full);
     if (refusal.empty() && MayReplace(dialog, full)) return full;
-    if (!refusal.empty())
-      ShowMessageBox(dialog.Title.empty() ? dialog.DefaultTitle() : dialog.Title, refusal, TBoxIcon::Error);
+    if (!refusal.empty()) ShowMessageBox(Caption(dialog), refusal, TBoxIcon::Error);
     chooser.value(full.c_str());
   }
 }
