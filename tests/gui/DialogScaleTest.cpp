@@ -67,6 +67,7 @@ Shown ShownAt(const ScaledWindow& w, int s) {
   ProgramInFolder program(folder.path(), s, "1600x1200x24");
   w.open(program);
   const ClientWindow shown = ShownBox(program.server, w.caption);
+  WaitUntilSettled(shown, program.server);  // the chooser fills its list after it shows
   const Image picture = shown.capture(std::string(w.name) + "-scale" + std::to_string(s) + ".png");
   Shown result{shown.geometry()};
   const Rect r = w.firstTextLine;

@@ -38,6 +38,7 @@ BoxPictures BoxesShownIn(const fs::path& folder, const std::string& tag) {
   dialog.waitUntilGone();
   // Shown while the dialog is away, captioned as the dialog is.
   const ClientWindow refusal = ShownBox(program.server, "Save Picture");
+  WaitUntilSettled(refusal, program.server);
   pictures.refusal = refusal.capture("refusal-" + tag + ".png");
   Answer(refusal, "Return");
   Answer(SaveDialog(program.server), "Escape");
@@ -45,9 +46,11 @@ BoxPictures BoxesShownIn(const fs::path& folder, const std::string& tag) {
   program.SaveKey();
   AcceptSaveDialog(program.server);
   const ClientWindow question = ShownBox(program.server, "Confirm Save Picture");
+  WaitUntilSettled(question, program.server);
   pictures.question = question.capture("question-" + tag + ".png");
   Answer(question, "y");
   const ClientWindow error = ShownBox(program.server, "e2pr4sim");
+  WaitUntilSettled(error, program.server);
   pictures.error = error.capture("error-" + tag + ".png");
   Answer(error, "Return");
   return pictures;

@@ -29,8 +29,9 @@ struct ProgramInFolder {
   guitest::ClientWindow window;
 };
 
-// Waits until the window's picture stays the same for a while: a key press
-// shows the button down for a moment after the run is drawn.
+// Waits until a window's picture stays the same for a while: a key press
+// shows the button down for a moment after the run is drawn, a dialog may
+// still be filling itself in.
 void WaitUntilSettled(const guitest::ClientWindow& window, const guitest::XServer& server);
 
 // The save dialog, shown and focused.
