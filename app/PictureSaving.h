@@ -10,6 +10,8 @@ class TForm;
 std::string ProposedPictureName(long runsSoFar);
 
 // Takes the picture first (what the window showed when asked), then asks for
-// a file name and writes it; a cancelled dialog writes nothing. Throws
-// FileWriteError (app/AtomicFile.h) when the file cannot be written.
+// a file name and writes it; a cancelled dialog writes nothing. The dialog
+// opens in the current directory (the home folder once that has been
+// removed) and asks before it replaces a file. Throws FileWriteError
+// (app/AtomicFile.h) when the file cannot be written or is read-only.
 void SavePicture(const TForm& form, long runsSoFar);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/DisplayScale.h"
 #include "platform/EventHandler.h"
 #include "platform/FltkSupport.h"
 #include "platform/MessageBox.h"
@@ -64,6 +65,8 @@ void TApplication::Adopt(TForm* form) {
   // Forms shown from OnCreate already carry the program's title and icon.
   form->SetWindowIdentity(WindowIdentity());
   form->AfterConstruction();
+  // Dialogs and message boxes are drawn at the main form's scale.
+  if (form == MainForm) SetDialogScale(form->Scale());
 }
 
 void TApplication::Run() {
@@ -77,8 +80,15 @@ void TApplication::Run() {
 void TApplication::ShowException(const std::exception* E) { ShowErrorBox(Title, E ? E->what() : "Unknown error"); }
 
 int TApplication::MessageBox(const AnsiString& Text, const AnsiString& Caption, int Flags) {
-  ShowMessageBox(Caption, Text, (Flags & MB_ICONERROR) ? TBoxIcon::Error : TBoxIcon::Information);
-  return IDOK;
+  const TBoxIcon icon = (Flags & MB_ICONERROR)      ? TBoxIcon::Error
+                        : (Flags & MB_ICONQUESTION) ? TBoxIcon::Question
+                                                    : TBoxIcon::Information;
+  if ((Flags & 0x0F) != MB_YESNO) {
+    ShowMessageBox(Caption, Text, icon);
+    return IDOK;
+  }
+  const TBoxAnswer preferred = (Flags & MB_DEFBUTTON2) ? TBoxAnswer::No : TBoxAnswer::Yes;
+  return ShowMessageBox(Caption, Text, icon, TBoxButtons::YesNo, preferred) == TBoxAnswer::Yes ? IDYES : IDNO;
 }
 
 void TApplication::HandleException(TObject* Sender) {

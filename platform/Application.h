@@ -12,9 +12,14 @@
 
 // Message box flags and answers.
 constexpr int MB_OK = 0x00;
+constexpr int MB_YESNO = 0x04;
 constexpr int MB_ICONERROR = 0x10;
+constexpr int MB_ICONQUESTION = 0x20;
 constexpr int MB_ICONINFORMATION = 0x40;
+constexpr int MB_DEFBUTTON2 = 0x100;  // the second button (No) is the default, not the first
 constexpr int IDOK = 1;
+constexpr int IDYES = 6;
+constexpr int IDNO = 7;
 
 class TApplication : public TComponent {
  public:
@@ -45,8 +50,10 @@ class TApplication : public TComponent {
   void Run();
   // The standard error box: error icon, the message, the title as caption, OK.
   void ShowException(const std::exception* E);
-  // A modal box captioned Caption showing Text and an OK button; Flags picks
-  // the icon (MB_ICONERROR or MB_ICONINFORMATION). Returns IDOK once closed.
+  // A modal box captioned Caption showing Text, at the main form's scale.
+  // Flags pick the buttons (MB_OK, MB_YESNO), the default one (MB_DEFBUTTON2)
+  // and the icon (MB_ICONERROR, MB_ICONQUESTION, MB_ICONINFORMATION). Returns
+  // the button pressed: IDOK, IDYES or IDNO (also Escape in a Yes/No box).
   int MessageBox(const AnsiString& Text, const AnsiString& Caption, int Flags);
   // Shows the exception being handled (call from a catch block).
   void HandleException(TObject* Sender);

@@ -26,10 +26,14 @@ AnsiString& LastChoiceFolder() {
   return folder;
 }
 
-AnsiString CurrentDirectory() {
+bool IsFolder(const AnsiString& path) {
   std::error_code error;
-  fs::path current = fs::current_path(error);
-  return error ? AnsiString(".") : current.string();
+  return !path.empty() && fs::is_directory(path, error);
+}
+
+AnsiString HomeFolder() {
+  const char* home = std::getenv("HOME");
+  return home ? AnsiString(home) : AnsiString();
 }
 
 // As the system's dialog does, the current directory follows the user's choice.
@@ -45,10 +49,10 @@ TOpenDialog::TOpenDialog(TComponent* AOwner) : TComponent(AOwner) {}
 
 AnsiString TOpenDialog::StartDirectory() const {
   if (!InitialDir.empty()) return InitialDir;
-  if (ForceCurrentDirectory) return CurrentDirectory();
-  if (!LastChoiceFolder().empty()) return LastChoiceFolder();
-  const char* home = std::getenv("HOME");
-  return home && *home ? AnsiString(home) : CurrentDirectory();
+  if (ForceCurrentDirectory && IsFolder(GetCurrentDir())) return GetCurrentDir();
+  if (IsFolder(LastChoiceFolder())) return LastChoiceFolder();
+  if (IsFolder(HomeFolder())) return HomeFolder();
+  return IsFolder(GetCurrentDir()) ? GetCurrentDir() : AnsiString("/");
 }
 
 AnsiString TOpenDialog::FullPath(const AnsiString& name) const {
@@ -67,13 +71,17 @@ AnsiString TOpenDialog::Refusal(const AnsiString& path) const {
   return "";
 }
 
+AnsiString TOpenDialog::ChosenPath(const AnsiString& name) const {
+  fs::path chosen = FullPath(name);
+  if (!DefaultExt.empty() && !chosen.has_extension()) chosen += "." + DefaultExt;
+  return chosen.string();
+}
+
 bool TOpenDialog::Execute() {
   const TOpenDialogHook& hook = InstalledHook();
   const TOpenDialogAnswer answer = hook ? hook(*this) : RunFileChooser(*this);
   if (!answer || answer->empty()) return false;
-  fs::path chosen = FullPath(*answer);
-  if (!DefaultExt.empty() && !chosen.has_extension()) chosen += "." + DefaultExt;
-  const AnsiString path = chosen.string();
+  const AnsiString path = ChosenPath(*answer);
   if (!Refusal(path).empty()) return false;
   FileName = path;
   const AnsiString folder = fs::path(path).parent_path().string();

@@ -14,11 +14,12 @@
 extern bool ForceCurrentDirectory;
 
 enum TOpenOption : unsigned {
-  ofHideReadOnly = 1,   // no "open as read-only" check box (this chooser never has one)
-  ofEnableSizing = 2,   // the dialog window can be resized
-  ofFileMustExist = 4,  // only the name of an existing file is accepted
-  ofPathMustExist = 8,  // only a name in an existing folder is accepted
-  ofNoChangeDir = 16,   // a confirmed choice leaves the current directory alone
+  ofHideReadOnly = 1,      // no "open as read-only" check box (this chooser never has one)
+  ofEnableSizing = 2,      // the dialog window can be resized
+  ofFileMustExist = 4,     // only the name of an existing file is accepted
+  ofPathMustExist = 8,     // only a name in an existing folder is accepted
+  ofNoChangeDir = 16,      // a confirmed choice leaves the current directory alone
+  ofOverwritePrompt = 32,  // the name of an existing file is taken only once the user agrees to replace it
 };
 using TOpenOptions = unsigned;
 
@@ -53,15 +54,20 @@ class TOpenDialog : public TComponent {
   // The folder the dialog opens in: InitialDir if set; otherwise the current
   // directory under ForceCurrentDirectory; otherwise the folder of this
   // process's last confirmed choice, or the user's home folder before any.
+  // A folder that no longer exists is passed over for the next one.
   AnsiString StartDirectory() const;
   // A chosen name as a full path: a relative one is taken in StartDirectory.
   AnsiString FullPath(const AnsiString& name) const;
+  // A chosen name as the path the dialog confirms: its full path, with
+  // DefaultExt added when it has no extension.
+  AnsiString ChosenPath(const AnsiString& name) const;
   // Why the dialog would refuse a chosen path under Options; empty if it accepts it.
   AnsiString Refusal(const AnsiString& path) const;
 };
 
 // Lets the user choose a name to save a file under: the chooser takes a name
-// that does not exist yet (unless ofFileMustExist is set).
+// that does not exist yet (unless ofFileMustExist is set), and with
+// ofOverwritePrompt asks before it takes the name of an existing file.
 class TSaveDialog : public TOpenDialog {
  public:
   explicit TSaveDialog(TComponent* AOwner) : TOpenDialog(AOwner) {}
@@ -74,7 +80,8 @@ using TOpenDialogAnswer = std::optional<AnsiString>;
 // A stand-in for the user: while installed, every Execute asks it instead of
 // showing a window. It sees the dialog as set up (Title, Filter, FileName,
 // Options, StartDirectory). A relative answer is taken relative to the start
-// directory; an answer the dialog refuses counts as a cancelled dialog.
+// directory; an answer the dialog refuses counts as a cancelled dialog. An
+// answer is the user's last word: under ofOverwritePrompt nothing more is asked.
 using TOpenDialogHook = std::function<TOpenDialogAnswer(const TOpenDialog& dialog)>;
 // Installs a hook (an empty one removes it) and returns the one it replaces.
 TOpenDialogHook SetOpenDialogHook(TOpenDialogHook hook);

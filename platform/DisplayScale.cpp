@@ -81,3 +81,20 @@ int DisplayScaleFor(int width, int height) {
   Fl::screen_work_area(x, y, w, h, 0);
   return FittingScale(wanted.scale, width, height, w, h);
 }
+
+namespace {
+
+int& RecordedDialogScale() {
+  static int scale = 0;  // 0: not recorded yet
+  return scale;
+}
+
+}  // namespace
+
+void SetDialogScale(int scale) { RecordedDialogScale() = std::clamp(scale, 1, kMaxDisplayScale); }
+
+int DialogScale() {
+  constexpr int kSmallDialogWidth = 400, kSmallDialogHeight = 200;
+  const int recorded = RecordedDialogScale();
+  return recorded ? recorded : DisplayScaleFor(kSmallDialogWidth, kSmallDialogHeight);
+}

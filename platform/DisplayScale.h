@@ -23,3 +23,9 @@ int FittingScale(int wanted, int width, int height, int areaWidth, int areaHeigh
 // what the user asks for (a bad E2PR4_SCALE warned about once per process),
 // limited to what fits the screen's work area.
 int DisplayScaleFor(int width, int height);
+
+// The scale the program's dialogs and message boxes are drawn at: that of the
+// main form, which the application records once the form has its scale; before
+// that, the scale a small dialog would take on the open display.
+void SetDialogScale(int scale);
+int DialogScale();

@@ -64,7 +64,30 @@ Fl_Font FontFor(const TFont& font) {
   return next++;
 }
 
+bool IsUtf8(const std::string& text) {
+  const auto* at = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* end = at + text.size();
+  while (at < end) {
+    const unsigned char lead = *at++;
+    if (lead < 0x80) continue;
+    // The continuation bytes a lead byte needs, and the range its first one must lie in.
+    int more;
+    unsigned char low = 0x80, high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) more = 1;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+      more = 2, low = lead == 0xE0 ? 0xA0 : 0x80, high = lead == 0xED ? 0x9F : 0xBF;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+      more = 3, low = lead == 0xF0 ? 0x90 : 0x80, high = lead == 0xF4 ? 0x8F : 0xBF;
+    else return false;
+    if (end - at < more || *at < low || *at > high) return false;
+    for (++at, --more; more > 0; --more, ++at)
+      if ((*at & 0xC0) != 0x80) return false;
+  }
+  return true;
+}
+
 std::string AnsiToUtf8(const AnsiString& text) {
+  if (IsUtf8(text)) return text;
   std::string out;
   out.reserve(text.size() * 2);
   for (unsigned char ch : text) {

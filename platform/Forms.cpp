@@ -14,6 +14,7 @@
 #include "platform/FltkSupport.h"
 #include "platform/FormSurface.h"
 #include "platform/FormWindow.h"
+#include "platform/FrameExtents.h"
 #include "platform/GraphicsProperties.h"
 
 namespace {
@@ -60,6 +61,7 @@ TForm::TForm(TComponent* AOwner, const TFormClass& formClass) : TControlContaine
 }
 
 TForm::~TForm() {
+  frameKeeper_.reset();
   DestroyComponents();
   canvas_.reset();
   surface_.reset();
@@ -166,7 +168,8 @@ void TForm::PlaceOnDesktop() {
 }
 
 void TForm::Show() {
-  if (!placed_) {
+  const bool first = !placed_;
+  if (first) {
     // The surface exists before the first paint, so nothing drawn is lost.
     GetCanvas();
     ApplyWindowStyle();
@@ -175,6 +178,9 @@ void TForm::Show() {
     placed_ = true;
   }
   window_->show();
+  // A centred window keeps its whole frame on the screen, once the window
+  // manager says how large the frame is.
+  if (first && Position != poDesigned) frameKeeper_ = std::make_unique<TFrameKeeper>(*window_);
   FocusFirstControl();
 }
 
@@ -199,7 +205,8 @@ bool TForm::ShortCutPressed(TShortCut key) {
 
 std::unique_ptr<TBitmap> TForm::GetFormImage() const {
   GetCanvas();  // the surface exists from here on
-  const int width = std::max(1, clientWidth_), height = std::max(1, clientHeight_);
+  // The window shows the client area at its scale: the picture has that size.
+  const int width = scale_ * std::max(1, clientWidth_), height = scale_ * std::max(1, clientHeight_);
   Fl_Offscreen target = fl_create_offscreen(width, height);
   fl_begin_offscreen(target);
   window_->DrawClientArea();

@@ -21,6 +21,7 @@ struct TIconImage {
 };
 class TFormWindow;
 class TFormSurface;
+class TFrameKeeper;
 
 enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog };
 enum TPosition { poDesigned, poDesktopCenter, poScreenCenter };
@@ -80,7 +81,7 @@ class TForm : public TControlContainer {
   void Close();
   // The client area as the window shows it (its surface with the controls on
   // it), drawn afresh: also right while the window is covered or minimised.
-  // A new 24-bit bitmap of ClientWidth x ClientHeight.
+  // A new 24-bit bitmap of ClientWidth x ClientHeight times Scale().
   std::unique_ptr<TBitmap> GetFormImage() const;
 
   // Asked for every key combination that no control of the form took; returns
@@ -116,6 +117,7 @@ class TForm : public TControlContainer {
   mutable std::unique_ptr<TFormSurface> surface_;
   mutable std::unique_ptr<TCanvas> canvas_;
   std::unique_ptr<TLayoutReader> reader_;
+  std::unique_ptr<TFrameKeeper> frameKeeper_;
   TWindowIdentity identity_;
   bool placed_ = false;
   int scale_ = 1;

@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -176,4 +178,10 @@ AnsiString FormatFloat(const AnsiString& format, double value, const TFormatSett
   // A value that rounds to zero loses its sign.
   if (sign && text.find_first_of("123456789") != AnsiString::npos) text.insert(text.begin(), '-');
   return text;
+}
+
+AnsiString GetCurrentDir() {
+  std::error_code error;
+  const std::filesystem::path current = std::filesystem::current_path(error);
+  return error ? AnsiString() : current.string();
 }

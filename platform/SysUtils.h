@@ -29,6 +29,10 @@ class EInvalidGraphicOperation : public Exception {
   using Exception::Exception;
 };
 
+// The process's current directory; empty when it has none any more (the
+// folder was removed while the process was in it).
+AnsiString GetCurrentDir();
+
 // The user's decimal separator, read once from the locale settings (LC_ALL,
 // LC_NUMERIC, LANG) without changing the process's own C locale.
 char DecimalSeparator();

@@ -4,7 +4,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/RunText.h"
@@ -14,8 +13,11 @@
 #include "testkit/RunningProgram.h"
 #include "testkit/harness/GuiTest.h"
 #include "tests/files/ScratchFolder.h"
+#include "tests/gui/SavingSteps.h"
 
 using namespace guitest;
+using saving::AcceptSaveDialog;
+using saving::ReadPicture;
 namespace fs = std::filesystem;
 
 namespace {
@@ -36,36 +38,6 @@ void Press(const RunningProgram& program, int runsAfter) {
 void KeyThenPress(const RunningProgram& program, const std::string& key) {
   program.window.key(key);
   Press(program, 1);
-}
-
-// Waits until the window's picture stays the same for a while: a key press
-// shows the button down for a moment after the run is drawn.
-void WaitUntilSettled(const RunningProgram& program) {
-  const Rect client = program.window.geometry();
-  Image last = program.window.grab({0, 0, client.width, client.height});
-  waitUntil("the window's picture to settle", program.server.timeout(), [&] {
-    std::this_thread::sleep_for(Millis{250});
-    Image now = program.window.grab({0, 0, client.width, client.height});
-    const bool same = CountDifferences(now, last) == 0;
-    last = std::move(now);
-    return same;
-  });
-}
-
-// Answers the save dialog with its proposal.
-void AcceptSaveDialog(const RunningProgram& program) {
-  const ClientWindow dialog = program.server.waitForWindow("Save Picture");
-  dialog.waitUntilViewable();
-  dialog.focus();
-  dialog.key("Return");
-  dialog.waitUntilGone();
-}
-
-// A PNG file as RGB pixels, decoded by ImageMagick.
-Image ReadPicture(const XServer& server, const fs::path& png) {
-  const fs::path ppm = server.scratchDir() / "picture.ppm";
-  server.runTool({kImageMagickConvert, "png:" + png.string(), "-alpha", "off", "-depth", "8", "ppm:" + ppm.string()});
-  return Image::readPpm(ppm);
 }
 
 // What another client reads from a selection; nothing when no program offers it.
@@ -91,7 +63,7 @@ TEST(WindowKeys, CtrlSSavesTheClientAreaAsCapturedEvenWhileTheWindowIsCovered) {
   RunningProgram program = StartedIn(folder.path());
   program.window.focus();
   Press(program, 1);
-  WaitUntilSettled(program);
+  saving::WaitUntilSettled(program.window, program.server);
   const Image shown = program.window.capture("window.png");
 
   // Another client's window over the whole client area: a grab of the screen would show it.
@@ -105,7 +77,7 @@ TEST(WindowKeys, CtrlSSavesTheClientAreaAsCapturedEvenWhileTheWindowIsCovered) {
 
   program.window.focus();
   program.window.key("ctrl+s");
-  AcceptSaveDialog(program);
+  AcceptSaveDialog(program.server);
   const fs::path saved = folder / "e2pr4sim-run-1.png";
   waitUntil("the saved picture", program.server.timeout(), [&] { return fs::exists(saved); });
   EXPECT_EQ(Listing(folder.path()), std::set<std::string>{"e2pr4sim-run-1.png"}) << "no temporary file is left";
@@ -129,12 +101,12 @@ TEST(WindowKeys, CtrlSWhileMinimisedSavesTheWindowAsItShowsWithoutTheFocus) {
   const ClientWindow logo = program.server.waitForWindow("xlogo");
   logo.waitUntilViewable();
   logo.focus();
-  WaitUntilSettled(program);
+  saving::WaitUntilSettled(program.window, program.server);
   const Image shown = program.window.capture("window-unfocused.png");
 
   program.window.minimize();
   program.server.runTool({"xdotool", "key", "--window", program.window.idText(), "ctrl+s"});
-  AcceptSaveDialog(program);
+  AcceptSaveDialog(program.server);
   const fs::path saved = folder / "e2pr4sim-run-1.png";
   waitUntil("the saved picture", program.server.timeout(), [&] { return fs::exists(saved); });
   fs::copy_file(saved, program.server.artifactsDir() / "saved.png", fs::copy_options::overwrite_existing);
@@ -149,7 +121,7 @@ TEST(WindowKeys, SavingIntoAReadOnlyFolderShowsTheErrorBoxAndTheProgramGoesOn) {
   RunningProgram program = StartedIn(folder.path());
   program.window.focus();
   program.window.key("ctrl+s");
-  AcceptSaveDialog(program);
+  AcceptSaveDialog(program.server);
   const ClientWindow box = program.server.waitForWindow("e2pr4sim");
   box.waitUntilViewable();
   box.capture("error-box.png");

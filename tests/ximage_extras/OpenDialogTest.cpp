@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "platform/Dialogs.h"
 #include "tests/files/ScratchFolder.h"
@@ -41,6 +43,24 @@ TEST_F(OpenDialog, StartsInInitialDirElseTheCurrentDirectoryWhenForcedElseWhereT
   EXPECT_EQ(dialog.StartDirectory(), current.string());
   dialog.InitialDir = (dir / "given").string();
   EXPECT_EQ(dialog.StartDirectory(), (dir / "given").string());
+}
+
+TEST_F(OpenDialog, AFolderRemovedSinceIsPassedOverForTheHomeFolder) {
+  const fs::path home = dir.MakeFolder("home"), gone = dir.MakeFolder("gone");
+  const char* savedHome = std::getenv("HOME");
+  const std::string previousHome = savedHome ? savedHome : "";
+  ::setenv("HOME", home.c_str(), 1);
+  answers.Choose((gone / "x.pal").string());
+  ASSERT_TRUE(dialog.Execute());  // the current directory follows, into "gone"
+  fs::remove_all(gone);
+  EXPECT_EQ(GetCurrentDir(), "") << "a removed current directory has no name";
+  for (const bool forced : {false, true}) {
+    ForceCurrentDirectory = forced;
+    EXPECT_EQ(dialog.StartDirectory(), home.string()) << "forced " << forced;
+    EXPECT_EQ(dialog.FullPath("x.pal"), (home / "x.pal").string()) << "forced " << forced;
+  }
+  if (savedHome) ::setenv("HOME", previousHome.c_str(), 1);
+  else ::unsetenv("HOME");
 }
 
 TEST_F(OpenDialog, AConfirmedNameBecomesAFullPathAndTheCurrentDirectoryFollowsIt) {
@@ -115,6 +135,7 @@ TEST_F(OpenDialog, ASaveDialogAddsItsDefaultExtensionOnlyToANameWithoutOne) {
     ASSERT_TRUE(save.Execute()) << c.chosen;
     EXPECT_EQ(save.FileName, (dir / c.saved).string()) << c.chosen;
   }
+  EXPECT_EQ(save.ChosenPath("picture"), (dir / "picture.png").string()) << "as the chooser confirms a typed name";
   EXPECT_EQ(save.DefaultTitle(), "Save As");
   EXPECT_EQ(dialog.DefaultTitle(), "Open");
 }
