@@ -1,0 +1,34 @@
+#include "platform/ChunkMask.h"
+
+#include <bit>
+
+TChunkMask::TChunkMask(int width, int height)
+    : width_(std::max(0, width)),
+      wordsPerRow_((width_ + 64 * kChunk - 1) / (64 * kChunk)),
+      bits_(static_cast<std::size_t>(wordsPerRow_) * std::max(0, height)) {}
+
+void TChunkMask::Mark(int row, int left, int right) {
+  if (left >= right) return;
+  std::uint64_t* words = &bits_[static_cast<std::size_t>(row) * wordsPerRow_];
+  for (int chunk = left / kChunk; chunk <= (right - 1) / kChunk; ++chunk)
+    words[chunk / 64] |= std::uint64_t{1} << (chunk % 64);
+  any_ = true;
+}
+
+void TChunkMask::Clear() {
+  if (!any_) return;
+  std::fill(bits_.begin(), bits_.end(), 0);
+  any_ = false;
+}
+
+int TChunkMask::Next(int row, int from, bool set) const {
+  const int chunks = Chunks();
+  const std::uint64_t* words = &bits_[static_cast<std::size_t>(row) * wordsPerRow_];
+  for (int chunk = from; chunk < chunks;) {
+    // The word's bits from `chunk` on, inverted when looking for a clear one.
+    const std::uint64_t bits = (set ? words[chunk / 64] : ~words[chunk / 64]) >> (chunk % 64);
+    if (bits != 0) return std::min(chunks, chunk + std::countr_zero(bits));
+    chunk = (chunk / 64 + 1) * 64;
+  }
+  return chunks;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// Platform-internal: a bit for every chunk of kChunk pixels of every row of a
+// picture, to keep track of which parts of it changed.
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+class TChunkMask {
+ public:
+  static constexpr int kChunk = 8;
+
+  TChunkMask(int width, int height);
+
+  // Sets the chunks that columns [left, right) of the row touch.
+  void Mark(int row, int left, int right);
+  bool Any() const { return any_; }
+  void Clear();
+  // Calls visit(left, right) for every run of set chunks of the row, left to
+  // right, cut off at the picture's width.
+  template <class Visit>
+  void ForEachRun(int row, Visit visit) const {
+    const int chunks = Chunks();
+    for (int start = Next(row, 0, true); start < chunks;) {
+      const int end = Next(row, start, false);
+      visit(start * kChunk, std::min(end * kChunk, width_));
+      start = Next(row, end, true);
+    }
+  }
+
+ private:
+  int Chunks() const { return (width_ + kChunk - 1) / kChunk; }
+  // The first chunk at or after `from` whose bit is `set`; the row's chunk count when none.
+  int Next(int row, int from, bool set) const;
+
+  int width_;
+  int wordsPerRow_;
+  std::vector<std::uint64_t> bits_;  // wordsPerRow_ words a row
+  bool any_ = false;
+};
