@@ -10,8 +10,12 @@ TChunkMask::TChunkMask(int width, int height)
 void TChunkMask::Mark(int row, int left, int right) {
   if (left >= right) return;
   std::uint64_t* words = &bits_[static_cast<std::size_t>(row) * wordsPerRow_];
-  for (int chunk = left / kChunk; chunk <= (right - 1) / kChunk; ++chunk)
-    words[chunk / 64] |= std::uint64_t{1} << (chunk % 64);
+  const int first = left / kChunk, last = (right - 1) / kChunk;
+  // Whole words at a time: a bitmap's first show marks every chunk of its rows.
+  for (int word = first / 64; word <= last / 64; ++word) {
+    const int from = std::max(first, word * 64) % 64, to = std::min(last, word * 64 + 63) % 64;
+    words[word] |= (~std::uint64_t{0} >> (63 - to)) & (~std::uint64_t{0} << from);
+  }
   any_ = true;
 }
 
