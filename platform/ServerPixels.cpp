@@ -87,6 +87,13 @@ void ConvertIndexedScaledRow(const std::uint8_t* indices, int count, int scale, 
     for (int i = 0; i < count; ++i, out += 4) std::memcpy(out, &palette[indices[i]], 4);
     return;
   }
+  if (bytesPerPixel == 4 && scale == 2) {
+    for (int i = 0; i < count; ++i, out += 8) {
+      const std::uint64_t pair = palette[indices[i]] * std::uint64_t{0x100000001};
+      std::memcpy(out, &pair, 8);
+    }
+    return;
+  }
   if (bytesPerPixel == 4) {
     for (int i = 0; i < count; ++i) {
       const std::uint32_t pixel = palette[indices[i]];

@@ -304,11 +304,13 @@ TEST(ImagePictureDifferential, ServerCopyOfChangesEqualsItsSlowTwin) {
   constexpr int kTrials = 60, kStepsPerTrial = 40;
   for (unsigned seed = 1; seed <= kTrials; ++seed) {
     Scene scene(seed);
-    const ServerFormat& chosen = kServerFormats[Uniform(scene.random, 0, std::size(kServerFormats) - 1)];
+    // Every format at every scale, each several times over the trials.
+    const ServerFormat& chosen = kServerFormats[seed % std::size(kServerFormats)];
     const auto format = TServerPixelFormat::FromMasks(chosen.red, chosen.green, chosen.blue, chosen.bitsPerPixel,
                                                       chosen.mostSignificantFirst);
     ASSERT_TRUE(format) << chosen.name;
-    const int scale = Uniform(scene.random, 1, 3), padding = Uniform(scene.random, 0, 5);
+    const int scale = 1 + static_cast<int>(seed / std::size(kServerFormats) % 3);
+    const int padding = Uniform(scene.random, 0, 5);
     ServerImage fast(scene.picture, *format, scale, padding);
     TServerPictureCopy copy;
     for (int stepNumber = 0; stepNumber < kStepsPerTrial; ++stepNumber) {
