@@ -9,14 +9,6 @@
 #include "platform/ImagePicture.h"
 #include "platform/ServerPixels.h"
 
-// The rows of an image in the server's format, s times the picture's size.
-struct TServerImageRows {
-  std::uint8_t* data = nullptr;
-  int bytesPerLine = 0;
-  TServerPixelFormat format{};
-  int scale = 1;
-};
-
 class TServerPictureCopy {
  public:
   // Copies the runs of chunks the picture changed since it last forgot its

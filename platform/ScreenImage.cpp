@@ -9,7 +9,6 @@
 #include <sys/shm.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/FltkSupport.h"
 

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "platform/PictureServerCopy.h"
 #include "platform/ServerPixels.h"
 
 struct _XImage;

@@ -23,6 +23,15 @@ struct TServerPixelFormat {
   std::uint32_t Pixel(std::uint8_t r, std::uint8_t g, std::uint8_t b) const;
 };
 
+// The rows of an image in the server's format that shows a picture at a
+// scale, each of the picture's pixels as a scale x scale block.
+struct TServerImageRows {
+  std::uint8_t* data = nullptr;
+  int bytesPerLine = 0;
+  TServerPixelFormat format{};
+  int scale = 1;
+};
+
 // Writes `count` RGB pixels (three bytes each) in the server's format, each
 // repeated `scale` times along the row: count * scale pixels at `out`.
 void ConvertScaledRow(const std::uint8_t* rgb, int count, int scale, const TServerPixelFormat& format,
