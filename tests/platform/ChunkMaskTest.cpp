@@ -1,0 +1,57 @@
+// Which runs of chunks a mark sets: every chunk the columns touch and no
+// other, whether the columns lie in one 64-chunk word or cross words.
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "platform/ChunkMask.h"
+
+namespace {
+
+using Runs = std::vector<std::pair<int, int>>;
+
+struct MarkCase {
+  const char* name;
+  int width;
+  Runs marks;     // columns [left, right) marked on row 1, in turn
+  Runs expected;  // the runs row 1 reports
+};
+
+void PrintTo(const MarkCase& c, std::ostream* out) { *out << c.name; }
+
+class ChunkMaskMarks : public ::testing::TestWithParam<MarkCase> {};
+
+TEST_P(ChunkMaskMarks, SetsTheChunksTheColumnsTouchAndNoOthers) {
+  const MarkCase& c = GetParam();
+  TChunkMask mask(c.width, 3);
+  for (auto [left, right] : c.marks) mask.Mark(1, left, right);
+  Runs runs;
+  mask.ForEachRun(1, [&](int left, int right) { runs.emplace_back(left, right); });
+  EXPECT_EQ(runs, c.expected);
+  for (int row : {0, 2}) {
+    int count = 0;
+    mask.ForEachRun(row, [&](int, int) { ++count; });
+    EXPECT_EQ(count, 0) << "row " << row << " untouched";
+  }
+  EXPECT_EQ(mask.Any(), !c.expected.empty());
+  mask.Clear();
+  EXPECT_FALSE(mask.Any());
+  mask.ForEachRun(1, [&](int left, int right) { ADD_FAILURE() << "run " << left << ".." << right << " after Clear"; });
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChunkMaskMarks,
+    ::testing::Values(MarkCase{"InsideOneChunk", 100, {{3, 5}}, {{0, 8}}},
+                      MarkCase{"AcrossAChunkEdge", 100, {{7, 9}}, {{0, 16}}},
+                      MarkCase{"EmptyMarksNothing", 100, {{40, 40}}, {}},
+                      MarkCase{"TwoApart", 100, {{8, 16}, {40, 41}}, {{8, 16}, {40, 48}}},
+                      MarkCase{"CutAtTheWidth", 100, {{90, 100}}, {{88, 100}}},
+                      MarkCase{"OneWholeWord", 1100, {{0, 512}}, {{0, 512}}},
+                      MarkCase{"AcrossAWordEdge", 1100, {{500, 530}}, {{496, 536}}},
+                      MarkCase{"ThreeWords", 1100, {{0, 1100}}, {{0, 1100}}},
+                      MarkCase{"LastChunkOfAWordAndFirstOfTheNext", 1100, {{504, 512}, {512, 513}}, {{504, 520}}}),
+    [](const ::testing::TestParamInfo<MarkCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
