@@ -14,6 +14,17 @@ class TChunkMask {
 
   // Sets the chunks that columns [left, right) of the row touch.
   void Mark(int row, int left, int right);
+  // Sets chunk first + k of the row for every set bit k of `chunks`.
+  void MarkChunks(int row, int first, std::uint8_t chunks) {
+    if (chunks == 0) return;
+    std::uint64_t* words = &bits_[static_cast<std::size_t>(row) * wordsPerRow_];
+    const int shift = first % 64;
+    words[first / 64] |= std::uint64_t{chunks} << shift;
+    // The bits past the word's end go to the next one (chunks past the width never come).
+    if (const std::uint64_t rest = shift > 56 ? std::uint64_t{chunks} >> (64 - shift) : 0)
+      words[first / 64 + 1] |= rest;
+    any_ = true;
+  }
   bool Any() const { return any_; }
   void Clear();
   // Calls visit(left, right) for every run of set chunks of the row, left to

@@ -44,9 +44,11 @@ void ConvertIndexedRow(const std::uint8_t* src, std::uint8_t* dst, int count,
 // Copies the 8-pixel chunks of a row whose indices differ from `seen`, the
 // indices shown last time, into it. The changed chunks of each 64-pixel block
 // are found first without branches: a new curve changes a few scattered chunks
-// in most blocks. Tells `note` (first column, count) of every chunk it copied.
-template <class Note>
-void CopyChangedIndices(const std::uint8_t* src, std::uint8_t* seen, int count, Note note) {
+// in most blocks. Tells `noteBlock` (first column, a bit for each changed chunk
+// of the block) and `noteTail` (first column, count) what it copied.
+template <class NoteBlock, class NoteTail>
+void CopyChangedIndices(const std::uint8_t* src, std::uint8_t* seen, int count, NoteBlock noteBlock,
+                        NoteTail noteTail) {
   int i = 0;
   for (; i + 64 <= count; i += 64) {
     unsigned changed = 0;
@@ -56,17 +58,18 @@ void CopyChangedIndices(const std::uint8_t* src, std::uint8_t* seen, int count, 
       std::memcpy(&before, seen + i + 8 * w, 8);
       changed |= unsigned(now != before) << w;
     }
+    if (changed == 0) continue;
+    noteBlock(i, static_cast<std::uint8_t>(changed));
     for (; changed != 0; changed &= changed - 1) {
       const int at = i + 8 * std::countr_zero(changed);
       std::memcpy(seen + at, src + at, 8);
-      note(at, 8);
     }
   }
   for (; i < count; i += 8) {
     const int n = std::min(8, count - i);
     if (std::memcmp(src + i, seen + i, n) == 0) continue;
     std::memcpy(seen + i, src + i, n);
-    note(i, n);
+    noteTail(i, n);
   }
 }
 
@@ -123,10 +126,18 @@ void TImagePicture::ShowIndexed(int x, int y, const TBitmap& bitmap, const std::
 void TImagePicture::UpdateIndexed(const TBitmap& bitmap) {
   TIndexed& shown = *indexed_;
   const int count = shown.right - shown.left;
+  // On chunk edges, a block's changed chunks are the picture's, marked at once.
+  const bool onChunkEdges = shown.left % kChunk == 0;
   for (int row = shown.top; row < shown.bottom; ++row) {
     const std::uint8_t* src = bitmap.GetScanLine(row - shown.y) + (shown.left - shown.x);
     std::uint8_t* seen = &shown.indices[static_cast<std::size_t>(row - shown.top) * count];
-    CopyChangedIndices(src, seen, count, [&](int at, int n) { Touch(row, shown.left + at, shown.left + at + n); });
+    auto noteBlock = [&](int at, std::uint8_t chunks) {
+      if (onChunkEdges) return TouchChunks(row, (shown.left + at) / kChunk, chunks);
+      for (int k = 0; k < 8; ++k)
+        if (chunks >> k & 1) Touch(row, shown.left + at + k * kChunk, shown.left + at + (k + 1) * kChunk);
+    };
+    CopyChangedIndices(src, seen, count, noteBlock,
+                       [&](int at, int n) { Touch(row, shown.left + at, shown.left + at + n); });
   }
 }
 
@@ -146,9 +157,16 @@ void TImagePicture::DropIndexed() {
   indexed_.reset();
 }
 
+// Until the RGB pixels are first built there is nothing to keep up to date:
+// building them converts all the indices.
 void TImagePicture::Touch(int row, int left, int right) {
   changed_.Mark(row, left, right);
-  rgbStale_.Mark(row, left, right);
+  if (!rgb_.empty()) rgbStale_.Mark(row, left, right);
+}
+
+void TImagePicture::TouchChunks(int row, int first, std::uint8_t chunks) {
+  changed_.MarkChunks(row, first, chunks);
+  if (!rgb_.empty()) rgbStale_.MarkChunks(row, first, chunks);
 }
 
 const std::uint8_t* TImagePicture::Pixels() const {
@@ -159,21 +177,23 @@ const std::uint8_t* TImagePicture::Pixels() const {
       rgb_[i + 1] = background_.g;
       rgb_[i + 2] = background_.b;
     }
-  }
-  if (indexed_ && rgbStale_.Any()) {
-    const TIndexedArea area = *IndexedArea();
-    for (int row = area.top; row < area.bottom; ++row)
+    if (const auto area = IndexedArea())
+      for (int row = area->top; row < area->bottom; ++row) ConvertArea(*area, row, area->left, area->right);
+  } else if (const auto area = IndexedArea(); area && rgbStale_.Any()) {
+    for (int row = area->top; row < area->bottom; ++row)
       rgbStale_.ForEachRun(row, [&](int left, int right) {
         // A chunk may reach past the bitmap's edge: what lies there is valid already.
-        left = std::max(left, area.left);
-        right = std::min(right, area.right);
-        if (left < right)
-          ConvertIndexedRow(area.At(left, row), &rgb_[(static_cast<std::size_t>(row) * width_ + left) * 3],
-                            right - left, *area.colours);
+        ConvertArea(*area, row, std::max(left, area->left), std::min(right, area->right));
       });
   }
   rgbStale_.Clear();
   return rgb_.data();
+}
+
+void TImagePicture::ConvertArea(const TIndexedArea& area, int row, int left, int right) const {
+  if (left < right)
+    ConvertIndexedRow(area.At(left, row), &rgb_[(static_cast<std::size_t>(row) * width_ + left) * 3], right - left,
+                      *area.colours);
 }
 
 TRgb TImagePicture::Pixel(int x, int y) const {

@@ -78,7 +78,11 @@ class TImagePicture : public TCanvasSurface {
   void ShowRgb(int x, int y, const TBitmap& bitmap);
   // Makes the RGB pixels the whole truth, for drawing that writes them directly.
   void DropIndexed();
+  // Notes a change of the columns, or of the chunks from `first` on that `chunks` has bits for.
   void Touch(int row, int left, int right);
+  void TouchChunks(int row, int first, std::uint8_t chunks);
+  // Builds columns [left, right) of the row's RGB pixels from the indices.
+  void ConvertArea(const TIndexedArea& area, int row, int left, int right) const;
   // Copies the area from the current off-screen buffer into the picture.
   void ReadBack(int x, int y, int width, int height);
 
@@ -86,8 +90,8 @@ class TImagePicture : public TCanvasSurface {
   TRgb background_;
   std::optional<TIndexed> indexed_;
   TChunkMask changed_;
-  // Built on first use; where the indexed bitmap lies, valid except in the
-  // chunks of rgbStale_.
+  // Built on first use; from then on, where the indexed bitmap lies, valid
+  // except in the chunks of rgbStale_.
   mutable std::vector<std::uint8_t> rgb_;
   mutable TChunkMask rgbStale_;
 };
