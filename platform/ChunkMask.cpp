@@ -34,15 +34,3 @@ void TChunkMask::Clear() {
   std::fill(bits_.begin(), bits_.end(), 0);
   any_ = false;
 }
-
-int TChunkMask::Next(int row, int from, bool set) const {
-  const int chunks = Chunks();
-  const std::uint64_t* words = &bits_[static_cast<std::size_t>(row) * wordsPerRow_];
-  for (int chunk = from; chunk < chunks;) {
-    // The word's bits from `chunk` on, inverted when looking for a clear one.
-    const std::uint64_t bits = (set ? words[chunk / 64] : ~words[chunk / 64]) >> (chunk % 64);
-    if (bits != 0) return std::min(chunks, chunk + std::countr_zero(bits));
-    chunk = (chunk / 64 + 1) * 64;
-  }
-  return chunks;
-}

@@ -3,6 +3,7 @@
 // picture, to keep track of which parts of it changed.
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -42,7 +43,17 @@ class TChunkMask {
  private:
   int Chunks() const { return (width_ + kChunk - 1) / kChunk; }
   // The first chunk at or after `from` whose bit is `set`; the row's chunk count when none.
-  int Next(int row, int from, bool set) const;
+  int Next(int row, int from, bool set) const {
+    const int chunks = Chunks();
+    const std::uint64_t* words = &bits_[static_cast<std::size_t>(row) * wordsPerRow_];
+    for (int chunk = from; chunk < chunks;) {
+      // The word's bits from `chunk` on, inverted when looking for a clear one.
+      const std::uint64_t bits = (set ? words[chunk / 64] : ~words[chunk / 64]) >> (chunk % 64);
+      if (bits != 0) return std::min(chunks, chunk + std::countr_zero(bits));
+      chunk = (chunk / 64 + 1) * 64;
+    }
+    return chunks;
+  }
 
   int width_;
   int wordsPerRow_;
