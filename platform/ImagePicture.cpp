@@ -109,10 +109,11 @@ void TImagePicture::DrawBitmap(int x, int y, const TBitmap& bitmap) {
 }
 
 void TImagePicture::ShowIndexed(int x, int y, const TBitmap& bitmap, const std::array<std::uint32_t, 256>& colours) {
-  // What the last bitmap showed stays where the new one does not cover it.
-  if (indexed_) DropIndexed();
   const int x0 = std::max(0, x), x1 = std::min(width_, x + bitmap.GetWidth());
   const int y0 = std::max(0, y), y1 = std::min(height_, y + bitmap.GetHeight());
+  // What the last bitmap showed stays where the new one does not cover it.
+  if (indexed_ && (x0 > indexed_->left || x1 < indexed_->right || y0 > indexed_->top || y1 < indexed_->bottom))
+    DropIndexed();
   indexed_ = TIndexed{&bitmap, x, y, bitmap.GetWidth(), bitmap.GetHeight(), x0, y0, x1, y1, colours, {}};
   const int count = x1 - x0;
   indexed_->indices.resize(static_cast<std::size_t>(count) * (y1 - y0));
