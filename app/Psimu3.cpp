@@ -92,6 +92,17 @@ void PlaceLabels(TForm1& form) {
 
 void DrawBackground() { DrawPlotFrame(Form1->xmg->ScanTable[0]); }
 
+namespace {
+
+// Built by the first run rather than at start-up: the first frame has no
+// curve, and the table's 4800 sines are a sizeable share of a start.
+void EnsurePulseTable() {
+  static const bool built = (BuildPulseTable(pulseTable), true);
+  (void)built;
+}
+
+}  // namespace
+
 TForm1::TForm1(TComponent* Owner) : TForm(Owner, Form1Class()) {}
 
 void TForm1::FormCreate(TObject*) {
@@ -110,7 +121,6 @@ void TForm1::FormCreate(TObject*) {
 
   xmg->Canvas->Draw(0, 0, xmg->Bmp[0]);
 
-  BuildPulseTable(pulseTable);
   PlaceLabels(*this);
   DrawBackground();
   xmg->Canvas->Draw(0, 0, xmg->Bmp[0]);
@@ -121,6 +131,7 @@ void TForm1::FormCreate(TObject*) {
 void TForm1::Button1Click(TObject*) {
   DrawPlotFrame(xmg->ScanTable[0]);
   GenerateRunBits(ProgramGenerator(), rawBits, precodedBits, sampledValues, nrziBits);
+  EnsurePulseTable();
   PrintSequences(Canvas, PlaceOf(xmg), rawBits, precodedBits, nrziBits, sampledValues);
   PlotRunWaveform(xmg->ScanTable[0], precodedBits, pulseTable, waveform);
   xmg->Canvas->Draw(0, 0, xmg->Bmp[0]);

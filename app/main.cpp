@@ -4,13 +4,13 @@
 
 #include <unistd.h>
 
-#include <iostream>
 #include <span>
 
 #include "app/CommandLine.h"
 #include "app/ExportCommand.h"
 #include "app/ProgramIcon.h"
 #include "app/Psimu3.h"
+#include "app/StandardStreams.h"
 #include "app/WindowKeys.h"
 #include "platform/Application.h"
 
@@ -18,9 +18,9 @@ int main(int argc, char** argv) {
   // Help, version and refused arguments are answered before any display is opened.
   const TCommandLine commandLine = ParseCommandLine(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0));
   if (commandLine.Action == TCommandLine::TAction::Export)
-    return RunExport(commandLine.Export, std::cerr, ::isatty(STDERR_FILENO) == 1);
+    return RunExport(commandLine.Export, StandardError(), ::isatty(STDERR_FILENO) == 1);
   if (commandLine.Action != TCommandLine::TAction::ShowWindow)
-    return AnswerCommandLine(commandLine, std::cout, std::cerr);
+    return AnswerCommandLine(commandLine, StandardOutput(), StandardError());
   try {
     Application->Initialize();
     Application->IconImages = ProgramIconImages();

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "platform/ImagePicture.h"
+#include "platform/PictureServerCopy.h"
 #include "platform/ScreenImage.h"
 #include "platform/ServerPixels.h"
 
@@ -49,6 +50,7 @@ class TImageWidget : public Fl_Widget {
   // The next draw makes the server-format copy afresh, for a new picture or scale.
   void DropScreenImage() {
     screen_.reset();
+    copy_ = TServerPictureCopy{};
     triedScreen_ = false;
   }
 
@@ -56,6 +58,7 @@ class TImageWidget : public Fl_Widget {
   TImagePicture* picture_ = nullptr;
   int scale_ = 1;
   std::unique_ptr<TScreenImage> screen_;
+  TServerPictureCopy copy_;
   bool triedScreen_ = false;
 };
 
@@ -79,18 +82,12 @@ void TImageWidget::PictureChanged() {
 }
 
 void TImageWidget::BringScreenImageUpToDate() {
-  const int width = picture_->Width(), stride = width * 3;
   if (!triedScreen_) {
     triedScreen_ = true;
-    screen_ = TScreenImage::Create(width, picture_->Height(), scale_);
-    if (screen_) screen_->Convert(picture_->Pixels(), stride, 0, 0, width, picture_->Height());
-    picture_->ForgetChanges();
-    return;
-  }
-  if (screen_ && picture_->Changed()) {
-    for (int row = 0; row < picture_->Height(); ++row)
-      picture_->ForEachChangedRun(
-          row, [&](int left, int right) { screen_->Convert(picture_->Pixels(), stride, left, row, right, row + 1); });
+    screen_ = TScreenImage::Create(picture_->Width(), picture_->Height(), scale_);
+    if (screen_) copy_.Copy(*picture_, screen_->Rows(), true);
+  } else if (screen_ && picture_->Changed()) {
+    copy_.Copy(*picture_, screen_->Rows(), false);
   }
   picture_->ForgetChanges();
 }

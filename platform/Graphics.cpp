@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <new>
 
 TRgb ColorToRGB(TColor color) {
   if (color < 0) {
@@ -130,7 +131,9 @@ void TBitmap::Reallocate(int width, int height, TPixelFormat format) {
   int bpp = format == pf8bit ? 1 : 3;
   std::size_t stride = (static_cast<std::size_t>(width) * bpp + 3) & ~std::size_t{3};
   std::size_t size = stride * static_cast<std::size_t>(height);
-  auto bits = std::make_unique<std::uint8_t[]>(size);  // zeroed
+  std::unique_ptr<std::uint8_t[], TFreeBits> bits(
+      static_cast<std::uint8_t*>(std::calloc(std::max<std::size_t>(size, 1), 1)));
+  if (!bits) throw std::bad_alloc();
   if (bits_ && format == format_) {
     // Keep the overlapping part of the picture, aligned at the top-left corner.
     int rows = std::min(height, height_), bytes = std::min(static_cast<int>(stride), Stride());

@@ -2,6 +2,7 @@
 // Colours, fonts, brushes, bitmaps and canvases of the class library.
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 
 #include "platform/Classes.h"
@@ -135,7 +136,12 @@ class TBitmap : public TGraphic {
   int height_ = 0;
   TPixelFormat format_ = pfDevice;
   HPALETTE palette_ = nullptr;
-  std::unique_ptr<std::uint8_t[]> bits_;
+  // From calloc: fresh large blocks come zeroed from the system, so the pages
+  // of a buffer not yet drawn on cost no memory.
+  struct TFreeBits {
+    void operator()(std::uint8_t* bits) const { std::free(bits); }
+  };
+  std::unique_ptr<std::uint8_t[], TFreeBits> bits_;
 };
 
 // Where a canvas's drawing lands: a window's retained surface or a picture.

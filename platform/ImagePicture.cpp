@@ -1,22 +1,15 @@
 #include "platform/ImagePicture.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
 
 TImagePicture::TImagePicture(int width, int height, TRgb background)
     : width_(std::max(0, width)),
       height_(std::max(0, height)),
-      rgb_(static_cast<std::size_t>(width_) * height_ * 3),
-      wordsPerRow_((width_ + 64 * kChunk - 1) / (64 * kChunk)),
-      changedChunks_(static_cast<std::size_t>(wordsPerRow_) * height_) {
-  for (std::size_t i = 0; i < rgb_.size(); i += 3) {
-    rgb_[i] = background.r;
-    rgb_[i + 1] = background.g;
-    rgb_[i + 2] = background.b;
-  }
-}
+      background_(background),
+      changed_(width_, height_),
+      rgbStale_(width_, height_) {}
 
 namespace {
 
@@ -48,26 +41,14 @@ void ConvertIndexedRow(const std::uint8_t* src, std::uint8_t* dst, int count,
   for (; i < count; ++i, dst += 3) std::memcpy(dst, &words[src[i]], 3);
 }
 
-// Eight indexed pixels to RGB: their 24 bytes packed into three 64-bit stores.
-inline void ConvertEight(const std::uint8_t* src, std::uint8_t* dst, const std::array<std::uint32_t, 256>& words) {
-  std::uint64_t c[8];
-  for (int k = 0; k < 8; ++k) c[k] = words[src[k]];
-  const std::uint64_t q0 = c[0] | c[1] << 24 | c[2] << 48;
-  const std::uint64_t q1 = c[2] >> 16 | c[3] << 8 | c[4] << 32 | c[5] << 56;
-  const std::uint64_t q2 = c[5] >> 8 | c[6] << 16 | c[7] << 40;
-  std::memcpy(dst, &q0, 8);
-  std::memcpy(dst + 8, &q1, 8);
-  std::memcpy(dst + 16, &q2, 8);
-}
-
-// Converts the 8-pixel chunks of a row whose indices differ from `seen`, the
-// indices converted last time, and records them there. The changed chunks of
-// each 64-pixel block are found first without branches: a new curve changes a
-// few scattered chunks in most blocks. Tells `note` (first column, count) of
-// every chunk it converted.
-template <class Note>
-void ConvertChangedPixels(const std::uint8_t* src, std::uint8_t* seen, std::uint8_t* dst, int count,
-                          const std::array<std::uint32_t, 256>& words, Note note) {
+// Copies the 8-pixel chunks of a row whose indices differ from `seen`, the
+// indices shown last time, into it. The changed chunks of each 64-pixel block
+// are found first without branches: a new curve changes a few scattered chunks
+// in most blocks. Tells `noteBlock` (first column, a bit for each changed chunk
+// of the block) and `noteTail` (first column, count) what it copied.
+template <class NoteBlock, class NoteTail>
+void CopyChangedIndices(const std::uint8_t* src, std::uint8_t* seen, int count, NoteBlock noteBlock,
+                        NoteTail noteTail) {
   int i = 0;
   for (; i + 64 <= count; i += 64) {
     unsigned changed = 0;
@@ -77,19 +58,18 @@ void ConvertChangedPixels(const std::uint8_t* src, std::uint8_t* seen, std::uint
       std::memcpy(&before, seen + i + 8 * w, 8);
       changed |= unsigned(now != before) << w;
     }
+    if (changed == 0) continue;
+    noteBlock(i, static_cast<std::uint8_t>(changed));
     for (; changed != 0; changed &= changed - 1) {
       const int at = i + 8 * std::countr_zero(changed);
-      ConvertEight(src + at, dst + 3 * at, words);
       std::memcpy(seen + at, src + at, 8);
-      note(at, 8);
     }
   }
   for (; i < count; i += 8) {
     const int n = std::min(8, count - i);
     if (std::memcmp(src + i, seen + i, n) == 0) continue;
-    ConvertIndexedRow(src + i, dst + 3 * i, n, words);
     std::memcpy(seen + i, src + i, n);
-    note(i, n);
+    noteTail(i, n);
   }
 }
 
@@ -101,13 +81,18 @@ void ConvertBgrRow(const std::uint8_t* src, std::uint8_t* dst, int count) {
   }
 }
 
+TRgb ColourOfWord(std::uint32_t word) {
+  std::uint8_t rgb[4];
+  std::memcpy(rgb, &word, 4);
+  return {rgb[0], rgb[1], rgb[2]};
+}
+
 }  // namespace
 
-bool TImagePicture::SameAsConverted(int x, int y, const TBitmap& bitmap,
-                                    const std::array<std::uint32_t, 256>& colours) const {
-  return converted_.bitmap == &bitmap && converted_.x == x && converted_.y == y &&
-         converted_.width == bitmap.GetWidth() && converted_.height == bitmap.GetHeight() &&
-         converted_.colours == colours;
+bool TImagePicture::SameAsShown(int x, int y, const TBitmap& bitmap,
+                                const std::array<std::uint32_t, 256>& colours) const {
+  return indexed_ && indexed_->bitmap == &bitmap && indexed_->x == x && indexed_->y == y &&
+         indexed_->width == bitmap.GetWidth() && indexed_->height == bitmap.GetHeight() && indexed_->colours == colours;
 }
 
 void TImagePicture::DrawBitmap(int x, int y, const TBitmap& bitmap) {
@@ -115,50 +100,116 @@ void TImagePicture::DrawBitmap(int x, int y, const TBitmap& bitmap) {
   const int y0 = std::max(0, y), y1 = std::min(height_, y + bitmap.GetHeight());
   if (x0 >= x1 || y0 >= y1) return;
   if (bitmap.GetPixelFormat() != pf8bit) {
-    converted_ = TConverted{};
-    for (int row = y0; row < y1; ++row) {
-      ConvertBgrRow(bitmap.GetScanLine(row - y) + (x0 - x) * 3,
-                    &rgb_[(static_cast<std::size_t>(row) * width_ + x0) * 3], x1 - x0);
-      NoteChange(row, x0, x1);
-    }
+    ShowRgb(x, y, bitmap);
     return;
   }
-  const std::array<std::uint32_t, 256> words = ColourWords(bitmap);
-  const bool incremental = SameAsConverted(x, y, bitmap, words);
-  if (!incremental) converted_ = TConverted{&bitmap, x, y, bitmap.GetWidth(), bitmap.GetHeight(), words, {}};
+  const std::array<std::uint32_t, 256> colours = ColourWords(bitmap);
+  if (SameAsShown(x, y, bitmap, colours)) UpdateIndexed(bitmap);
+  else ShowIndexed(x, y, bitmap, colours);
+}
+
+void TImagePicture::ShowIndexed(int x, int y, const TBitmap& bitmap, const std::array<std::uint32_t, 256>& colours) {
+  const int x0 = std::max(0, x), x1 = std::min(width_, x + bitmap.GetWidth());
+  const int y0 = std::max(0, y), y1 = std::min(height_, y + bitmap.GetHeight());
+  // What the last bitmap showed stays where the new one does not cover it.
+  if (indexed_ && (x0 > indexed_->left || x1 < indexed_->right || y0 > indexed_->top || y1 < indexed_->bottom))
+    DropIndexed();
+  indexed_ = TIndexed{&bitmap, x, y, bitmap.GetWidth(), bitmap.GetHeight(), x0, y0, x1, y1, colours, {}};
   const int count = x1 - x0;
-  converted_.indices.resize(static_cast<std::size_t>(count) * (y1 - y0));
+  indexed_->indices.resize(static_cast<std::size_t>(count) * (y1 - y0));
   for (int row = y0; row < y1; ++row) {
-    const std::uint8_t* src = bitmap.GetScanLine(row - y) + (x0 - x);
-    std::uint8_t* seen = &converted_.indices[static_cast<std::size_t>(row - y0) * count];
-    std::uint8_t* dst = &rgb_[(static_cast<std::size_t>(row) * width_ + x0) * 3];
-    if (!incremental) {
-      ConvertIndexedRow(src, dst, count, words);
-      std::memcpy(seen, src, count);
-      NoteChange(row, x0, x1);
-      continue;
+    std::memcpy(&indexed_->indices[static_cast<std::size_t>(row - y0) * count], bitmap.GetScanLine(row - y) + (x0 - x),
+                count);
+    Touch(row, x0, x1);
+  }
+}
+
+void TImagePicture::UpdateIndexed(const TBitmap& bitmap) {
+  TIndexed& shown = *indexed_;
+  const int count = shown.right - shown.left;
+  // On chunk edges, a block's changed chunks are the picture's, marked at once.
+  const bool onChunkEdges = shown.left % kChunk == 0;
+  for (int row = shown.top; row < shown.bottom; ++row) {
+    const std::uint8_t* src = bitmap.GetScanLine(row - shown.y) + (shown.left - shown.x);
+    std::uint8_t* seen = &shown.indices[static_cast<std::size_t>(row - shown.top) * count];
+    auto noteBlock = [&](int at, std::uint8_t chunks) {
+      if (onChunkEdges) return TouchChunks(row, (shown.left + at) / kChunk, chunks);
+      for (int k = 0; k < 8; ++k)
+        if (chunks >> k & 1) Touch(row, shown.left + at + k * kChunk, shown.left + at + (k + 1) * kChunk);
+    };
+    CopyChangedIndices(src, seen, count, noteBlock,
+                       [&](int at, int n) { Touch(row, shown.left + at, shown.left + at + n); });
+  }
+}
+
+void TImagePicture::ShowRgb(int x, int y, const TBitmap& bitmap) {
+  DropIndexed();
+  const int x0 = std::max(0, x), x1 = std::min(width_, x + bitmap.GetWidth());
+  const int y0 = std::max(0, y), y1 = std::min(height_, y + bitmap.GetHeight());
+  for (int row = y0; row < y1; ++row) {
+    ConvertBgrRow(bitmap.GetScanLine(row - y) + (x0 - x) * 3, &rgb_[(static_cast<std::size_t>(row) * width_ + x0) * 3],
+                  x1 - x0);
+    changed_.Mark(row, x0, x1);
+  }
+}
+
+void TImagePicture::DropIndexed() {
+  Pixels();
+  indexed_.reset();
+}
+
+// Until the RGB pixels are first built there is nothing to keep up to date:
+// building them converts all the indices.
+void TImagePicture::Touch(int row, int left, int right) {
+  changed_.Mark(row, left, right);
+  if (!rgb_.empty()) rgbStale_.Mark(row, left, right);
+}
+
+void TImagePicture::TouchChunks(int row, int first, std::uint8_t chunks) {
+  changed_.MarkChunks(row, first, chunks);
+  if (!rgb_.empty()) rgbStale_.MarkChunks(row, first, chunks);
+}
+
+const std::uint8_t* TImagePicture::Pixels() const {
+  if (rgb_.empty() && width_ > 0 && height_ > 0) {
+    rgb_.resize(static_cast<std::size_t>(width_) * height_ * 3);
+    for (std::size_t i = 0; i < rgb_.size(); i += 3) {
+      rgb_[i] = background_.r;
+      rgb_[i + 1] = background_.g;
+      rgb_[i + 2] = background_.b;
     }
-    ConvertChangedPixels(src, seen, dst, count, words, [&](int at, int n) { NoteChange(row, x0 + at, x0 + at + n); });
+    if (const auto area = IndexedArea())
+      for (int row = area->top; row < area->bottom; ++row) ConvertArea(*area, row, area->left, area->right);
+  } else if (const auto area = IndexedArea(); area && rgbStale_.Any()) {
+    for (int row = area->top; row < area->bottom; ++row)
+      rgbStale_.ForEachRun(row, [&](int left, int right) {
+        // A chunk may reach past the bitmap's edge: what lies there is valid already.
+        ConvertArea(*area, row, std::max(left, area->left), std::min(right, area->right));
+      });
   }
+  rgbStale_.Clear();
+  return rgb_.data();
 }
 
-void TImagePicture::NoteChange(int row, int left, int right) {
-  std::uint64_t* words = &changedChunks_[static_cast<std::size_t>(row) * wordsPerRow_];
-  for (int chunk = left / kChunk; chunk <= (right - 1) / kChunk; ++chunk)
-    words[chunk / 64] |= std::uint64_t{1} << (chunk % 64);
-  changed_ = true;
+void TImagePicture::ConvertArea(const TIndexedArea& area, int row, int left, int right) const {
+  if (left < right)
+    ConvertIndexedRow(area.At(left, row), &rgb_[(static_cast<std::size_t>(row) * width_ + left) * 3], right - left,
+                      *area.colours);
 }
 
-int TImagePicture::NextChunk(int row, int from, bool set) const {
-  const int chunks = (width_ + kChunk - 1) / kChunk;
-  const std::uint64_t* words = &changedChunks_[static_cast<std::size_t>(row) * wordsPerRow_];
-  for (int chunk = from; chunk < chunks;) {
-    // The word's bits from `chunk` on, inverted when looking for a clear one.
-    const std::uint64_t bits = (set ? words[chunk / 64] : ~words[chunk / 64]) >> (chunk % 64);
-    if (bits != 0) return std::min(chunks, chunk + std::countr_zero(bits));
-    chunk = (chunk / 64 + 1) * 64;
-  }
-  return chunks;
+TRgb TImagePicture::Pixel(int x, int y) const {
+  if (const auto area = IndexedArea(); area && area->Holds(y) && x >= area->left && x < area->right)
+    return ColourOfWord((*area->colours)[*area->At(x, y)]);
+  if (rgb_.empty()) return background_;
+  const std::uint8_t* p = &rgb_[(static_cast<std::size_t>(y) * width_ + x) * 3];
+  return {p[0], p[1], p[2]};
+}
+
+std::optional<TImagePicture::TIndexedArea> TImagePicture::IndexedArea() const {
+  if (!indexed_) return std::nullopt;
+  const TIndexed& shown = *indexed_;
+  return TIndexedArea{
+      shown.left, shown.top, shown.right, shown.bottom, shown.indices.data(), shown.right - shown.left, &shown.colours};
 }
 
 TImagePicture::TRowSpan TImagePicture::ChangedSpan(int row) const {
@@ -168,15 +219,4 @@ TImagePicture::TRowSpan TImagePicture::ChangedSpan(int row) const {
     span.right = right;
   });
   return span.left < span.right ? span : TRowSpan{};
-}
-
-void TImagePicture::ForgetChanges() {
-  if (!changed_) return;
-  std::fill(changedChunks_.begin(), changedChunks_.end(), 0);
-  changed_ = false;
-}
-
-TRgb TImagePicture::Pixel(int x, int y) const {
-  const std::uint8_t* p = &rgb_[(static_cast<std::size_t>(y) * width_ + x) * 3];
-  return {p[0], p[1], p[2]};
 }

@@ -42,6 +42,8 @@ void TImagePicture::ReadBack(int x, int y, int width, int height) {
 void TImagePicture::DrawText(int x, int y, const AnsiString& text, const TFont& font, const TBrush& brush) {
   if (width_ == 0 || height_ == 0 || text.empty()) return;
   EnsureDisplay();
+  // The text goes over the RGB pixels, which are all the picture is from here on.
+  DropIndexed();
   TOffscreen offscreen(width_, height_);
   fl_begin_offscreen(offscreen.Get());
   fl_draw_image(rgb_.data(), 0, 0, width_, height_, 3);
@@ -50,12 +52,10 @@ void TImagePicture::DrawText(int x, int y, const AnsiString& text, const TFont& 
   const int y0 = std::max(0, touched.y), y1 = std::min(height_, touched.y + touched.height);
   try {
     if (x0 < x1 && y0 < y1) ReadBack(x0, y0, x1 - x0, y1 - y0);
-    for (int row = y0; row < y1; ++row) NoteChange(row, x0, x1);
+    for (int row = y0; row < y1; ++row) changed_.Mark(row, x0, x1);
   } catch (...) {
     fl_end_offscreen();
     throw;
   }
   fl_end_offscreen();
-  // The next showing of a buffer converts every pixel: the text lies over some.
-  converted_ = TConverted{};
 }

@@ -9,7 +9,6 @@
 #include <sys/shm.h>
 
 #include <cstdlib>
-#include <cstring>
 
 #include "platform/FltkSupport.h"
 
@@ -114,17 +113,9 @@ void TScreenImage::WaitForServerRead() {
   serverReading_ = false;
 }
 
-void TScreenImage::Convert(const std::uint8_t* rgb, int stride, int left, int top, int right, int bottom) {
-  if (left >= right || top >= bottom) return;
+TServerImageRows TScreenImage::Rows() {
   WaitForServerRead();
-  const int bytes = format_.bytesPerPixel, rowBytes = (right - left) * scale_ * bytes;
-  for (int row = top; row < bottom; ++row) {
-    char* first =
-        image_->data + static_cast<std::size_t>(row) * scale_ * image_->bytes_per_line + left * scale_ * bytes;
-    ConvertScaledRow(rgb + static_cast<std::size_t>(row) * stride + left * 3, right - left, scale_, format_,
-                     reinterpret_cast<std::uint8_t*>(first));
-    for (int k = 1; k < scale_; ++k) std::memcpy(first + k * image_->bytes_per_line, first, rowBytes);
-  }
+  return {reinterpret_cast<std::uint8_t*>(image_->data), image_->bytes_per_line, format_, scale_};
 }
 
 void TScreenImage::Put(unsigned long drawable, int x, int y, int left, int top, int right, int bottom) {

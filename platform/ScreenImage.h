@@ -15,7 +15,7 @@ class TScreenImage {
  public:
   enum class TUpload { SharedMemory, Plain };
 
-  // For a width x height RGB picture shown at `scale`; null when the display's
+  // For a width x height picture shown at `scale`; null when the display's
   // visual is not a 16, 24 or 32-bit TrueColor one (or the image cannot be
   // made), where the caller draws through the toolkit instead.
   static std::unique_ptr<TScreenImage> Create(int width, int height, int scale);
@@ -23,9 +23,9 @@ class TScreenImage {
   TScreenImage(const TScreenImage&) = delete;
   TScreenImage& operator=(const TScreenImage&) = delete;
 
-  // Converts columns [left, right) of picture rows [top, bottom) from the RGB
-  // picture (three bytes a pixel, `stride` bytes a row) into the image.
-  void Convert(const std::uint8_t* rgb, int stride, int left, int top, int right, int bottom);
+  // The image's rows, to write into once the server has read what was last
+  // sent from them.
+  TServerImageRows Rows();
   // Sends columns [left, right) of picture rows [top, bottom) to the drawable,
   // the picture's top-left corner at (x, y) there.
   void Put(unsigned long drawable, int x, int y, int left, int top, int right, int bottom);

@@ -68,3 +68,39 @@ void ScaleRgbRow(const std::uint8_t* rgb, int count, int scale, std::uint8_t* ou
   for (int i = 0; i < count; ++i, rgb += 3)
     for (int k = 0; k < scale; ++k, out += 3) std::memcpy(out, rgb, 3);
 }
+
+TServerPalette MakeServerPalette(const std::array<std::uint32_t, 256>& colours, const TServerPixelFormat& format) {
+  TServerPalette palette{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    std::uint8_t rgb[4], stored[4] = {};
+    std::memcpy(rgb, &colours[i], 4);
+    Store(format.Pixel(rgb[0], rgb[1], rgb[2]), format.bytesPerPixel, format.mostSignificantFirst, stored);
+    std::memcpy(&palette[i], stored, 4);
+  }
+  return palette;
+}
+
+void ConvertIndexedScaledRow(const std::uint8_t* indices, int count, int scale, int bytesPerPixel,
+                             const TServerPalette& palette, std::uint8_t* out) {
+  // The common case, 32-bit pixels, stores whole words.
+  if (bytesPerPixel == 4 && scale == 1) {
+    for (int i = 0; i < count; ++i, out += 4) std::memcpy(out, &palette[indices[i]], 4);
+    return;
+  }
+  if (bytesPerPixel == 4 && scale == 2) {
+    for (int i = 0; i < count; ++i, out += 8) {
+      const std::uint64_t pair = palette[indices[i]] * std::uint64_t{0x100000001};
+      std::memcpy(out, &pair, 8);
+    }
+    return;
+  }
+  if (bytesPerPixel == 4) {
+    for (int i = 0; i < count; ++i) {
+      const std::uint32_t pixel = palette[indices[i]];
+      for (int k = 0; k < scale; ++k, out += 4) std::memcpy(out, &pixel, 4);
+    }
+    return;
+  }
+  for (int i = 0; i < count; ++i)
+    for (int k = 0; k < scale; ++k, out += bytesPerPixel) std::memcpy(out, &palette[indices[i]], bytesPerPixel);
+}

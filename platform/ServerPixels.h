@@ -2,6 +2,7 @@
 // Platform-internal: RGB pixels in an X server's own TrueColor pixel format,
 // widened to s x s blocks on the way.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -22,6 +23,15 @@ struct TServerPixelFormat {
   std::uint32_t Pixel(std::uint8_t r, std::uint8_t g, std::uint8_t b) const;
 };
 
+// The rows of an image in the server's format that shows a picture at a
+// scale, each of the picture's pixels as a scale x scale block.
+struct TServerImageRows {
+  std::uint8_t* data = nullptr;
+  int bytesPerLine = 0;
+  TServerPixelFormat format{};
+  int scale = 1;
+};
+
 // Writes `count` RGB pixels (three bytes each) in the server's format, each
 // repeated `scale` times along the row: count * scale pixels at `out`.
 void ConvertScaledRow(const std::uint8_t* rgb, int count, int scale, const TServerPixelFormat& format,
@@ -29,3 +39,14 @@ void ConvertScaledRow(const std::uint8_t* rgb, int count, int scale, const TServ
 
 // Nearest-neighbour blow-up of RGB pixels: count * scale RGB pixels at `out`.
 void ScaleRgbRow(const std::uint8_t* rgb, int count, int scale, std::uint8_t* out);
+
+// The server's pixel of every colour index, each as the bytes the image
+// stores, in memory order in the first bytesPerPixel bytes of a word.
+using TServerPalette = std::array<std::uint32_t, 256>;
+// From colour words holding R, G, B in their first three bytes.
+TServerPalette MakeServerPalette(const std::array<std::uint32_t, 256>& colours, const TServerPixelFormat& format);
+
+// Writes `count` indexed pixels through the palette, each repeated `scale`
+// times along the row: count * scale pixels of `bytesPerPixel` bytes at `out`.
+void ConvertIndexedScaledRow(const std::uint8_t* indices, int count, int scale, int bytesPerPixel,
+                             const TServerPalette& palette, std::uint8_t* out);

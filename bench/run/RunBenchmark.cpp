@@ -16,6 +16,7 @@
 #include "channel/PulseTable.h"
 #include "channel/Run.h"
 #include "platform/ImagePicture.h"
+#include "platform/PictureServerCopy.h"
 #include "platform/ServerPixels.h"
 #include "ximage/Ximage3.h"
 
@@ -35,7 +36,8 @@ void BM_Memset(benchmark::State& state) {
 BENCHMARK(BM_Memset);
 
 // Everything a press does but printing on the screen: frame, channel model,
-// text lines, waveform, curve, markers, and buffer 0 converted to colours.
+// text lines, waveform, curve, markers, and buffer 0 shown in the picture
+// (its changed chunks of indices found and kept).
 struct RunWork {
   TXImage3 image{nullptr};
   TImagePicture picture{plot::kWidth, plot::kHeight, TRgb{0, 0, 0}};
@@ -60,28 +62,25 @@ void BM_OneRun(benchmark::State& state) {
   RunWork work;
   for (auto _ : state) {
     work.Run();
-    benchmark::DoNotOptimize(work.picture.Pixels());
+    benchmark::DoNotOptimize(&work.picture);
     benchmark::ClobberMemory();
   }
 }
 BENCHMARK(BM_OneRun);
 
-// The run, then its changed spans converted into a 24-bit TrueColor image at
-// the scale, as the window's draw does before sending them.
+// The run, then its changed chunks copied into a 32-bit TrueColor image at the
+// scale, as the window's draw does before sending them.
 void BM_OneRunToServerPixels(benchmark::State& state) {
   const int s = static_cast<int>(state.range(0));
   const auto format = *TServerPixelFormat::FromMasks(0xFF0000, 0xFF00, 0xFF, 32, false);
   const int stride = plot::kWidth * s * 4;
   std::vector<std::uint8_t> server(static_cast<std::size_t>(stride) * plot::kHeight * s);
+  const TServerImageRows image{server.data(), stride, format, s};
+  TServerPictureCopy copy;
   RunWork work;
   for (auto _ : state) {
     work.Run();
-    for (int row = 0; row < plot::kHeight; ++row)
-      work.picture.ForEachChangedRun(row, [&](int left, int right) {
-        std::uint8_t* first = &server[static_cast<std::size_t>(row) * s * stride + left * s * 4];
-        ConvertScaledRow(work.picture.Pixels() + (row * plot::kWidth + left) * 3, right - left, s, format, first);
-        for (int k = 1; k < s; ++k) std::memcpy(first + k * stride, first, (right - left) * s * 4);
-      });
+    copy.Copy(work.picture, image, false);
     work.picture.ForgetChanges();
     benchmark::DoNotOptimize(server.data());
     benchmark::ClobberMemory();

@@ -1,8 +1,9 @@
 // Start-up of the program against a bare FLTK window, measured in the same run under one private Xvfb:
 // the time from fork/exec to the first shown frame (window viewable and client (40, 439) showing
 // (0, 255, 0)), and the peak resident memory of the whole run (wait4's ru_maxrss after a window-manager
-// style close). The goal is at most 1.3 times the bare window in both. Also the program at display
-// scale 2 against itself at scale 1 (no goal: a figure to watch).
+// style close). The goal is at most 1.3 times the bare window in both, at scale 1 and at display scale 2
+// against a bare window with a button of the same size. Also the program at scale 2 against itself at
+// scale 1 (no goal: a figure to watch).
 #include "testkit/harness/GuiHarness.h"
 #ifdef E2PR4SIM_PATH
 #include "testkit/ExpectedPicture.h"
@@ -46,6 +47,9 @@ std::unique_ptr<XServer> server;
 const Subject kBare{"bare_window", BARE_WINDOW_PATH, "Bare Window"};
 // The same window with one captioned button: it loads the fonts any window with text needs.
 const Subject kBareWithButton{"bare+button", BARE_WINDOW_PATH, "Bare Window", {"--with-button"}};
+// The same at twice the size, with a caption twice as large, as the program's window at scale 2.
+const Subject kBareWithButtonAtTwo{
+    "bare+button@2", BARE_WINDOW_PATH, "Bare Window", {"--with-button", "--scale", "2"}, {}, 2};
 
 Sample startOnce(const Subject& subject) {
   ChildProcess program = server->launch(subject.path, subject.args, subject.env);
@@ -145,6 +149,10 @@ BENCHMARK_CAPTURE(BM_StartupVsBare, e2pr4sim_vs_bare_with_button, kProgram, kBar
     ->Iterations(kRuns);
 const Subject kProgramAtTwo{"e2pr4sim@2", E2PR4SIM_PATH, expected::kCaption, {}, {{"E2PR4_SCALE", "2"}}, 2};
 const Subject kProgramAtOne{"e2pr4sim@1", E2PR4SIM_PATH, expected::kCaption, {}, {{"E2PR4_SCALE", "1"}}, 1};
+BENCHMARK_CAPTURE(BM_StartupVsBare, e2pr4sim_scale2_vs_bare_with_button_scale2, kProgramAtTwo, kBareWithButtonAtTwo)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kRuns);
 BENCHMARK_CAPTURE(BM_StartupVsBare, e2pr4sim_scale2_vs_scale1, kProgramAtTwo, kProgramAtOne, false)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond)
