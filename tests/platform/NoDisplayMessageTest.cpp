@@ -9,6 +9,7 @@
 namespace {
 
 struct NoDisplayCase {
+  const char* name;
   const char* display;  // null: DISPLAY not set
   const char* tried;    // how the line names it
 };
@@ -24,9 +25,11 @@ TEST_P(NoDisplayMessageTest, NamesTheDisplayAndWhatToInstall) {
   EXPECT_EQ(line.find('\n'), std::string::npos) << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Displays, NoDisplayMessageTest,
-                         ::testing::Values(NoDisplayCase{nullptr, "DISPLAY is not set"},
-                                           NoDisplayCase{"", "DISPLAY is empty"}, NoDisplayCase{":57", "display ':57'"},
-                                           NoDisplayCase{"remote.example:0.1", "display 'remote.example:0.1'"}));
+INSTANTIATE_TEST_SUITE_P(
+    Displays, NoDisplayMessageTest,
+    ::testing::Values(NoDisplayCase{"Unset", nullptr, "DISPLAY is not set"},
+                      NoDisplayCase{"Empty", "", "DISPLAY is empty"}, NoDisplayCase{"Local", ":57", "display ':57'"},
+                      NoDisplayCase{"Remote", "remote.example:0.1", "display 'remote.example:0.1'"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -15,13 +15,22 @@ cpp_files() {
   find . -path './build*' -prune -o -type f \( -name '*.cpp' -o -name '*.cc' -o -name '*.c' -o -name '*.h' \
     -o -name '*.hpp' -o -name '*.h.in' \) -print
 }
-differing=()
-while IFS= read -r file; do
-  clang-format --dry-run -Werror "$file" >/dev/null 2>&1 || differing+=("$file")
-done < <(cpp_files)
-if [ ${#differing[@]} -ne 0 ]; then
-  printf 'not formatted: %s\n' "${differing[@]}"
-  echo "FAIL: ${#differing[@]} C++ files differ from the .clang-format style; run clang-format -i on them"
+mapfile -t files < <(cpp_files)
+[ ${#files[@]} -gt 0 ] || {
+  echo "FAIL: no C++ files found in $source_dir"
+  exit 1
+}
+# One clang-format for all files; each line it reports starts with the file's path.
+if report=$(clang-format --dry-run -Werror "${files[@]}" 2>&1); then
+  echo "ok: the ${#files[@]} C++ files follow the .clang-format style"
+  exit 0
+fi
+differing=$(grep -o '^[^:]*:[0-9]*:[0-9]*: error: code should be clang-formatted' <<<"$report" | cut -d: -f1 | sort -u)
+if [ -z "$differing" ]; then
+  echo "$report"
+  echo "FAIL: clang-format failed"
   exit 1
 fi
-echo "ok: every C++ file follows the .clang-format style"
+printf 'not formatted: %s\n' $differing
+echo "FAIL: C++ files differ from the .clang-format style; run clang-format -i on them"
+exit 1
