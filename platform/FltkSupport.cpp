@@ -103,13 +103,13 @@ void UseCrispGlyphs() {
 
 void EnsureDisplay() {
   if (fl_display) return;
-  UseCrispGlyphs();
   // Opened here rather than by FLTK, whose failure is a bare "Can't open display".
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     std::fprintf(stderr, "%s\n", NoDisplayMessage(program_invocation_name, std::getenv("DISPLAY")).c_str());
     std::exit(1);
   }
+  UseCrispGlyphs();
   fl_open_display(display);
   UseProportionalDialogFace(nullptr);
 }
