@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/install-deps against stand-ins for dpkg-query, apt-cache and apt-get:
-# it installs exactly the missing packages of the sets asked for, names a package
-# apt does not know and then installs nothing, and names a tool it lacks.
+# it installs exactly the missing packages of the sets asked for, shows apt's
+# progress a line per stage without its chatter, shows apt's output when apt fails,
+# names a package apt does not know and then installs nothing, and names a tool it lacks.
 set -u
 script=$(cd "$(dirname "$0")/../.." && pwd)/scripts/install-deps
 scratch=$(mktemp -d)
