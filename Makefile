@@ -6,7 +6,7 @@ JOBS      ?= $(shell nproc)
 MAKEFLAGS += --no-print-directory
 
 .DEFAULT_GOAL := help
-.PHONY: help run test bench package screenshot fuzz clean
+.PHONY: help run test bench package screenshot fuzz rehearse clean
 
 help:
 	@echo "E2PR4 Signal Simulator: make targets"
@@ -16,6 +16,7 @@ help:
 	@echo "  make package     build the Debian package $(BUILD)/e2pr4sim_<version>_amd64.deb"
 	@echo "  make screenshot  remake docs/screenshot.png and docs/screenshot-scale2.png"
 	@echo "  make fuzz        fuzz the palette-file reader (FUZZ_SECONDS, default 60)"
+	@echo "  make rehearse    as root: make run and make test on a fresh Debian 12 root (ABOUT=PNG: the About box there)"
 	@echo "  make clean       remove the build trees"
 	@echo "  make help        this list"
 
@@ -77,3 +78,8 @@ clean:
 fuzz:
 	@bash scripts/install-deps fuzz
 	@bash tests/fuzz/run-fuzzer build-fuzz
+
+# A newcomer's `make run` and `make test` on a fresh minimal Debian 12 root (as
+# root, about 20 minutes); ABOUT=FILE.png also captures the About box there.
+rehearse:
+	@bash scripts/rehearse-fresh-machine $(if $(ABOUT),--about '$(ABOUT)')

@@ -52,12 +52,13 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
+  // The display first: without one the program ends before fontconfig is loaded.
+  EnsureDisplay();
   // Without a face the forms cannot show their text: say what to install, once.
   if (!ProgramFontsAvailable()) {
     std::fprintf(stderr, "%s: no usable font found; install the Debian package fonts-liberation\n", Title.c_str());
     std::exit(1);
   }
-  EnsureDisplay();
 }
 
 void TApplication::Adopt(TForm* form) {

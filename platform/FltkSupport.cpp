@@ -4,9 +4,15 @@
 #include <FL/x.H>
 #include <fontconfig/fontconfig.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <map>
 #include <utility>
+
+#include "platform/DialogFace.h"
+#include "platform/NoDisplayMessage.h"
 
 Fl_Color ToFlColor(TColor color) {
   TRgb rgb = ColorToRGB(color);
@@ -120,6 +126,13 @@ void UseCrispGlyphs() {
 
 void EnsureDisplay() {
   if (fl_display) return;
+  // Opened here rather than by FLTK, whose failure is a bare "Can't open display".
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) {
+    std::fprintf(stderr, "%s\n", NoDisplayMessage(program_invocation_name, std::getenv("DISPLAY")).c_str());
+    std::exit(1);
+  }
   UseCrispGlyphs();
-  fl_open_display();
+  fl_open_display(display);
+  UseProportionalDialogFace(nullptr);
 }

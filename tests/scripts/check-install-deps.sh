@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # scripts/install-deps against stand-ins for dpkg-query, apt-cache and apt-get:
-# it installs exactly the missing packages of the sets asked for, names a package
-# apt does not know and then installs nothing, and names a tool it lacks.
+# it installs exactly the missing packages of the sets asked for, shows apt's
+# progress a line per stage without its chatter, shows apt's output when apt fails,
+# names a package apt does not know and then installs nothing, and names a tool it lacks.
 set -u
 script=$(cd "$(dirname "$0")/../.." && pwd)/scripts/install-deps
 scratch=$(mktemp -d)
@@ -17,35 +18,63 @@ cat >"$stubs/dpkg-query" <<'STUB'
 #!/bin/bash
 grep -qx -- "${@: -1}" "$STATE/installed" && echo "install ok installed"
 STUB
+# Like the real apt-cache policy: per package, the Candidate line comes before the version table, and
+# every line is a write of its own, so a reader that quits at the Candidate line
+# leaves writes to a closed pipe.
 cat >"$stubs/apt-cache" <<'STUB'
 #!/bin/bash
-echo "$2:"
-if grep -qx -- "$2" "$STATE/unknown"; then echo "  Candidate: (none)"; else echo "  Candidate: 1.0-1"; fi
+for package in "${@:2}"; do
+  printf '%s:\n' "$package"
+  printf '  Installed: (none)\n'
+  if grep -qx -- "$package" "$STATE/unknown"; then printf '  Candidate: (none)\n'; continue; fi
+  printf '  Candidate: 1.0-1\n'
+  printf '  Version table:\n'
+  for mirror in 1 2 3 4 5 6 7 8; do
+    printf '     1.0-1 500\n'
+    printf '        500 http://mirror%s.example/debian bookworm/main amd64 Packages\n' "$mirror"
+  done
+done
 STUB
+# apt-get install reports its progress on the status descriptor it is given, and
+# chatters on standard error like apt does without apt-utils; it fails when
+# $STATE/failing exists.
 cat >"$stubs/apt-get" <<'STUB'
 #!/bin/bash
 echo "$*" >>"$STATE/apt.log"
-if [ "$1" = install ]; then
-  for p in "$@"; do case $p in -*|install) ;; *) grep -qx -- "$p" "$STATE/broken" || echo "$p" >>"$STATE/installed" ;; esac; done
+[ "$1" = install ] || exit 0
+echo "debconf: delaying package configuration, since apt-utils is not installed" >&2
+echo "Reading package lists..."
+echo "dlstatus:1:0.0000:Retrieving file 1 of 2"
+echo "dlstatus:2:50.0000:Retrieving file 2 of 2"
+echo "pmstatus:dpkg-exec:0.0000:Running dpkg"
+echo "pmstatus:pkg:33.3333:Installing pkg (amd64)"
+if [ -e "$STATE/failing" ]; then
+  echo "E: Sub-process /usr/bin/dpkg returned an error code (1)" >&2
+  exit 100
 fi
+echo "pmstatus:pkg:66.6667:Configuring pkg (amd64)"
+for p in "$@"; do case $p in -* | install | APT::*) ;; *) grep -qx -- "$p" "$STATE/broken" || echo "$p" >>"$STATE/installed" ;; esac; done
 STUB
 printf '#!/bin/bash\necho 0\n' >"$stubs/id"
 chmod +x "$stubs"/*
 
 # Every package of every set, as the script lists them.
-all_packages() { sed -n '/^[a-z]*_set=(/,/^)/p' "$script" | grep -v '^ *#' | sed 's/.*(//; s/)//' | tr ' ' '\n' | grep -v '^$'; }
+all_packages() { bash "$script" --list program package test fuzz icons; }
 
 reset_state() {
   : >"$scratch/installed"
   : >"$scratch/unknown"
   : >"$scratch/broken"
   : >"$scratch/apt.log"
+  rm -f "$scratch/failing"
 }
 run() {
   STATE=$scratch PATH=$stubs:/usr/bin:/bin bash "$script" "$@" >"$scratch/out" 2>"$scratch/err"
   status=$?
 }
-installed_by_apt() { grep '^install' "$scratch/apt.log" | tr ' ' '\n' | grep -v '^-\|^install$' | sort; }
+# The packages apt-get install was asked for, captured whole before they are matched.
+installed_by_apt() { grep '^install' "$scratch/apt.log" | tr ' ' '\n' | grep -v '^-\|^install$\|^APT::' | sort; }
+asked_apt_for() { grep -qx -- "$1" <<<"$(installed_by_apt)"; }
 
 # Everything present: apt is not even asked.
 reset_state
@@ -66,12 +95,27 @@ run test
 reset_state
 run program
 [ "$status" -eq 0 ] || fail "program set: status $status"
-installed_by_apt | grep -qx libfltk1.3-dev || fail "program set: libfltk1.3-dev not installed"
-installed_by_apt | grep -qx 'libgtest-dev\|valgrind\|clang\|lintian' && fail "program set: installed test or fuzz packages"
+asked_apt_for libfltk1.3-dev || fail "program set: libfltk1.3-dev not installed"
+for p in libgtest-dev valgrind clang lintian clang-format; do
+  asked_apt_for "$p" && fail "program set: installed the test or fuzz package $p"
+done
 reset_state
 run
-{ installed_by_apt | grep -qx libfltk1.3-dev && ! installed_by_apt | grep -qx libgtest-dev; } ||
+{ asked_apt_for libfltk1.3-dev && ! asked_apt_for libgtest-dev; } ||
   fail "no set given: not the program's set: $(installed_by_apt | tr '\n' ' ')"
+
+# apt's progress is shown as it goes, a line per stage, and its chatter is not.
+grep -q 'downloading' "$scratch/out" && grep -q 'unpacking' "$scratch/out" && grep -q 'configuring' "$scratch/out" ||
+  fail "no progress lines: $(cat "$scratch/out")"
+grep -q 'debconf' "$scratch/out" "$scratch/err" && fail "apt's chatter shown: $(cat "$scratch/out" "$scratch/err")"
+
+# apt-get install fails: its own output is shown, then the packages are named.
+reset_state
+touch "$scratch/failing"
+run program
+[ "$status" -eq 1 ] || fail "apt fails: status $status"
+grep -q 'E: Sub-process' "$scratch/err" || fail "apt fails: its error not shown: $(cat "$scratch/err")"
+grep -q 'apt-get install failed for: .*libfltk1.3-dev' "$scratch/err" || fail "apt fails: not named: $(cat "$scratch/err")"
 
 # A package apt does not know: named, and nothing at all is installed.
 reset_state

@@ -10,7 +10,7 @@ for goal in "" help; do
   commands=$(make -n -C "$source_dir" $goal 2>&1)
   grep -q 'install-deps\|cmake\|ctest\|apt-get' <<<"$commands" && fail "make $goal would run: $commands"
   listing=$(make -s -C "$source_dir" $goal 2>&1)
-  for target in run test bench package screenshot fuzz clean; do
+  for target in run test bench package screenshot fuzz rehearse clean; do
     grep -q "make $target " <<<"$listing" || fail "make $goal does not list '$target'"
   done
 done

@@ -1,12 +1,53 @@
 #!/usr/bin/env bash
-# `make run` without a display: one line that says so and shows how to run
-# the program under Xvfb; the program itself is not started.
-set -euo pipefail
+# Without a usable display, `make run`'s starter and the program itself fail
+# with status 1 and one line naming the display tried and the Debian packages of
+# a virtual one; the options that need no window still never open a display.
+set -u
 program=${1:?usage: check-run-without-display.sh PROGRAM}
-output=$(env -u DISPLAY bash "$(dirname "$0")/../../scripts/run-program" "$program" 2>&1)
-echo "$output"
-[ "$(printf '%s\n' "$output" | wc -l)" -eq 1 ] || { echo "expected one line"; exit 1; }
-case "$output" in
-  *"No display"*"xvfb-run"*"$program"*) ;;
-  *) echo "expected the reason and the Xvfb command"; exit 1 ;;
-esac
+run_program=$(dirname "$0")/../../scripts/run-program
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# The display each case leaves the program, and what its line must name.
+cases=(
+  "unset|DISPLAY is not set"
+  "|DISPLAY is empty"
+  ":57|':57'"
+  "unix:nowhere/:3|'unix:nowhere/:3'"
+)
+for entry in "${cases[@]}"; do
+  display=${entry%%|*}
+  named=${entry#*|}
+  for starter in run-program program; do
+    command=("$program")
+    [ "$starter" = run-program ] && command=(bash "$run_program" "$program")
+    if [ "$display" = unset ]; then
+      env -u DISPLAY -u WAYLAND_DISPLAY timeout 10 "${command[@]}" >"$scratch/out" 2>&1
+    else
+      env -u WAYLAND_DISPLAY DISPLAY="$display" timeout 10 "${command[@]}" >"$scratch/out" 2>&1
+    fi
+    status=$?
+    what="$starter, DISPLAY $display"
+    [ "$status" -eq 1 ] || fail "$what: status $status"
+    [ "$(wc -l <"$scratch/out")" -eq 1 ] || fail "$what: expected one line: $(cat "$scratch/out")"
+    line=$(cat "$scratch/out")
+    case $line in
+      *"$named"*"xvfb"*"xauth"*"xvfb-run"*"$program"*) ;;
+      *) fail "$what: does not name the display and what to install: $line" ;;
+    esac
+  done
+done
+
+# A display that cannot be opened is never tried by the options that need none.
+for options in --help --version "--export $scratch/export --runs 1 --no-png"; do
+  # shellcheck disable=SC2086
+  DISPLAY=:57 timeout 30 "$program" $options >"$scratch/out" 2>&1
+  status=$?
+  [ "$status" -eq 0 ] || fail "$options with DISPLAY=:57: status $status: $(cat "$scratch/out")"
+  grep -qi 'xvfb-run\|open display' "$scratch/out" && fail "$options with DISPLAY=:57 tried the display: $(cat "$scratch/out")"
+done
+
+[ "$failures" -eq 0 ] && echo "ok: no display"
+[ "$failures" -eq 0 ]
