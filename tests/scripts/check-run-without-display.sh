@@ -10,11 +10,16 @@ trap 'rm -rf "$scratch"' EXIT
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
+# A display number no server has: the GUI tests' private servers run beside
+# this test and take low numbers, so a fixed one could answer.
+absent=4057
+while [ -e "/tmp/.X11-unix/X$absent" ] || [ -e "/tmp/.X$absent-lock" ]; do absent=$((absent + 1)); done
+
 # The display each case leaves the program, and what its line must name.
 cases=(
   "unset|DISPLAY is not set"
   "|DISPLAY is empty"
-  ":57|':57'"
+  ":$absent|':$absent'"
   "unix:nowhere/:3|'unix:nowhere/:3'"
 )
 for entry in "${cases[@]}"; do
@@ -43,10 +48,10 @@ done
 # A display that cannot be opened is never tried by the options that need none.
 for options in --help --version "--export $scratch/export --runs 1 --no-png"; do
   # shellcheck disable=SC2086
-  DISPLAY=:57 timeout 30 "$program" $options >"$scratch/out" 2>&1
+  DISPLAY=:$absent timeout 30 "$program" $options >"$scratch/out" 2>&1
   status=$?
-  [ "$status" -eq 0 ] || fail "$options with DISPLAY=:57: status $status: $(cat "$scratch/out")"
-  grep -qi 'xvfb-run\|open display' "$scratch/out" && fail "$options with DISPLAY=:57 tried the display: $(cat "$scratch/out")"
+  [ "$status" -eq 0 ] || fail "$options with DISPLAY=:$absent: status $status: $(cat "$scratch/out")"
+  grep -qi 'xvfb-run\|open display' "$scratch/out" && fail "$options with DISPLAY=:$absent tried the display: $(cat "$scratch/out")"
 done
 
 [ "$failures" -eq 0 ] && echo "ok: no display"
