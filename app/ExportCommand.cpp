@@ -5,6 +5,8 @@
 #include <exception>
 #include <ostream>
 
+#include "app/MessageText.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -46,7 +48,8 @@ std::optional<long> ParseRunCount(std::string_view text) {
 }
 
 std::string RunCountError(std::string_view text) {
-  return "--runs needs a number from 1 to " + std::to_string(kMaxExportRuns) + ", not \"" + std::string(text) + "\"";
+  return "--runs needs a number from 1 to " + std::to_string(kMaxExportRuns) + ", not \"" + EscapedForMessage(text) +
+         "\"";
 }
 
 int RunExport(const ExportRequest& request, std::ostream& err, bool errIsTerminal) {
@@ -54,7 +57,7 @@ int RunExport(const ExportRequest& request, std::ostream& err, bool errIsTermina
     ProgressLine progress(err, request.runs, errIsTerminal);
     ExportRuns(request, [&](long done) { progress.Update(done); });
   } catch (const std::exception& e) {
-    err << "e2pr4sim: " << e.what() << '\n';
+    err << "e2pr4sim: " << EscapedForMessage(e.what()) << '\n';
     return 1;
   }
   return 0;
