@@ -15,7 +15,7 @@ struct TBerPointSettings {
   double snrDb = 12;
   int pointIndex = 0;
   std::uint64_t seed = 1;
-  int frameBits = 4096;            // L, user bits per frame (4 tail samples follow)
+  int frameBits = 4096;             // L, user bits per frame (4 tail samples follow)
   std::uint64_t maxBits = 1000000;  // the bit budget: whole frames, at least one
   std::uint64_t minEvents = 0;      // 0: exactly the budget; else stop at this many Viterbi error events
   int threads = 1;                  // 0: every core
@@ -40,5 +40,4 @@ int FramesPerBlock(int frameBits);
 // Runs the point; progress gets the counts so far after every block (on the calling thread).
 // Throws std::invalid_argument for settings it cannot run (a frame length below 1,
 // a shard outside 0 ... shardCount - 1, shards with an event target).
-TBerCounts RunBerPoint(const TBerPointSettings& settings,
-                       const std::function<void(const TBerCounts&)>& progress = {});
+TBerCounts RunBerPoint(const TBerPointSettings& settings, const std::function<void(const TBerCounts&)>& progress = {});

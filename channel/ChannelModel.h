@@ -24,8 +24,8 @@ void TargetSamples(std::span<const std::uint8_t> precoded, std::span<double> sam
 void NrziBits(std::span<const std::int32_t> precoded, std::span<std::int32_t> nrzi);
 
 // Fills precoded, sampled and nrzi from raw, the three steps above.
-void EncodeChannel(std::span<const std::int32_t> raw, std::span<std::int32_t> precoded,
-                   std::span<std::int32_t> sampled, std::span<std::int32_t> nrzi);
+void EncodeChannel(std::span<const std::int32_t> raw, std::span<std::int32_t> precoded, std::span<std::int32_t> sampled,
+                   std::span<std::int32_t> nrzi);
 // One run's 40 bits.
 void EncodeChannel(const std::int32_t raw[kBitsPerRun], std::int32_t precoded[kBitsPerRun],
                    std::int32_t sampled[kBitsPerRun], std::int32_t nrzi[kBitsPerRun]);
