@@ -1,0 +1,60 @@
+#include <stdexcept>
+
+#include "channel/Detection.h"
+#include "channel/ViterbiTrellis.h"
+
+namespace {
+
+using TForward = void (*)(std::span<const double>, std::uint16_t*, double*);
+
+// The widest forward pass this processor runs.
+TForward FastestForward() {
+  static const TForward forward = [] {
+    __builtin_cpu_init();
+    if (__builtin_cpu_supports("avx512f")) return &trellis::ForwardAvx512;
+    if (__builtin_cpu_supports("avx2")) return &trellis::ForwardAvx2;
+    return &trellis::ForwardScalar;
+  }();
+  return forward;
+}
+
+std::size_t CheckedDataCount(std::span<const double> samples, TTermination termination) {
+  const long long count = DataSampleCount(samples.size(), termination);
+  if (count < 0) throw std::invalid_argument("a terminated frame needs its 4 tail samples");
+  return static_cast<std::size_t>(count);
+}
+
+std::vector<std::uint8_t> Detect(TForward forward, std::span<const double> samples, TTermination termination) {
+  std::vector<std::uint8_t> precoded(CheckedDataCount(samples, termination));
+  std::vector<std::uint16_t> decisions(samples.size());
+  double metrics[kTrellisStates];
+  forward(samples, decisions.data(), metrics);
+  trellis::TraceBack(decisions.data(), samples.size(), trellis::EndState(metrics, termination), precoded);
+  return precoded;
+}
+
+}  // namespace
+
+long long DataSampleCount(std::size_t sampleCount, TTermination termination) {
+  const long long count = static_cast<long long>(sampleCount);
+  if (termination == TTermination::Unterminated) return count;
+  return count >= kTailSamples ? count - kTailSamples : -1;
+}
+
+std::vector<std::uint8_t> DetectViterbi(std::span<const double> samples, TTermination termination) {
+  return Detect(FastestForward(), samples, termination);
+}
+
+std::vector<std::uint8_t> DetectViterbiReference(std::span<const double> samples, TTermination termination) {
+  return Detect(&trellis::ForwardScalar, samples, termination);
+}
+
+void TViterbiDetector::Detect(std::span<const double> samples, TTermination termination,
+                              std::span<std::uint8_t> precoded) {
+  if (precoded.size() != CheckedDataCount(samples, termination))
+    throw std::invalid_argument("the precoded bits do not match the samples");
+  if (decisions_.size() < samples.size()) decisions_.resize(samples.size());
+  double metrics[kTrellisStates];
+  FastestForward()(samples, decisions_.data(), metrics);
+  trellis::TraceBack(decisions_.data(), samples.size(), trellis::EndState(metrics, termination), precoded);
+}

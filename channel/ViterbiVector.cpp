@@ -1,0 +1,108 @@
+// The add-compare-select of a step on all 16 states at once: AVX-512 holds them
+// in two registers, AVX2 in four. Each function is compiled for its instruction
+// set alone and called only where the processor has it.
+#include <immintrin.h>
+
+#include "channel/ViterbiTrellis.h"
+
+namespace trellis {
+
+namespace {
+
+template <int kLanes>
+struct TLevels {
+  // levels[x][register][lane]: the branch level into state register * kLanes + lane.
+  alignas(64) double levels[2][kTrellisStates / kLanes][kLanes];
+  constexpr TLevels() : levels{} {
+    for (int x = 0; x < 2; ++x)
+      for (int n = 0; n < kTrellisStates; ++n) levels[x][n / kLanes][n % kLanes] = BranchLevel(n, x);
+  }
+};
+
+// Lanes of `metrics` picked by `lanes` (a full-mask permute: the plain one warns under GCC 12).
+__attribute__((target("avx512f"))) inline __m512d Spread(__m512i lanes, __m512d metrics) {
+  return _mm512_mask_permutexvar_pd(_mm512_setzero_pd(), 0xFF, lanes, metrics);
+}
+
+// The lowest of 16 metrics.
+double Lowest(const double* metrics) {
+  double lowest = metrics[0];
+  for (int n = 1; n < kTrellisStates; ++n) lowest = metrics[n] < lowest ? metrics[n] : lowest;
+  return lowest;
+}
+
+}  // namespace
+
+__attribute__((target("avx512f"))) void ForwardAvx512(std::span<const double> samples, std::uint16_t* decisions,
+                                                      double metrics[kTrellisStates]) {
+  static constexpr TLevels<8> kLevels;
+  const __m512d level0Low = _mm512_load_pd(kLevels.levels[0][0]), level0High = _mm512_load_pd(kLevels.levels[0][1]);
+  const __m512d level1Low = _mm512_load_pd(kLevels.levels[1][0]), level1High = _mm512_load_pd(kLevels.levels[1][1]);
+  // Predecessor n >> 1 of the new states 0..7 and 8..15, within a register of eight states.
+  const __m512i fromFirstHalf = _mm512_set_epi64(3, 3, 2, 2, 1, 1, 0, 0);
+  const __m512i fromSecondHalf = _mm512_set_epi64(7, 7, 6, 6, 5, 5, 4, 4);
+  __m512d low = _mm512_set1_pd(kUnreachable), high = low;  // states 0..7 and 8..15
+  low = _mm512_mask_mov_pd(low, 1, _mm512_setzero_pd());
+  for (std::size_t k = 0; k < samples.size(); ++k) {
+    const __m512d r = _mm512_set1_pd(samples[k]);
+    const __m512d d0Low = _mm512_sub_pd(r, level0Low), d0High = _mm512_sub_pd(r, level0High);
+    const __m512d d1Low = _mm512_sub_pd(r, level1Low), d1High = _mm512_sub_pd(r, level1High);
+    const __m512d m0Low = _mm512_add_pd(Spread(fromFirstHalf, low), _mm512_mul_pd(d0Low, d0Low));
+    const __m512d m1Low = _mm512_add_pd(Spread(fromFirstHalf, high), _mm512_mul_pd(d1Low, d1Low));
+    const __m512d m0High = _mm512_add_pd(Spread(fromSecondHalf, low), _mm512_mul_pd(d0High, d0High));
+    const __m512d m1High = _mm512_add_pd(Spread(fromSecondHalf, high), _mm512_mul_pd(d1High, d1High));
+    const __mmask8 oneLow = _mm512_cmp_pd_mask(m1Low, m0Low, _CMP_LT_OQ);
+    const __mmask8 oneHigh = _mm512_cmp_pd_mask(m1High, m0High, _CMP_LT_OQ);
+    low = _mm512_mask_mov_pd(m0Low, oneLow, m1Low);
+    high = _mm512_mask_mov_pd(m0High, oneHigh, m1High);
+    decisions[k] = static_cast<std::uint16_t>(oneLow | (oneHigh << 8));
+    if (k % kRenormalisePeriod == kRenormalisePeriod - 1) {
+      alignas(64) double all[kTrellisStates];
+      _mm512_store_pd(all, low);
+      _mm512_store_pd(all + 8, high);
+      const __m512d lowest = _mm512_set1_pd(Lowest(all));
+      low = _mm512_sub_pd(low, lowest);
+      high = _mm512_sub_pd(high, lowest);
+    }
+  }
+  _mm512_storeu_pd(metrics, low);
+  _mm512_storeu_pd(metrics + 8, high);
+}
+
+__attribute__((target("avx2"))) void ForwardAvx2(std::span<const double> samples, std::uint16_t* decisions,
+                                                 double metrics[kTrellisStates]) {
+  static constexpr TLevels<4> kLevels;
+  __m256d level[2][4];
+  for (int x = 0; x < 2; ++x)
+    for (int q = 0; q < 4; ++q) level[x][q] = _mm256_load_pd(kLevels.levels[x][q]);
+  __m256d state[4];  // states 0..3, 4..7, 8..11, 12..15
+  for (__m256d& quarter : state) quarter = _mm256_set1_pd(kUnreachable);
+  state[0] = _mm256_blend_pd(state[0], _mm256_setzero_pd(), 1);
+  for (std::size_t k = 0; k < samples.size(); ++k) {
+    const __m256d r = _mm256_set1_pd(samples[k]);
+    // Predecessors n >> 1 of the new states in quarter q: lanes {0,0,1,1} or {2,2,3,3} of quarter q / 2.
+    const __m256d from[2][4] = {{_mm256_permute4x64_pd(state[0], 0x50), _mm256_permute4x64_pd(state[0], 0xFA),
+                                 _mm256_permute4x64_pd(state[1], 0x50), _mm256_permute4x64_pd(state[1], 0xFA)},
+                                {_mm256_permute4x64_pd(state[2], 0x50), _mm256_permute4x64_pd(state[2], 0xFA),
+                                 _mm256_permute4x64_pd(state[3], 0x50), _mm256_permute4x64_pd(state[3], 0xFA)}};
+    int decision = 0;
+    for (int q = 0; q < 4; ++q) {
+      const __m256d d0 = _mm256_sub_pd(r, level[0][q]), d1 = _mm256_sub_pd(r, level[1][q]);
+      const __m256d m0 = _mm256_add_pd(from[0][q], _mm256_mul_pd(d0, d0));
+      const __m256d m1 = _mm256_add_pd(from[1][q], _mm256_mul_pd(d1, d1));
+      const __m256d one = _mm256_cmp_pd(m1, m0, _CMP_LT_OQ);
+      state[q] = _mm256_blendv_pd(m0, m1, one);
+      decision |= _mm256_movemask_pd(one) << (4 * q);
+    }
+    decisions[k] = static_cast<std::uint16_t>(decision);
+    if (k % kRenormalisePeriod == kRenormalisePeriod - 1) {
+      alignas(32) double all[kTrellisStates];
+      for (int q = 0; q < 4; ++q) _mm256_store_pd(all + 4 * q, state[q]);
+      const __m256d shift = _mm256_set1_pd(Lowest(all));
+      for (__m256d& quarter : state) quarter = _mm256_sub_pd(quarter, shift);
+    }
+  }
+  for (int q = 0; q < 4; ++q) _mm256_storeu_pd(metrics + 4 * q, state[q]);
+}
+
+}  // namespace trellis
