@@ -1,0 +1,14 @@
+#pragma once
+// The figure of a BER sweep, for a paper or a lecture: bit-error rate against
+// SNR on a log axis, the Viterbi detector's points with their 95 % interval
+// bars, the threshold detector, and the minimum-distance bound, with labelled
+// axes, a legend and a title. Drawn with cairo as PNG, SVG or PDF, by the
+// extension of the file's final name.
+
+#include <vector>
+
+#include "app/AtomicFile.h"
+#include "app/BerTable.h"
+
+// Throws FileWriteError when the picture cannot be drawn or written.
+void WriteBerPlot(const std::vector<BerRow>& rows, AtomicFile& file);
