@@ -168,9 +168,10 @@ void BuildReader(TReader& reader) {
   for (const TCommandSpec& command : kCommands) {
     auto app = std::make_shared<TProgramApp>(std::string(command.Summary), std::string(command.Name));
     Prepare(*app);
+    // Expecting at least one keeps a "--" inside the command: what follows is its file names.
     if (command.MaxArguments > 0)
       app->add_option("arguments", reader.commandArguments[command.Name])
-          ->expected(0, CLI::detail::expected_max_vector_size);
+          ->expected(1, CLI::detail::expected_max_vector_size);
     reader.commands[command.Name] = app.get();
     reader.root.add_subcommand(app);
   }
