@@ -47,6 +47,7 @@ std::vector<BerRow> RunBerSweep(const BerRequest& request, const BerSweepProgres
   const std::vector<long> points = SnrPointsMilliDb(request.snr);
   for (std::size_t index = 0; index < points.size(); ++index) {
     const long snr = points[index];
+    if (progress) progress(snr, TBerCounts{}, false);
     BerRow row{snr, RunBerPoint(PointSettings(request, static_cast<int>(index), snr), [&](const TBerCounts& counts) {
                  if (progress) progress(snr, counts, false);
                })};

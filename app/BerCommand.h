@@ -12,7 +12,8 @@
 #include "app/BerRequest.h"
 #include "app/BerTable.h"
 
-// Told the point's SNR and its counts so far, after every block of frames.
+// Told the point's SNR and its counts so far: none at its start, then after every
+// block of frames, and once more when the point is done.
 using BerSweepProgress = std::function<void(long snrMilliDb, const TBerCounts& counts, bool pointDone)>;
 
 std::vector<BerRow> RunBerSweep(const BerRequest& request, const BerSweepProgress& progress = {});

@@ -24,7 +24,8 @@ void BerProgressLine::Update(long snrMilliDb, const TBerCounts& counts, bool poi
     start_ = now;
     last_ = {};
   }
-  if (!pointDone && now - last_ < std::chrono::milliseconds(100)) return;
+  // The sweep reports a point's start with no bits yet: that only starts its clock.
+  if (!pointDone && (counts.bits == 0 || now - last_ < std::chrono::milliseconds(100))) return;
   last_ = now;
   const double seconds = std::chrono::duration<double>(now - start_).count();
   const double rate = seconds > 0 ? static_cast<double>(counts.bits) / seconds / 1e6 : 0;
