@@ -16,8 +16,8 @@ constexpr int kWordsPerBlock = 4;
 using TWords = std::array<std::uint32_t, kBlocksPerChunk * kWordsPerBlock>;
 
 // The words of blocks first ... first + count - 1 of (seed, stream, index).
-void PhiloxWords(std::uint64_t seed, std::uint32_t stream, std::uint64_t index, std::uint64_t first, int count,
-                 TWords& words) {
+inline void PhiloxWords(std::uint64_t seed, std::uint32_t stream, std::uint64_t index, std::uint64_t first, int count,
+                        TWords& words) {
   r123::Philox4x32 philox;
   const r123::Philox4x32::key_type key = {{static_cast<std::uint32_t>(seed), static_cast<std::uint32_t>(seed >> 32)}};
   for (int block = 0; block < count; ++block) {
@@ -30,39 +30,74 @@ void PhiloxWords(std::uint64_t seed, std::uint32_t stream, std::uint64_t index, 
 }
 
 // u = (w + 1/2) / 2^32, in (0, 1).
-double UniformOpen(std::uint32_t word) { return (static_cast<double>(word) + 0.5) * 0x1p-32; }
+// Converted through a signed 32-bit integer, which every vector width converts; each step is exact.
+inline double UniformOpen(std::uint32_t word) {
+  return (static_cast<double>(static_cast<std::int32_t>(word ^ 0x80000000u)) + 0x1p31 + 0.5) * 0x1p-32;
+}
 
 // ln x for x > 0 normal: x = m 2^e with m in [sqrt(1/2), sqrt(2)), ln m = 2 atanh(s),
 // s = (m - 1) / (m + 1), |s| < 0.172, by its odd series to s^19 (error below 3e-17).
-double NaturalLog(double x) {
+inline double NaturalLog(double x) {
   constexpr double kLn2High = 0x1.62e42feep-1, kLn2Low = 0x1.a39ef35793c76p-33;
+  // Integer steps only, so the loops over many values stay free of branches.
   const std::uint64_t bits = std::bit_cast<std::uint64_t>(x);
-  const double mantissa = std::bit_cast<double>((bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull);
-  const bool high = mantissa > 1.4142135623730951;
-  const double m = high ? mantissa * 0.5 : mantissa;
-  const double e = static_cast<double>(static_cast<std::int64_t>(bits >> 52) - 1023 + (high ? 1 : 0));
+  const std::uint64_t mantissaBits = (bits & 0x000FFFFFFFFFFFFFull) | 0x3FF0000000000000ull;
+  const std::uint64_t high = mantissaBits > 0x3FF6A09E667F3BCDull;  // m in [1, 2) above sqrt(2): halve it
+  const double m = std::bit_cast<double>(mantissaBits - (high << 52));
+  const double e = static_cast<double>(static_cast<std::int32_t>((bits >> 52) + high) - 1023);
   const double s = (m - 1.0) / (m + 1.0), s2 = s * s;
   double series = 1.0 / 19;
+#pragma GCC unroll 16
   for (int k = 8; k >= 0; --k) series = series * s2 + 1.0 / (2 * k + 1);
   return e * kLn2High + (e * kLn2Low + 2.0 * s * series);
 }
 
 // cos and sin of 2 pi (w + 1/2) / 2^32: the quadrant from the top two bits, the rest an
 // angle a in (-pi/4, pi/4) from the quadrant's middle, by Taylor series to a^16.
-TNormalPair CosSinOfTurn(std::uint32_t word) {
+inline void CosSinOfTurn(std::uint32_t word, double& cosine, double& sine) {
   constexpr double kHalfPi = 1.5707963267948966, kSqrtHalf = 0.7071067811865476;
-  const double a = ((static_cast<double>(word & 0x3FFFFFFFu) + 0.5) * 0x1p-30 - 0.5) * kHalfPi, a2 = a * a;
+  const double a = ((static_cast<double>(static_cast<std::int32_t>(word & 0x3FFFFFFFu)) + 0.5) * 0x1p-30 - 0.5) *
+                   kHalfPi,
+               a2 = a * a;
   double sinA = 1.0, cosA = 1.0;
+#pragma GCC unroll 16
   for (int n = 15; n >= 3; n -= 2) sinA = 1.0 - sinA * a2 * (1.0 / (n * (n - 1)));
+#pragma GCC unroll 16
   for (int n = 16; n >= 2; n -= 2) cosA = 1.0 - cosA * a2 * (1.0 / (n * (n - 1)));
   sinA *= a;
-  // Rotated by pi/4, then by the quadrant.
+  // Rotated by pi/4, then by the quadrant q: odd quadrants swap cos and sin,
+  // quadrants 1 and 2 negate the cos, quadrants 2 and 3 the sin.
   const double c = (cosA - sinA) * kSqrtHalf, s = (cosA + sinA) * kSqrtHalf;
-  switch (word >> 30) {
-    case 0: return {c, s};
-    case 1: return {-s, c};
-    case 2: return {-c, -s};
-    default: return {s, -c};
+  const std::uint32_t q = word >> 30;
+  const double first = (q & 1) ? s : c, second = (q & 1) ? c : s;
+  cosine = ((q ^ (q >> 1)) & 1) ? -first : first;
+  sine = (q & 2) ? -second : second;
+}
+
+inline void BoxMullerInline(std::uint32_t radiusWord, std::uint32_t angleWord, double& first, double& second) {
+  const double radius = std::sqrt(-2.0 * NaturalLog(UniformOpen(radiusWord)));
+  double cosine, sine;
+  CosSinOfTurn(angleWord, cosine, sine);
+  first = radius * cosine;
+  second = radius * sine;
+}
+
+// The normals of `count` blocks from `first` on: the loops run on the widest
+// vectors the processor has. Integer steps and IEEE add, multiply, divide and
+// square root round alike in every width, so each clone gives the same values.
+__attribute__((target_clones("default", "arch=x86-64-v3", "arch=x86-64-v4"))) void NormalsOfChunk(
+    std::uint64_t seed, std::uint32_t stream, std::uint64_t index, std::uint64_t first, int count, double* out) {
+  TWords words;
+  PhiloxWords(seed, stream, index, first, count, words);
+  double firsts[kBlocksPerChunk * 2], seconds[kBlocksPerChunk * 2];
+  std::uint32_t radiusWords[kBlocksPerChunk * 2], angleWords[kBlocksPerChunk * 2];
+  for (int i = 0; i < kBlocksPerChunk * 2; ++i) radiusWords[i] = words[2 * i], angleWords[i] = words[2 * i + 1];
+  for (int i = 0; i < kBlocksPerChunk * 2; ++i) {
+    BoxMullerInline(radiusWords[i], angleWords[i], firsts[i], seconds[i]);
+  }
+  for (int i = 0; i < count * 2; ++i) {
+    out[2 * i] = firsts[i];
+    out[2 * i + 1] = seconds[i];
   }
 }
 
@@ -71,25 +106,23 @@ TNormalPair CosSinOfTurn(std::uint32_t word) {
 double SigmaForSnrDb(double snrDb) { return std::sqrt(2.5 / std::pow(10.0, snrDb / 10.0)); }
 
 TNormalPair BoxMuller(std::uint32_t radiusWord, std::uint32_t angleWord) {
-  const double radius = std::sqrt(-2.0 * NaturalLog(UniformOpen(radiusWord)));
-  const TNormalPair turn = CosSinOfTurn(angleWord);
-  return {radius * turn.first, radius * turn.second};
+  TNormalPair pair;
+  BoxMullerInline(radiusWord, angleWord, pair.first, pair.second);
+  return pair;
 }
 
 void StandardNormals(std::uint64_t seed, std::uint32_t stream, std::uint64_t index, std::span<double> out) {
-  TWords words;
-  const std::uint64_t blocks = (out.size() + kWordsPerBlock - 1) / kWordsPerBlock;
-  for (std::uint64_t first = 0; first < blocks; first += kBlocksPerChunk) {
-    const int count = static_cast<int>(std::min<std::uint64_t>(kBlocksPerChunk, blocks - first));
-    PhiloxWords(seed, stream, index, first, count, words);
-    const std::size_t base = first * kWordsPerBlock;
-    const std::size_t size = std::min<std::size_t>(out.size() - base, count * kWordsPerBlock);
-    for (std::size_t i = 0; i < size; i += 2) {
-      const TNormalPair pair = BoxMuller(words[i], words[i + 1]);
-      out[base + i] = pair.first;
-      if (i + 1 < size) out[base + i + 1] = pair.second;
-    }
-  }
+  constexpr std::size_t kChunk = kBlocksPerChunk * kWordsPerBlock;
+  const std::size_t whole = out.size() / kChunk * kChunk;
+  for (std::size_t base = 0; base < whole; base += kChunk)
+    NormalsOfChunk(seed, stream, index, base / kWordsPerBlock, kBlocksPerChunk, out.data() + base);
+  if (whole == out.size()) return;
+  // The last part chunk through a full one.
+  double last[kChunk];
+  const std::size_t rest = out.size() - whole;
+  NormalsOfChunk(seed, stream, index, whole / kWordsPerBlock,
+                 static_cast<int>((rest + kWordsPerBlock - 1) / kWordsPerBlock), last);
+  std::copy_n(last, rest, out.data() + whole);
 }
 
 void RandomBits(std::uint64_t seed, std::uint32_t stream, std::uint64_t index, std::span<std::uint8_t> out) {

@@ -1,0 +1,121 @@
+// Detection, noise included, measured in one run:
+//  - a 4096-bit terminated frame (random bits, precoder, target, Philox noise at
+//    12 dB, Viterbi) with the vector detector against the scalar twin on one core
+//    (goal: at least 5 times the bits per second);
+//  - a BER point on two threads against one (goal: at least 1.8 times);
+//  - the peak resident memory of points of 10^6 ... 10^8 bits (flat in the bits).
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "RatioReporter.h"
+#include "channel/BerPoint.h"
+#include "channel/ChannelModel.h"
+#include "channel/Detection.h"
+#include "channel/Noise.h"
+
+namespace {
+
+constexpr int kFrameBits = 4096;
+
+// One frame's buffers and the steps before detection.
+struct TFrame {
+  std::vector<std::uint8_t> user = std::vector<std::uint8_t>(kFrameBits);
+  std::vector<std::uint8_t> precoded = std::vector<std::uint8_t>(kFrameBits + kTailSamples, 0);
+  std::vector<double> samples = std::vector<double>(kFrameBits + kTailSamples);
+  std::vector<double> noise = std::vector<double>(kFrameBits + kTailSamples);
+
+  void Make(std::uint64_t index, double sigma) {
+    RandomBits(1, 0, index, user);
+    PrecodeBits(user, std::span<std::uint8_t>(precoded.data(), kFrameBits));
+    TargetSamples(precoded, samples);
+    StandardNormals(1, 1, index, noise);
+    for (std::size_t k = 0; k < samples.size(); ++k) samples[k] += sigma * noise[k];
+  }
+};
+
+template <class Detect>
+void DetectFrames(benchmark::State& state, Detect detect) {
+  TFrame frame;
+  const double sigma = SigmaForSnrDb(12);
+  std::uint64_t index = 0;
+  for (auto _ : state) {
+    frame.Make(index++, sigma);
+    benchmark::DoNotOptimize(detect(frame.samples));
+  }
+  state.counters["bits/s"] = benchmark::Counter(double(state.iterations()) * kFrameBits, benchmark::Counter::kIsRate);
+}
+
+void BM_FrameVector(benchmark::State& state) {
+  TViterbiDetector detector;
+  std::vector<std::uint8_t> detected(kFrameBits);
+  DetectFrames(state, [&](std::span<const double> samples) {
+    detector.Detect(samples, TTermination::Terminated, detected);
+    return detected[0];
+  });
+}
+
+void BM_FrameScalarTwin(benchmark::State& state) {
+  DetectFrames(state, [](std::span<const double> samples) { return DetectViterbiReference(samples)[0]; });
+}
+
+void BM_FrameNoiseOnly(benchmark::State& state) {
+  DetectFrames(state, [](std::span<const double> samples) { return samples[0]; });
+}
+
+// A whole BER point (both detectors, counting) on state.range(0) threads, in wall-clock time.
+void BM_BerPointThreads(benchmark::State& state) {
+  TBerPointSettings settings;
+  settings.snrDb = 12;
+  settings.maxBits = 1 << 24;
+  settings.threads = static_cast<int>(state.range(0));
+  std::uint64_t bits = 0;
+  for (auto _ : state) bits += RunBerPoint(settings).bits;
+  state.counters["bits/s"] = benchmark::Counter(double(bits), benchmark::Counter::kIsRate);
+}
+
+long PeakResidentKib() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// The peak resident memory after points of growing size, each after the smaller ones.
+void BM_BerPointPeakMemory(benchmark::State& state) {
+  TBerPointSettings settings;
+  settings.snrDb = 8;
+  settings.maxBits = static_cast<std::uint64_t>(state.range(0));
+  settings.threads = 2;
+  for (auto _ : state) RunBerPoint(settings);
+  state.counters["peak_rss_kib"] = static_cast<double>(PeakResidentKib());
+}
+
+}  // namespace
+
+BENCHMARK(BM_FrameScalarTwin)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_FrameVector)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_FrameNoiseOnly)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_BerPointThreads)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
+BENCHMARK(BM_BerPointPeakMemory)
+    ->Arg(1'000'000)
+    ->Arg(10'000'000)
+    ->Arg(100'000'000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  PrintRatios(reporter, {{"scalar twin / vector, a 4096-bit frame with noise", "BM_FrameScalarTwin", "BM_FrameVector",
+                          ">= 5"},
+                         {"noise and encoding alone / the whole frame", "BM_FrameNoiseOnly", "BM_FrameVector", ""},
+                         {"one thread / two threads, a BER point", "BM_BerPointThreads/1/real_time",
+                          "BM_BerPointThreads/2/real_time", ">= 1.8"}});
+  benchmark::Shutdown();
+  return 0;
+}
