@@ -1,5 +1,6 @@
 #include "app/DetectCommand.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -34,12 +35,18 @@ void CheckSampleCount(std::size_t count, TTermination termination) {
   if (count == 0) throw SampleInputError("no samples");
 }
 
-void PrintBits(std::ostream& out, const char* label, const std::vector<std::uint8_t>& bits) {
-  std::string line(label);
-  line.reserve(line.size() + bits.size() + 1);
-  for (const std::uint8_t bit : bits) line.push_back(static_cast<char>('0' + bit));
-  line.push_back('\n');
-  out << line;
+// The bits as 0/1 characters after the label, written in pieces so that no copy of the line is kept.
+template <typename BitAt>
+void PrintBits(std::ostream& out, const char* label, std::size_t count, BitAt bitAt) {
+  out << label;
+  std::string piece;
+  for (std::size_t start = 0; start < count; start += 1 << 16) {
+    piece.clear();
+    for (std::size_t k = start; k < std::min(count, start + (1 << 16)); ++k)
+      piece.push_back(static_cast<char>('0' + bitAt(k)));
+    out << piece;
+  }
+  out << '\n';
 }
 
 }  // namespace
@@ -48,15 +55,18 @@ int RunDetect(const DetectRequest& request, std::FILE* standardInput, std::ostre
   const TTermination termination = request.terminated ? TTermination::Terminated : TTermination::Unterminated;
   std::vector<std::uint8_t> precoded;
   try {
-    std::vector<double> samples = ReadRequestedSamples(request, standardInput);
+    // The samples are let go once detected.
+    const std::vector<double> samples = ReadRequestedSamples(request, standardInput);
     CheckSampleCount(samples.size(), termination);
     precoded = DetectViterbi(samples, termination);
   } catch (const SampleInputError& e) {
     err << "e2pr4sim: detect: " << e.what() << '\n';
     return 1;
   }
-  PrintBits(out, "Raw Data: ", UserBitsFromPrecoded(precoded));
-  PrintBits(out, "Precoder: ", precoded);
+  // The user bits a[k] = b[k] xor b[k-4], the precoded bits starting from zeros.
+  PrintBits(out, "Raw Data: ", precoded.size(),
+            [&](std::size_t k) { return precoded[k] ^ (k >= 4 ? precoded[k - 4] : 0); });
+  PrintBits(out, "Precoder: ", precoded.size(), [&](std::size_t k) { return precoded[k]; });
   out.flush();
   return out ? 0 : 1;
 }

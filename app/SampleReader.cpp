@@ -15,7 +15,9 @@ constexpr std::size_t kMaxTokenLength = 64;
 
 class SampleParser {
  public:
-  explicit SampleParser(std::size_t maxSamples) : maxSamples_(maxSamples) {}
+  // Reserved whole at once: the array never moves, and only the pages the
+  // samples fill take memory.
+  explicit SampleParser(std::size_t maxSamples) : maxSamples_(maxSamples) { samples_.reserve(maxSamples); }
 
   void Feed(std::string_view text) {
     for (const char c : text) Take(c);
