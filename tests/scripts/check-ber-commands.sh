@@ -30,8 +30,9 @@ listing() { (cd "$1" && find . -mindepth 1 -printf '%P\n' | sort | tr '\n' ' ');
 # detect: samples 1 2 0 -2 0 are the precoded bits 1 0 0 0 1.
 printf '# precoded 1 0 0 0 1\n1, 2 0\n-2 0\n' >"$scratch/samples.txt"
 run detect --unterminated "$scratch/samples.txt"
-[ "$status" -eq 0 ] && [ "$(cat "$scratch/out")" = $'Raw Data: 10000\nPrecoder: 10001' ] ||
+if [ "$status" -ne 0 ] || [ "$(cat "$scratch/out")" != $'Raw Data: 10000\nPrecoder: 10001' ]; then
   fail "detect FILE: status $status, output $(cat "$scratch/out")"
+fi
 env -u DISPLAY "$program" detect --unterminated <"$scratch/samples.txt" >"$scratch/stdin-out" 2>&1
 cmp -s "$scratch/out" "$scratch/stdin-out" || fail "detect on standard input differs from detect FILE"
 printf '1 2 3\n4 five 6 7 8\n' >"$scratch/bad.txt"
