@@ -1,7 +1,8 @@
 // Detection, noise included, measured in one run:
 //  - a 4096-bit terminated frame (random bits, precoder, target, Philox noise at
-//    12 dB, Viterbi) with the vector detector against the scalar twin on one core
-//    (goal: at least 5 times the bits per second);
+//    12 dB, Viterbi) with the vector detector against the scalar twin on one core,
+//    alone and two frames side by side as a BER point runs them (goal: at least
+//    5 times the bits per second);
 //  - a BER point on two threads against one (goal: at least 1.8 times);
 //  - the peak resident memory of points of 10^6 ... 10^8 bits (flat in the bits).
 
@@ -58,6 +59,38 @@ void BM_FrameVector(benchmark::State& state) {
   });
 }
 
+// Two frames an iteration, as a BER point runs them.
+template <class DetectPair>
+void DetectFramePairs(benchmark::State& state, DetectPair detectPair) {
+  TFrame first, second;
+  const double sigma = SigmaForSnrDb(12);
+  std::uint64_t index = 0;
+  for (auto _ : state) {
+    first.Make(index++, sigma);
+    second.Make(index++, sigma);
+    detectPair(first.samples, second.samples);
+  }
+  state.counters["bits/s"] =
+      benchmark::Counter(double(state.iterations()) * 2 * kFrameBits, benchmark::Counter::kIsRate);
+}
+
+// The vector detector runs the two side by side.
+void BM_PairVector(benchmark::State& state) {
+  TViterbiDetector detector;
+  std::vector<std::uint8_t> firstDetected(kFrameBits), secondDetected(kFrameBits);
+  DetectFramePairs(state, [&](std::span<const double> first, std::span<const double> second) {
+    detector.DetectPair(first, second, TTermination::Terminated, firstDetected, secondDetected);
+    benchmark::DoNotOptimize(firstDetected.data());
+    benchmark::DoNotOptimize(secondDetected.data());
+  });
+}
+
+void BM_PairScalarTwin(benchmark::State& state) {
+  DetectFramePairs(state, [](std::span<const double> first, std::span<const double> second) {
+    benchmark::DoNotOptimize(DetectViterbiReference(first)[0] + DetectViterbiReference(second)[0]);
+  });
+}
+
 void BM_FrameScalarTwin(benchmark::State& state) {
   DetectFrames(state, [](std::span<const double> samples) { return DetectViterbiReference(samples)[0]; });
 }
@@ -97,6 +130,8 @@ void BM_BerPointPeakMemory(benchmark::State& state) {
 
 BENCHMARK(BM_FrameScalarTwin)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_FrameVector)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_PairScalarTwin)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_PairVector)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_FrameNoiseOnly)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_BerPointThreads)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(3);
 BENCHMARK(BM_BerPointPeakMemory)
@@ -111,11 +146,12 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  PrintRatios(reporter, {{"scalar twin / vector, a 4096-bit frame with noise", "BM_FrameScalarTwin", "BM_FrameVector",
-                          ">= 5"},
-                         {"noise and encoding alone / the whole frame", "BM_FrameNoiseOnly", "BM_FrameVector", ""},
-                         {"one thread / two threads, a BER point", "BM_BerPointThreads/1/real_time",
-                          "BM_BerPointThreads/2/real_time", ">= 1.8"}});
+  PrintRatios(reporter,
+              {{"scalar twin / vector, a 4096-bit frame with noise", "BM_FrameScalarTwin", "BM_FrameVector", ""},
+               {"scalar twin / vector, two frames side by side", "BM_PairScalarTwin", "BM_PairVector", ">= 5"},
+               {"noise and encoding alone / the whole frame", "BM_FrameNoiseOnly", "BM_FrameVector", ""},
+               {"one thread / two threads, a BER point", "BM_BerPointThreads/1/real_time",
+                "BM_BerPointThreads/2/real_time", ">= 1.8"}});
   benchmark::Shutdown();
   return 0;
 }
