@@ -18,43 +18,70 @@ constexpr int kBitsPerBlock = 1 << 18;
 // Blocks handed to the threads at a time, per thread.
 constexpr int kBlocksPerThreadAndBatch = 2;
 
-// One thread's buffers, sized for a frame once.
+// One frame's buffers, sized once.
+struct TFrameBuffers {
+  explicit TFrameBuffers(int frameBits)
+      : userBits(frameBits),
+        precoded(frameBits + kTailSamples, 0),
+        samples(frameBits + kTailSamples),
+        noise(frameBits + kTailSamples),
+        detected(frameBits),
+        detectedUserBits(frameBits) {}
+
+  std::span<std::uint8_t> Data() { return {precoded.data(), userBits.size()}; }
+
+  std::vector<std::uint8_t> userBits, precoded;  // precoded: the data bits, then the tail of zeros
+  std::vector<double> samples, noise;
+  std::vector<std::uint8_t> detected, detectedUserBits;
+};
+
+// One thread's work: frames through the channel and both detectors, two at a
+// time where it can (the Viterbi detector runs a pair side by side).
 class TFrameWork {
  public:
-  explicit TFrameWork(int frameBits)
-      : userBits_(frameBits),
-        precoded_(frameBits + kTailSamples, 0),
-        samples_(frameBits + kTailSamples),
-        noise_(frameBits + kTailSamples),
-        detected_(frameBits),
-        detectedUserBits_(frameBits) {}
+  explicit TFrameWork(int frameBits) : frames_{TFrameBuffers(frameBits), TFrameBuffers(frameBits)} {}
 
-  // Frame f of the point through the channel and both detectors.
-  TBerCounts RunFrame(const TBerPointSettings& settings, double sigma, std::uint64_t frame) {
-    const auto point = static_cast<std::uint32_t>(settings.pointIndex);
-    const std::span<std::uint8_t> data(precoded_.data(), userBits_.size());
-    RandomBits(settings.seed, 2 * point, frame, userBits_);
-    PrecodeBits(userBits_, data);  // the tail stays 0
-    TargetSamples(precoded_, samples_);
-    StandardNormals(settings.seed, 2 * point + 1, frame, noise_);
-    for (std::size_t k = 0; k < samples_.size(); ++k) samples_[k] += sigma * noise_[k];
-
-    detector_.Detect(samples_, TTermination::Terminated, detected_);
-    UserBitsFromPrecoded(detected_, detectedUserBits_);
-    TBerCounts counts;
-    counts.frames = 1;
-    counts.bits = userBits_.size();
-    counts.bitErrors = CountBitErrors(userBits_, detectedUserBits_);
-    counts.errorEvents = CountErrorEvents(data, detected_);
-    DetectThreshold(std::span<const double>(samples_.data(), userBits_.size()), detectedUserBits_);
-    counts.thresholdErrors = CountBitErrors(userBits_, detectedUserBits_);
+  TBerCounts RunPair(const TBerPointSettings& settings, double sigma, std::uint64_t first, std::uint64_t second) {
+    Make(frames_[0], settings, sigma, first);
+    Make(frames_[1], settings, sigma, second);
+    detector_.DetectPair(frames_[0].samples, frames_[1].samples, TTermination::Terminated, frames_[0].detected,
+                         frames_[1].detected);
+    TBerCounts counts = Count(frames_[0]);
+    counts += Count(frames_[1]);
     return counts;
   }
 
+  TBerCounts RunOne(const TBerPointSettings& settings, double sigma, std::uint64_t frame) {
+    Make(frames_[0], settings, sigma, frame);
+    detector_.Detect(frames_[0].samples, TTermination::Terminated, frames_[0].detected);
+    return Count(frames_[0]);
+  }
+
  private:
-  std::vector<std::uint8_t> userBits_, precoded_;
-  std::vector<double> samples_, noise_;
-  std::vector<std::uint8_t> detected_, detectedUserBits_;
+  // Frame f of the point: its bits, the channel, and the noise.
+  static void Make(TFrameBuffers& frame, const TBerPointSettings& settings, double sigma, std::uint64_t index) {
+    const auto point = static_cast<std::uint32_t>(settings.pointIndex);
+    RandomBits(settings.seed, 2 * point, index, frame.userBits);
+    PrecodeBits(frame.userBits, frame.Data());  // the tail stays 0
+    TargetSamples(frame.precoded, frame.samples);
+    StandardNormals(settings.seed, 2 * point + 1, index, frame.noise);
+    for (std::size_t k = 0; k < frame.samples.size(); ++k) frame.samples[k] += sigma * frame.noise[k];
+  }
+
+  // The errors of a detected frame, and those of the threshold detector on it.
+  static TBerCounts Count(TFrameBuffers& frame) {
+    UserBitsFromPrecoded(frame.detected, frame.detectedUserBits);
+    TBerCounts counts;
+    counts.frames = 1;
+    counts.bits = frame.userBits.size();
+    counts.bitErrors = CountBitErrors(frame.userBits, frame.detectedUserBits);
+    counts.errorEvents = CountErrorEvents(frame.Data(), frame.detected);
+    DetectThreshold(std::span<const double>(frame.samples.data(), frame.userBits.size()), frame.detectedUserBits);
+    counts.thresholdErrors = CountBitErrors(frame.userBits, frame.detectedUserBits);
+    return counts;
+  }
+
+  TFrameBuffers frames_[2];
   TViterbiDetector detector_;
 };
 
@@ -97,7 +124,9 @@ TBerCounts RunBerPoint(const TBerPointSettings& settings, const std::function<vo
     const std::uint64_t end = std::min(frames, (block + 1) * framesPerBlock);
     std::uint64_t frame = block * framesPerBlock;
     frame += (shardIndex + shardCount - frame % shardCount) % shardCount;  // this shard's first frame
-    for (; frame < end; frame += shardCount) counts += frameWork.RunFrame(settings, sigma, frame);
+    for (; frame + shardCount < end; frame += 2 * shardCount)
+      counts += frameWork.RunPair(settings, sigma, frame, frame + shardCount);
+    if (frame < end) counts += frameWork.RunOne(settings, sigma, frame);
     return counts;
   };
 

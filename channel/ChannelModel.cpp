@@ -1,5 +1,7 @@
 #include "channel/ChannelModel.h"
 
+#include <algorithm>
+
 namespace {
 
 template <class Bit>
@@ -9,10 +11,14 @@ void PrecodeAny(std::span<const Bit> raw, std::span<Bit> precoded) {
 
 template <class Bit, class Sample>
 void TargetAny(std::span<const Bit> precoded, std::span<Sample> sampled) {
-  // Terms with an index below 0 are left out.
+  // The first four samples leave out the terms with an index below 0.
   auto b = [precoded](std::size_t k, std::size_t delay) { return k < delay ? 0 : int{precoded[k - delay]}; };
-  for (std::size_t k = 0; k < precoded.size(); ++k)
+  const std::size_t head = std::min<std::size_t>(kTargetMemory, precoded.size());
+  for (std::size_t k = 0; k < head; ++k)
     sampled[k] = static_cast<Sample>(b(k, 0) + 2 * b(k, 1) - 2 * b(k, 3) - b(k, 4));
+  for (std::size_t k = head; k < precoded.size(); ++k)
+    sampled[k] = static_cast<Sample>(int{precoded[k]} + 2 * int{precoded[k - 1]} - 2 * int{precoded[k - 3]} -
+                                     int{precoded[k - 4]});
 }
 
 }  // namespace

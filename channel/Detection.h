@@ -34,9 +34,12 @@ class TViterbiDetector {
  public:
   // precoded receives DataSampleCount(samples.size(), termination) bits.
   void Detect(std::span<const double> samples, TTermination termination, std::span<std::uint8_t> precoded);
+  // Two frames of one length side by side (faster than one after the other), with the same bits.
+  void DetectPair(std::span<const double> firstSamples, std::span<const double> secondSamples, TTermination termination,
+                  std::span<std::uint8_t> firstPrecoded, std::span<std::uint8_t> secondPrecoded);
 
  private:
-  std::vector<std::uint16_t> decisions_;
+  std::vector<std::uint16_t> decisions_, secondDecisions_;
 };
 
 // The threshold detector: each sample to the nearest level of -3 ... +3; the

@@ -134,6 +134,10 @@ void RandomBits(std::uint64_t seed, std::uint32_t stream, std::uint64_t index, s
     PhiloxWords(seed, stream, index, first, count, words);
     const std::size_t base = first * kBitsPerBlock;
     const std::size_t size = std::min<std::size_t>(out.size() - base, std::size_t(count) * kBitsPerBlock);
-    for (std::size_t i = 0; i < size; ++i) out[base + i] = (words[i / 32] >> (i % 32)) & 1u;
+    for (std::size_t w = 0; w * 32 < size; ++w) {
+      std::uint8_t bits[32];
+      for (int j = 0; j < 32; ++j) bits[j] = (words[w] >> j) & 1u;
+      std::copy_n(bits, std::min<std::size_t>(32, size - w * 32), out.data() + base + w * 32);
+    }
   }
 }

@@ -49,6 +49,30 @@ std::vector<std::uint8_t> DetectViterbiReference(std::span<const double> samples
   return Detect(&trellis::ForwardScalar, samples, termination);
 }
 
+void TViterbiDetector::DetectPair(std::span<const double> firstSamples, std::span<const double> secondSamples,
+                                  TTermination termination, std::span<std::uint8_t> firstPrecoded,
+                                  std::span<std::uint8_t> secondPrecoded) {
+  const std::size_t steps = firstSamples.size();
+  if (secondSamples.size() != steps) throw std::invalid_argument("a pair of frames needs one length");
+  if (firstPrecoded.size() != CheckedDataCount(firstSamples, termination) ||
+      secondPrecoded.size() != firstPrecoded.size())
+    throw std::invalid_argument("the precoded bits do not match the samples");
+  if (FastestForward() != &trellis::ForwardAvx512) {
+    Detect(firstSamples, termination, firstPrecoded);
+    Detect(secondSamples, termination, secondPrecoded);
+    return;
+  }
+  if (decisions_.size() < steps) decisions_.resize(steps);
+  if (secondDecisions_.size() < steps) secondDecisions_.resize(steps);
+  std::uint16_t* const decisions[2] = {decisions_.data(), secondDecisions_.data()};
+  double firstMetrics[kTrellisStates], secondMetrics[kTrellisStates];
+  double* const metrics[2] = {firstMetrics, secondMetrics};
+  trellis::ForwardAvx512Pair({firstSamples, secondSamples}, decisions, metrics);
+  const int endStates[2] = {trellis::EndState(firstMetrics, termination),
+                            trellis::EndState(secondMetrics, termination)};
+  trellis::TraceBackPair(decisions, steps, endStates, firstPrecoded, secondPrecoded);
+}
+
 void TViterbiDetector::Detect(std::span<const double> samples, TTermination termination,
                               std::span<std::uint8_t> precoded) {
   if (precoded.size() != CheckedDataCount(samples, termination))

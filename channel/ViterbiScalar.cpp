@@ -38,8 +38,20 @@ void TraceBack(const std::uint16_t* decisions, std::size_t steps, int endState, 
   int state = endState;
   for (std::size_t k = steps; k-- > 0;) {
     if (k < precoded.size()) precoded[k] = static_cast<std::uint8_t>(state & 1);
-    const int x = (decisions[k] >> state) & 1;
-    state = (state >> 1) | (x << 3);
+    state = (state >> 1) | (((decisions[k] >> state) & 1) << 3);
+  }
+}
+
+void TraceBackPair(const std::uint16_t* const decisions[2], std::size_t steps, const int endStates[2],
+                   std::span<std::uint8_t> firstPrecoded, std::span<std::uint8_t> secondPrecoded) {
+  int first = endStates[0], second = endStates[1];
+  for (std::size_t k = steps; k-- > 0;) {
+    if (k < firstPrecoded.size()) {
+      firstPrecoded[k] = static_cast<std::uint8_t>(first & 1);
+      secondPrecoded[k] = static_cast<std::uint8_t>(second & 1);
+    }
+    first = (first >> 1) | (((decisions[0][k] >> first) & 1) << 3);
+    second = (second >> 1) | (((decisions[1][k] >> second) & 1) << 3);
   }
 }
 

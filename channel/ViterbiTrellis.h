@@ -26,10 +26,19 @@ void ForwardScalar(std::span<const double> samples, std::uint16_t* decisions, do
 void ForwardAvx2(std::span<const double> samples, std::uint16_t* decisions, double metrics[kTrellisStates]);
 void ForwardAvx512(std::span<const double> samples, std::uint16_t* decisions, double metrics[kTrellisStates]);
 
+// Two sequences of one length, detected side by side.
+struct TSequencePair {
+  std::span<const double> first, second;
+};
+void ForwardAvx512Pair(TSequencePair samples, std::uint16_t* const decisions[2], double* const metrics[2]);
+
 // The end state: 0 when terminated, else the best (the lowest-numbered of equals).
 int EndState(const double metrics[kTrellisStates], TTermination termination);
 
 // Follows the decisions back from endState and writes the first precoded.size() bits.
 void TraceBack(const std::uint16_t* decisions, std::size_t steps, int endState, std::span<std::uint8_t> precoded);
+// The same for two sequences of one length, side by side.
+void TraceBackPair(const std::uint16_t* const decisions[2], std::size_t steps, const int endStates[2],
+                   std::span<std::uint8_t> firstPrecoded, std::span<std::uint8_t> secondPrecoded);
 
 }  // namespace trellis

@@ -1,7 +1,11 @@
 // The add-compare-select of a step on all 16 states at once: AVX-512 holds them
 // in two registers, AVX2 in four. Each function is compiled for its instruction
 // set alone and called only where the processor has it.
+// GCC 12 warns inside its own AVX-512 headers (an "undefined" register it leaves unset).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #include <immintrin.h>
+#pragma GCC diagnostic pop
 
 #include "channel/ViterbiTrellis.h"
 
@@ -31,42 +35,68 @@ double Lowest(const double* metrics) {
   return lowest;
 }
 
-}  // namespace
-
-__attribute__((target("avx512f"))) void ForwardAvx512(std::span<const double> samples, std::uint16_t* decisions,
-                                                      double metrics[kTrellisStates]) {
+// The forward pass of kFrames sequences of one length at once: their steps are
+// independent, so the processor overlaps them and hides each step's latency.
+template <int kFrames>
+__attribute__((target("avx512f"))) void ForwardAvx512Frames(const double* const samples[kFrames], std::size_t steps,
+                                                            std::uint16_t* const decisions[kFrames],
+                                                            double* const metrics[kFrames]) {
   static constexpr TLevels<8> kLevels;
   const __m512d level0Low = _mm512_load_pd(kLevels.levels[0][0]), level0High = _mm512_load_pd(kLevels.levels[0][1]);
   const __m512d level1Low = _mm512_load_pd(kLevels.levels[1][0]), level1High = _mm512_load_pd(kLevels.levels[1][1]);
   // Predecessor n >> 1 of the new states 0..7 and 8..15, within a register of eight states.
   const __m512i fromFirstHalf = _mm512_set_epi64(3, 3, 2, 2, 1, 1, 0, 0);
   const __m512i fromSecondHalf = _mm512_set_epi64(7, 7, 6, 6, 5, 5, 4, 4);
-  __m512d low = _mm512_set1_pd(kUnreachable), high = low;  // states 0..7 and 8..15
-  low = _mm512_mask_mov_pd(low, 1, _mm512_setzero_pd());
-  for (std::size_t k = 0; k < samples.size(); ++k) {
-    const __m512d r = _mm512_set1_pd(samples[k]);
-    const __m512d d0Low = _mm512_sub_pd(r, level0Low), d0High = _mm512_sub_pd(r, level0High);
-    const __m512d d1Low = _mm512_sub_pd(r, level1Low), d1High = _mm512_sub_pd(r, level1High);
-    const __m512d m0Low = _mm512_add_pd(Spread(fromFirstHalf, low), _mm512_mul_pd(d0Low, d0Low));
-    const __m512d m1Low = _mm512_add_pd(Spread(fromFirstHalf, high), _mm512_mul_pd(d1Low, d1Low));
-    const __m512d m0High = _mm512_add_pd(Spread(fromSecondHalf, low), _mm512_mul_pd(d0High, d0High));
-    const __m512d m1High = _mm512_add_pd(Spread(fromSecondHalf, high), _mm512_mul_pd(d1High, d1High));
-    const __mmask8 oneLow = _mm512_cmp_pd_mask(m1Low, m0Low, _CMP_LT_OQ);
-    const __mmask8 oneHigh = _mm512_cmp_pd_mask(m1High, m0High, _CMP_LT_OQ);
-    low = _mm512_mask_mov_pd(m0Low, oneLow, m1Low);
-    high = _mm512_mask_mov_pd(m0High, oneHigh, m1High);
-    decisions[k] = static_cast<std::uint16_t>(oneLow | (oneHigh << 8));
+  __m512d low[kFrames], high[kFrames];  // states 0..7 and 8..15
+  for (int f = 0; f < kFrames; ++f) {
+    high[f] = _mm512_set1_pd(kUnreachable);
+    low[f] = _mm512_mask_mov_pd(high[f], 1, _mm512_setzero_pd());
+  }
+  for (std::size_t k = 0; k < steps; ++k) {
+    for (int f = 0; f < kFrames; ++f) {
+      const __m512d r = _mm512_set1_pd(samples[f][k]);
+      const __m512d d0Low = _mm512_sub_pd(r, level0Low), d0High = _mm512_sub_pd(r, level0High);
+      const __m512d d1Low = _mm512_sub_pd(r, level1Low), d1High = _mm512_sub_pd(r, level1High);
+      const __m512d m0Low = _mm512_add_pd(Spread(fromFirstHalf, low[f]), _mm512_mul_pd(d0Low, d0Low));
+      const __m512d m1Low = _mm512_add_pd(Spread(fromFirstHalf, high[f]), _mm512_mul_pd(d1Low, d1Low));
+      const __m512d m0High = _mm512_add_pd(Spread(fromSecondHalf, low[f]), _mm512_mul_pd(d0High, d0High));
+      const __m512d m1High = _mm512_add_pd(Spread(fromSecondHalf, high[f]), _mm512_mul_pd(d1High, d1High));
+      const __mmask8 oneLow = _mm512_cmp_pd_mask(m1Low, m0Low, _CMP_LT_OQ);
+      const __mmask8 oneHigh = _mm512_cmp_pd_mask(m1High, m0High, _CMP_LT_OQ);
+      // min(m1, m0) is m1 < m0 ? m1 : m0, as the decisions say, and off their path.
+      low[f] = _mm512_min_pd(m1Low, m0Low);
+      high[f] = _mm512_min_pd(m1High, m0High);
+      decisions[f][k] = static_cast<std::uint16_t>(oneLow | (oneHigh << 8));
+    }
     if (k % kRenormalisePeriod == kRenormalisePeriod - 1) {
-      alignas(64) double all[kTrellisStates];
-      _mm512_store_pd(all, low);
-      _mm512_store_pd(all + 8, high);
-      const __m512d lowest = _mm512_set1_pd(Lowest(all));
-      low = _mm512_sub_pd(low, lowest);
-      high = _mm512_sub_pd(high, lowest);
+      for (int f = 0; f < kFrames; ++f) {
+        alignas(64) double all[kTrellisStates];
+        _mm512_store_pd(all, low[f]);
+        _mm512_store_pd(all + 8, high[f]);
+        const __m512d lowest = _mm512_set1_pd(Lowest(all));
+        low[f] = _mm512_sub_pd(low[f], lowest);
+        high[f] = _mm512_sub_pd(high[f], lowest);
+      }
     }
   }
-  _mm512_storeu_pd(metrics, low);
-  _mm512_storeu_pd(metrics + 8, high);
+  for (int f = 0; f < kFrames; ++f) {
+    _mm512_storeu_pd(metrics[f], low[f]);
+    _mm512_storeu_pd(metrics[f] + 8, high[f]);
+  }
+}
+
+}  // namespace
+
+void ForwardAvx512(std::span<const double> samples, std::uint16_t* decisions, double metrics[kTrellisStates]) {
+  const double* const frames[1] = {samples.data()};
+  std::uint16_t* const frameDecisions[1] = {decisions};
+  double* const frameMetrics[1] = {metrics};
+  ForwardAvx512Frames<1>(frames, samples.size(), frameDecisions, frameMetrics);
+}
+
+void ForwardAvx512Pair(TSequencePair samples, std::uint16_t* const decisions[2], double* const metrics[2]) {
+  const double* const frames[2] = {samples.first.data(), samples.second.data()};
+  ForwardAvx512Frames<2>(frames, samples.first.size(), decisions, metrics);
 }
 
 __attribute__((target("avx2"))) void ForwardAvx2(std::span<const double> samples, std::uint16_t* decisions,
@@ -91,7 +121,7 @@ __attribute__((target("avx2"))) void ForwardAvx2(std::span<const double> samples
       const __m256d m0 = _mm256_add_pd(from[0][q], _mm256_mul_pd(d0, d0));
       const __m256d m1 = _mm256_add_pd(from[1][q], _mm256_mul_pd(d1, d1));
       const __m256d one = _mm256_cmp_pd(m1, m0, _CMP_LT_OQ);
-      state[q] = _mm256_blendv_pd(m0, m1, one);
+      state[q] = _mm256_min_pd(m1, m0);  // m1 < m0 ? m1 : m0, as the decision says
       decision |= _mm256_movemask_pd(one) << (4 * q);
     }
     decisions[k] = static_cast<std::uint16_t>(decision);

@@ -74,6 +74,25 @@ TEST(Viterbi, TheDetectorObjectGivesTheFunctionsBits) {
   }
 }
 
+// Two frames side by side give the bits each gives alone.
+TEST(Viterbi, APairOfFramesGivesTheBitsOfEachAlone) {
+  TViterbiDetector detector;
+  for (TTermination termination : kTerminations)
+    for (std::size_t length : {1u, 33u, 4096u, 70000u}) {
+      const TTestFrame first = MakeTestFrame(length, termination, 0.7, 21, length);
+      const TTestFrame second = MakeTestFrame(length, termination, 0.7, 22, length);
+      std::vector<std::uint8_t> firstDetected(length), secondDetected(length);
+      detector.DetectPair(first.samples, second.samples, termination, firstDetected, secondDetected);
+      EXPECT_EQ(firstDetected, DetectViterbiReference(first.samples, termination)) << length;
+      EXPECT_EQ(secondDetected, DetectViterbiReference(second.samples, termination)) << length;
+    }
+  const TTestFrame shorter = MakeTestFrame(10, TTermination::Terminated, 0.7, 23);
+  const TTestFrame longer = MakeTestFrame(11, TTermination::Terminated, 0.7, 23);
+  std::vector<std::uint8_t> ten(10), eleven(11);
+  EXPECT_THROW(detector.DetectPair(shorter.samples, longer.samples, TTermination::Terminated, ten, eleven),
+               std::invalid_argument);
+}
+
 // Maximum likelihood: no path of the frame is closer to the samples than the
 // detected one, checked against every path of frames up to 12 bits.
 TEST(Viterbi, NoPathOfAShortFrameIsCloserThanTheDetectedOne) {
