@@ -184,5 +184,8 @@ std::string SetPlotFile(BerRequest& request, std::string_view text) {
 std::string CheckBerRequest(const BerRequest& request) {
   if (request.bits && request.eventBudgetGiven) return "--bits does not go with --min-events or --max-bits";
   if (request.shard && !request.bits) return "--shard needs --bits (a fixed budget splits into shards)";
+  if (!request.outFile.empty() && std::filesystem::path(request.outFile).lexically_normal() ==
+                                      std::filesystem::path(request.plotFile).lexically_normal())
+    return "--out and --plot name the same file";
   return {};
 }

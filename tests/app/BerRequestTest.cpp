@@ -79,6 +79,10 @@ TEST(BerRequest, BitsExcludeTheEventBudgetAndShardsNeedBits) {
   EXPECT_EQ(CheckBerRequest(request), "");
   ASSERT_EQ(SetMaxBits(request, "1e6"), "");
   EXPECT_NE(CheckBerRequest(request).find("--bits does not go with"), std::string::npos);
+  BerRequest sameFile;
+  ASSERT_EQ(SetOutFile(sameFile, "dir/ber.png"), "");
+  ASSERT_EQ(SetPlotFile(sameFile, "dir/./ber.png"), "");
+  EXPECT_EQ(CheckBerRequest(sameFile), "--out and --plot name the same file");
 }
 
 }  // namespace
