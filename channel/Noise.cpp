@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -52,19 +53,39 @@ inline double NaturalLog(double x) {
   return e * kLn2High + (e * kLn2Low + 2.0 * s * series);
 }
 
+// (-1)^j / (2j + odd)!, j = 0 ... count - 1: the Taylor coefficients of cos (odd = 0)
+// and of sin / a (odd = 1) in powers of a^2.
+template <int kCount>
+constexpr std::array<double, kCount> TaylorCoefficients(int odd) {
+  std::array<double, kCount> coefficients{};
+  double factorial = 1;  // exact: 16! < 2^53
+  for (int j = 0, n = 1; j < kCount; ++j) {
+    for (; n <= 2 * j + odd; ++n) factorial *= n;
+    coefficients[j] = (j % 2 ? -1.0 : 1.0) / factorial;
+  }
+  return coefficients;
+}
+
+// A polynomial in x by Horner's rule.
+template <std::size_t kCount>
+inline double Horner(const std::array<double, kCount>& coefficients, double x) {
+  double sum = coefficients[kCount - 1];
+#pragma GCC unroll 16
+  for (int j = kCount - 2; j >= 0; --j) sum = sum * x + coefficients[j];
+  return sum;
+}
+
 // cos and sin of 2 pi (w + 1/2) / 2^32: the quadrant from the top two bits, the rest an
-// angle a in (-pi/4, pi/4) from the quadrant's middle, by Taylor series to a^16.
+// angle a in (-pi/4, pi/4) from the quadrant's middle, by Taylor series to a^16
+// (truncation error below 5e-17).
 inline void CosSinOfTurn(std::uint32_t word, double& cosine, double& sine) {
   constexpr double kHalfPi = 1.5707963267948966, kSqrtHalf = 0.7071067811865476;
+  static constexpr std::array<double, 9> kCos = TaylorCoefficients<9>(0);
+  static constexpr std::array<double, 8> kSin = TaylorCoefficients<8>(1);
   const double a = ((static_cast<double>(static_cast<std::int32_t>(word & 0x3FFFFFFFu)) + 0.5) * 0x1p-30 - 0.5) *
                    kHalfPi,
                a2 = a * a;
-  double sinA = 1.0, cosA = 1.0;
-#pragma GCC unroll 16
-  for (int n = 15; n >= 3; n -= 2) sinA = 1.0 - sinA * a2 * (1.0 / (n * (n - 1)));
-#pragma GCC unroll 16
-  for (int n = 16; n >= 2; n -= 2) cosA = 1.0 - cosA * a2 * (1.0 / (n * (n - 1)));
-  sinA *= a;
+  const double cosA = Horner(kCos, a2), sinA = a * Horner(kSin, a2);
   // Rotated by pi/4, then by the quadrant q: odd quadrants swap cos and sin,
   // quadrants 1 and 2 negate the cos, quadrants 2 and 3 the sin.
   const double c = (cosA - sinA) * kSqrtHalf, s = (cosA + sinA) * kSqrtHalf;
@@ -125,6 +146,18 @@ void StandardNormals(std::uint64_t seed, std::uint32_t stream, std::uint64_t ind
   std::copy_n(last, rest, out.data() + whole);
 }
 
+namespace {
+
+// The eight bits of a byte, lowest first, as eight bytes 0 or 1.
+constexpr auto kSpreadBits = [] {
+  std::array<std::array<std::uint8_t, 8>, 256> table{};
+  for (int byte = 0; byte < 256; ++byte)
+    for (int bit = 0; bit < 8; ++bit) table[byte][bit] = (byte >> bit) & 1;
+  return table;
+}();
+
+}  // namespace
+
 void RandomBits(std::uint64_t seed, std::uint32_t stream, std::uint64_t index, std::span<std::uint8_t> out) {
   constexpr int kBitsPerBlock = kWordsPerBlock * 32;
   TWords words;
@@ -136,7 +169,8 @@ void RandomBits(std::uint64_t seed, std::uint32_t stream, std::uint64_t index, s
     const std::size_t size = std::min<std::size_t>(out.size() - base, std::size_t(count) * kBitsPerBlock);
     for (std::size_t w = 0; w * 32 < size; ++w) {
       std::uint8_t bits[32];
-      for (int j = 0; j < 32; ++j) bits[j] = (words[w] >> j) & 1u;
+      for (int byte = 0; byte < 4; ++byte)
+        std::memcpy(bits + 8 * byte, kSpreadBits[(words[w] >> (8 * byte)) & 0xFF].data(), 8);
       std::copy_n(bits, std::min<std::size_t>(32, size - w * 32), out.data() + base + w * 32);
     }
   }

@@ -23,6 +23,15 @@ struct TLevels {
   }
 };
 
+// index[x][half][lane]: the branch level into state 8 half + lane, as 0 ... 6 for -3 ... +3.
+struct TLevelIndex {
+  alignas(64) long long index[2][2][8];
+  constexpr TLevelIndex() : index{} {
+    for (int x = 0; x < 2; ++x)
+      for (int n = 0; n < kTrellisStates; ++n) index[x][n / 8][n % 8] = static_cast<long long>(BranchLevel(n, x)) + 3;
+  }
+};
+
 // Lanes of `metrics` picked by `lanes` (a full-mask permute: the plain one warns under GCC 12).
 __attribute__((target("avx512f"))) inline __m512d Spread(__m512i lanes, __m512d metrics) {
   return _mm512_mask_permutexvar_pd(_mm512_setzero_pd(), 0xFF, lanes, metrics);
@@ -41,9 +50,11 @@ template <int kFrames>
 __attribute__((target("avx512f"))) void ForwardAvx512Frames(const double* const samples[kFrames], std::size_t steps,
                                                             std::uint16_t* const decisions[kFrames],
                                                             double* const metrics[kFrames]) {
-  static constexpr TLevels<8> kLevels;
-  const __m512d level0Low = _mm512_load_pd(kLevels.levels[0][0]), level0High = _mm512_load_pd(kLevels.levels[0][1]);
-  const __m512d level1Low = _mm512_load_pd(kLevels.levels[1][0]), level1High = _mm512_load_pd(kLevels.levels[1][1]);
+  // The seven levels -3 ... +3 (and a spare), and where each branch finds its level among them.
+  const __m512d levels = _mm512_set_pd(4, 3, 2, 1, 0, -1, -2, -3);
+  static constexpr TLevelIndex kIndex;
+  const __m512i level0Low = _mm512_load_si512(kIndex.index[0][0]), level0High = _mm512_load_si512(kIndex.index[0][1]);
+  const __m512i level1Low = _mm512_load_si512(kIndex.index[1][0]), level1High = _mm512_load_si512(kIndex.index[1][1]);
   // Predecessor n >> 1 of the new states 0..7 and 8..15, within a register of eight states.
   const __m512i fromFirstHalf = _mm512_set_epi64(3, 3, 2, 2, 1, 1, 0, 0);
   const __m512i fromSecondHalf = _mm512_set_epi64(7, 7, 6, 6, 5, 5, 4, 4);
@@ -54,13 +65,12 @@ __attribute__((target("avx512f"))) void ForwardAvx512Frames(const double* const 
   }
   for (std::size_t k = 0; k < steps; ++k) {
     for (int f = 0; f < kFrames; ++f) {
-      const __m512d r = _mm512_set1_pd(samples[f][k]);
-      const __m512d d0Low = _mm512_sub_pd(r, level0Low), d0High = _mm512_sub_pd(r, level0High);
-      const __m512d d1Low = _mm512_sub_pd(r, level1Low), d1High = _mm512_sub_pd(r, level1High);
-      const __m512d m0Low = _mm512_add_pd(Spread(fromFirstHalf, low[f]), _mm512_mul_pd(d0Low, d0Low));
-      const __m512d m1Low = _mm512_add_pd(Spread(fromFirstHalf, high[f]), _mm512_mul_pd(d1Low, d1Low));
-      const __m512d m0High = _mm512_add_pd(Spread(fromSecondHalf, low[f]), _mm512_mul_pd(d0High, d0High));
-      const __m512d m1High = _mm512_add_pd(Spread(fromSecondHalf, high[f]), _mm512_mul_pd(d1High, d1High));
+      // (r - level)^2 of the seven levels once, then spread to the branches.
+      const __m512d d = _mm512_sub_pd(_mm512_set1_pd(samples[f][k]), levels), squares = _mm512_mul_pd(d, d);
+      const __m512d m0Low = _mm512_add_pd(Spread(fromFirstHalf, low[f]), Spread(level0Low, squares));
+      const __m512d m1Low = _mm512_add_pd(Spread(fromFirstHalf, high[f]), Spread(level1Low, squares));
+      const __m512d m0High = _mm512_add_pd(Spread(fromSecondHalf, low[f]), Spread(level0High, squares));
+      const __m512d m1High = _mm512_add_pd(Spread(fromSecondHalf, high[f]), Spread(level1High, squares));
       const __mmask8 oneLow = _mm512_cmp_pd_mask(m1Low, m0Low, _CMP_LT_OQ);
       const __mmask8 oneHigh = _mm512_cmp_pd_mask(m1High, m0High, _CMP_LT_OQ);
       // min(m1, m0) is m1 < m0 ? m1 : m0, as the decisions say, and off their path.
