@@ -165,6 +165,8 @@ void AddOption(TReader& reader, const TOptionSpec& spec) {
 
 void BuildReader(TReader& reader) {
   Prepare(reader.root);
+  // One command at most: after it, a command's name is a plain argument ("detect ber" reads the file ber).
+  reader.root.require_subcommand(0, 1);
   for (const TCommandSpec& command : kCommands) {
     auto app = std::make_shared<TProgramApp>(std::string(command.Summary), std::string(command.Name));
     Prepare(*app);

@@ -123,6 +123,12 @@ TEST(CommandLine, BerRequestTakesItsValuesFromTheOptions) {
   EXPECT_EQ(detect.Detect.file, "-samples.txt");
   EXPECT_FALSE(detect.Detect.terminated);
   EXPECT_EQ(Parse({"ber-merge", "b.csv", "a.csv"}).MergeFiles, (std::vector<std::string>{"b.csv", "a.csv"}));
+  // One command at most: another command's name after it is a plain argument.
+  const TCommandLine fileNamedBer = Parse({"detect", "ber"});
+  ASSERT_EQ(fileNamedBer.Action, TAction::Detect) << fileNamedBer.Error;
+  EXPECT_EQ(fileNamedBer.Detect.file, "ber");
+  EXPECT_EQ(Parse({"ber", "detect"}).Error, "e2pr4sim: unexpected argument 'detect'; try 'e2pr4sim --help'");
+  EXPECT_EQ(Parse({"ber-merge", "detect", "ber"}).MergeFiles, (std::vector<std::string>{"detect", "ber"}));
 }
 
 TEST(CommandLine, ExportRequestTakesItsFolderRunsAndPicturesFromTheOptions) {
