@@ -66,7 +66,10 @@ int RunBer(const BerRequest& request, std::ostream& out, std::ostream& err, bool
       if (errIsTerminal) progressLine.Update(snr, counts, done);
     });
     const std::string csv = ShardPreamble(request) + BerCsv(rows);
-    if (plotFile) WriteBerPlot(rows, *plotFile);
+    if (plotFile) {
+      WriteBerPlot(rows, *plotFile);
+      ReleaseFontCaches();
+    }
     if (csvFile) {
       csvFile->Write(csv);
       csvFile->Commit();

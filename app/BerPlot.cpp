@@ -3,6 +3,7 @@
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -274,4 +275,9 @@ void WriteBerPlot(const std::vector<BerRow>& rows, AtomicFile& file) {
   if (png) Check(cairo_surface_write_to_png_stream(surface.get(), WriteToFile, &target), target);
   cairo_surface_finish(surface.get());
   Check(cairo_surface_status(surface.get()), target);
+}
+
+void ReleaseFontCaches() {
+  cairo_debug_reset_static_data();
+  FcFini();
 }

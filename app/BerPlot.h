@@ -12,3 +12,8 @@
 
 // Throws FileWriteError when the picture cannot be drawn or written.
 void WriteBerPlot(const std::vector<BerRow>& rows, AtomicFile& file);
+
+// cairo's text keeps fontconfig's font caches for the life of the process.
+// Called when no more drawing follows (the end of a ber command), it lets them
+// go, so that leak checkers see the program's own memory only.
+void ReleaseFontCaches();
