@@ -1,10 +1,9 @@
 #include "app/BerCommand.h"
 
-#include <filesystem>
 #include <optional>
 #include <ostream>
 
-#include "app/AtomicFile.h"
+#include "app/BerOutputFile.h"
 #include "app/BerPlot.h"
 #include "app/BerProgressLine.h"
 #include "app/MessageText.h"
@@ -27,17 +26,9 @@ TBerPointSettings PointSettings(const BerRequest& request, int pointIndex, long 
   return settings;
 }
 
-// A folder where the file should go is refused before the sweep, not after it.
-void CheckNotAFolder(const std::string& file) {
-  std::error_code error;
-  if (std::filesystem::is_directory(file, error))
-    throw FileWriteError("cannot write " + QuotedForMessage(file) + ": it is a folder");
-}
-
-std::optional<AtomicFile> OpenIfNamed(const std::string& file) {
+std::optional<BerOutputFile> OpenIfNamed(const std::string& file) {
   if (file.empty()) return std::nullopt;
-  CheckNotAFolder(file);
-  return std::optional<AtomicFile>(std::in_place, file);
+  return std::optional<BerOutputFile>(std::in_place, file);
 }
 
 }  // namespace
@@ -59,8 +50,8 @@ std::vector<BerRow> RunBerSweep(const BerRequest& request, const BerSweepProgres
 
 int RunBer(const BerRequest& request, std::ostream& out, std::ostream& err, bool errIsTerminal) {
   try {
-    std::optional<AtomicFile> csvFile = OpenIfNamed(request.outFile);
-    std::optional<AtomicFile> plotFile = OpenIfNamed(request.plotFile);
+    std::optional<BerOutputFile> csvFile = OpenIfNamed(request.outFile);
+    std::optional<BerOutputFile> plotFile = OpenIfNamed(request.plotFile);
     BerProgressLine progressLine(err, request);
     const std::vector<BerRow> rows = RunBerSweep(request, [&](long snr, const TBerCounts& counts, bool done) {
       if (errIsTerminal) progressLine.Update(snr, counts, done);

@@ -231,7 +231,7 @@ void DrawFigure(cairo_t* cr, const std::vector<BerRow>& rows) {
 
 // cairo's stream writer into the file; a write failure is kept to be thrown after cairo returns.
 struct StreamTarget {
-  AtomicFile& file;
+  BerOutputFile& file;
   std::exception_ptr failure;
 };
 
@@ -256,7 +256,7 @@ void Check(cairo_status_t status, const StreamTarget& target) {
 
 }  // namespace
 
-void WriteBerPlot(const std::vector<BerRow>& rows, AtomicFile& file) {
+void WriteBerPlot(const std::vector<BerRow>& rows, BerOutputFile& file) {
   StreamTarget target{file, nullptr};
   const std::string extension = file.Path().extension().string();
   const bool png = extension == ".png";

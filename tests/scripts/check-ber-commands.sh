@@ -81,6 +81,16 @@ grep -q '<svg' "$scratch/plots/ber.svg" || fail "ber.svg is no SVG"
 head -c 5 "$scratch/plots/ber.pdf" | grep -q '%PDF-' || fail "ber.pdf is no PDF"
 [ "$(listing "$scratch/plots")" = "ber.csv ber.pdf ber.png ber.svg " ] || fail "plots: $(listing "$scratch/plots")"
 
+# A pipe standing under the name is written straight, and stays a pipe (a rename would replace it).
+mkfifo "$scratch/pipe.csv"
+timeout 60 cat "$scratch/pipe.csv" >"$scratch/from-pipe.csv" &
+reader=$!
+run "${sweep[@]}" --out "$scratch/pipe.csv"
+wait "$reader"
+[ "$status" -eq 0 ] || fail "--out a pipe: status $status: $(cat "$scratch/err")"
+[ -p "$scratch/pipe.csv" ] || fail "--out a pipe: the pipe was replaced"
+cmp -s "$scratch/one-thread.csv" "$scratch/from-pipe.csv" || fail "--out a pipe: another table came through"
+
 # Bad values: one line, status 2; places that cannot be written: status 1; no file either way.
 mkdir "$scratch/targets"
 for bad in "--snr 16:6" "--snr 6:16:0" "--bits 0" "--bits x" "--frame 0" "--threads 0" "--threads many" \
