@@ -1,8 +1,12 @@
 #include "channel/BerPoint.h"
 
-#include <omp.h>
+#include <oneapi/tbb/enumerable_thread_specific.h>
+#include <oneapi/tbb/info.h>
+#include <oneapi/tbb/parallel_pipeline.h>
+#include <oneapi/tbb/task_arena.h>
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <vector>
 
@@ -15,8 +19,8 @@ namespace {
 
 // About this many bits a block: long enough to share among threads, short enough for a lively progress line.
 constexpr int kBitsPerBlock = 1 << 18;
-// Blocks handed to the threads at a time, per thread.
-constexpr int kBlocksPerThreadAndBatch = 2;
+// Blocks under way at a time, per thread.
+constexpr int kBlocksInFlightPerThread = 2;
 
 // One frame's buffers, sized once.
 struct TFrameBuffers {
@@ -114,12 +118,13 @@ TBerCounts RunBerPoint(const TBerPointSettings& settings, const std::function<vo
   const std::uint64_t frames = std::max<std::uint64_t>(1, settings.maxBits / settings.frameBits);
   const std::uint64_t framesPerBlock = FramesPerBlock(settings.frameBits);
   const std::uint64_t blocks = (frames + framesPerBlock - 1) / framesPerBlock;
-  const int threads = settings.threads > 0 ? settings.threads : omp_get_num_procs();
+  const int threads = settings.threads > 0 ? settings.threads : tbb::info::default_concurrency();
   const auto shardCount = static_cast<std::uint64_t>(settings.shardCount);
   const auto shardIndex = static_cast<std::uint64_t>(settings.shardIndex);
 
-  std::vector<TFrameWork> work(threads, TFrameWork(settings.frameBits));
-  const auto runBlock = [&](std::uint64_t block, TFrameWork& frameWork) {
+  tbb::enumerable_thread_specific<TFrameWork> work([&settings] { return TFrameWork(settings.frameBits); });
+  const auto runBlock = [&](std::uint64_t block) {
+    TFrameWork& frameWork = work.local();
     TBerCounts counts;
     const std::uint64_t end = std::min(frames, (block + 1) * framesPerBlock);
     std::uint64_t frame = block * framesPerBlock;
@@ -130,19 +135,29 @@ TBerCounts RunBerPoint(const TBerPointSettings& settings, const std::function<vo
     return counts;
   };
 
+  // Blocks are handed out in frame order, run in parallel, and added in frame order:
+  // the stop falls on the same block for any thread count, and the blocks run past
+  // it are left out.
   TBerCounts total;
-  const std::uint64_t batch = static_cast<std::uint64_t>(threads) * kBlocksPerThreadAndBatch;
-  std::vector<TBerCounts> results(batch);
-  for (std::uint64_t first = 0; first < blocks; first += batch) {
-    const auto count = static_cast<std::int64_t>(std::min(batch, blocks - first));
-#pragma omp parallel for num_threads(threads) schedule(dynamic, 1)
-    for (std::int64_t i = 0; i < count; ++i) results[i] = runBlock(first + i, work[omp_get_thread_num()]);
-    // Added in frame order: the stop falls on the same block for any thread count.
-    for (std::int64_t i = 0; i < count; ++i) {
-      total += results[i];
-      if (progress) progress(total);
-      if (settings.minEvents > 0 && total.errorEvents >= settings.minEvents) return total;
-    }
-  }
+  std::uint64_t next = 0;
+  std::atomic<bool> met = false;
+  tbb::task_arena arena(threads);
+  arena.execute([&] {
+    tbb::parallel_pipeline(
+        static_cast<std::size_t>(threads) * kBlocksInFlightPerThread,
+        tbb::make_filter<void, std::uint64_t>(tbb::filter_mode::serial_in_order,
+                                              [&](tbb::flow_control& control) -> std::uint64_t {
+                                                if (next < blocks && !met) return next++;
+                                                control.stop();
+                                                return 0;
+                                              }) &
+            tbb::make_filter<std::uint64_t, TBerCounts>(tbb::filter_mode::parallel, runBlock) &
+            tbb::make_filter<TBerCounts, void>(tbb::filter_mode::serial_in_order, [&](const TBerCounts& counts) {
+              if (met) return;
+              total += counts;
+              if (progress) progress(total);
+              met = settings.minEvents > 0 && total.errorEvents >= settings.minEvents;
+            }));
+  });
   return total;
 }

@@ -6,7 +6,8 @@
 // noise of its L + 4 samples StandardNormals(S, 2p + 1, f) times sigma: a fixed
 // function of (S, p, f). Frames run in blocks of consecutive indices; a run with
 // an event target stops at the first block boundary, in frame order, where the
-// target or the bit budget is met, so the counts do not depend on the thread count.
+// target or the bit budget is met, so the counts do not depend on the thread count
+// (oneTBB runs the blocks).
 
 #include <cstdint>
 #include <functional>
@@ -37,7 +38,8 @@ struct TBerCounts {
 // The frames of a block: a fixed function of the frame length.
 int FramesPerBlock(int frameBits);
 
-// Runs the point; progress gets the counts so far after every block (on the calling thread).
+// Runs the point on its own arena of threads; progress gets the counts so far after every
+// block, in frame order, one call at a time (from any of the point's threads).
 // Throws std::invalid_argument for settings it cannot run (a frame length below 1,
 // a shard outside 0 ... shardCount - 1, shards with an event target).
 TBerCounts RunBerPoint(const TBerPointSettings& settings, const std::function<void(const TBerCounts&)>& progress = {});

@@ -1,12 +1,13 @@
 #include <algorithm>
-#include <cmath>
 
 #include "channel/Detection.h"
 
 void DetectThreshold(std::span<const double> samples, std::span<std::uint8_t> userBits) {
+  // The level's index 0 ... 6 counts from -3: truncation of a number >= 0 rounds it
+  // down without a library call, so the loop runs on vectors.
   for (std::size_t k = 0; k < samples.size(); ++k) {
-    const double level = std::clamp(std::floor(samples[k] + 0.5), -3.0, 3.0);
-    userBits[k] = static_cast<std::uint8_t>(static_cast<int>(level) & 1);
+    const int index = static_cast<int>(std::min(std::max(samples[k], -3.5), 3.49) + 3.5);
+    userBits[k] = static_cast<std::uint8_t>((index + 1) & 1);  // level index - 3 is odd
   }
 }
 

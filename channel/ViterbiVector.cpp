@@ -1,6 +1,7 @@
 // The add-compare-select of a step on all 16 states at once: AVX-512 holds them
 // in two registers, AVX2 in four. Each function is compiled for its instruction
 // set alone and called only where the processor has it.
+
 // GCC 12 warns inside its own AVX-512 headers (an "undefined" register it leaves unset).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
@@ -32,9 +33,9 @@ struct TLevelIndex {
   }
 };
 
-// Lanes of `metrics` picked by `lanes` (a full-mask permute: the plain one warns under GCC 12).
-__attribute__((target("avx512f"))) inline __m512d Spread(__m512i lanes, __m512d metrics) {
-  return _mm512_mask_permutexvar_pd(_mm512_setzero_pd(), 0xFF, lanes, metrics);
+// Lanes of `values` picked by `lanes`.
+__attribute__((target("avx512f"))) inline __m512d Spread(__m512i lanes, __m512d values) {
+  return _mm512_permutexvar_pd(lanes, values);
 }
 
 // The lowest of 16 metrics.

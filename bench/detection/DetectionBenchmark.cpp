@@ -8,6 +8,7 @@
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
+#include <time.h>
 
 #include <cstdio>
 #include <map>
@@ -101,6 +102,12 @@ void BM_FrameNoiseOnly(benchmark::State& state) {
   DetectFrames(state, [](std::span<const double> samples) { return samples[0]; });
 }
 
+double ProcessorSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+}
+
 // A whole BER point (both detectors, counting) on state.range(0) threads, in wall-clock time.
 void BM_BerPointThreads(benchmark::State& state) {
   TBerPointSettings settings;
@@ -108,8 +115,12 @@ void BM_BerPointThreads(benchmark::State& state) {
   settings.maxBits = 1 << 24;
   settings.threads = static_cast<int>(state.range(0));
   std::uint64_t bits = 0;
+  const double processorBefore = ProcessorSeconds();
   for (auto _ : state) bits += RunBerPoint(settings).bits;
   state.counters["bits/s"] = benchmark::Counter(double(bits), benchmark::Counter::kIsRate);
+  // Processor time of all threads per bit: on a busy machine, where wall-clock time says little,
+  // it shows what the second thread costs in overhead.
+  state.counters["cpu_ns/bit"] = (ProcessorSeconds() - processorBefore) * 1e9 / double(bits);
 }
 
 long PeakResidentKib() {
