@@ -30,7 +30,7 @@ void BerProgressLine::Update(long snrMilliDb, const TBerCounts& counts, bool poi
   const double seconds = std::chrono::duration<double>(now - start_).count();
   const double rate = seconds > 0 ? static_cast<double>(counts.bits) / seconds / 1e6 : 0;
   char line[160];
-  std::snprintf(line, sizeof line, "\r%s dB: %llu bits, %llu events, %.1f Mbit/s, %.0f s left\033[K",
+  std::snprintf(line, sizeof line, "\r%s dB: %llu bits, %llu events, %.1f Mbit/s, %.1f s left\033[K",
                 MilliDbText(snrMilliDb).c_str(), static_cast<unsigned long long>(counts.bits),
                 static_cast<unsigned long long>(counts.errorEvents), rate,
                 pointDone ? 0.0 : SecondsLeft(counts, seconds));

@@ -1,7 +1,7 @@
 #pragma once
 // The progress line of a BER sweep on a terminal, one a point, rewritten in
 // place at most ten times a second:
-//   12 dB: 402653184 bits, 61 events, 301.2 Mbit/s, 2 s left
+//   15 dB: 22544384 bits, 54 events, 110.2 Mbit/s, 0.2 s left
 
 #include <chrono>
 #include <cstdint>

@@ -15,7 +15,7 @@ TEST(BerCommand, ShowsAProgressLineAPointOnATerminal) {
   const ProgramOutcome outcome = RunProgram({.args = kSweep, .env = {{"DISPLAY", std::nullopt}}, .terminal = true});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
   // Each point's line ends with its final counts and a new line (which the terminal may send as \r\n).
-  const std::regex pointDone(R"(\r(10|11) dB: 2998272 bits, [0-9]+ events, [0-9.]+ Mbit/s, 0 s left\x1b\[K\r?\n)");
+  const std::regex pointDone(R"(\r(10|11) dB: 2998272 bits, [0-9]+ events, [0-9.]+ Mbit/s, 0\.0 s left\x1b\[K\r?\n)");
   EXPECT_EQ(std::distance(std::sregex_iterator(outcome.err.begin(), outcome.err.end(), pointDone), {}), 2)
       << outcome.err;
   EXPECT_TRUE(outcome.out.starts_with("snr_db,")) << "the table stays on standard output";
