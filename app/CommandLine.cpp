@@ -1,28 +1,49 @@
 #include "app/CommandLine.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
+#include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 
 #include "app/ExportCommand.h"
+#include "app/MessageText.h"
 #include "app/ProgramVersion.h"
 
 namespace {
 
+using TAction = TCommandLine::TAction;
+
 constexpr std::string_view kProgramName = "e2pr4sim";
 
-void AskForHelp(TCommandLine& commandLine, std::string_view) { commandLine.Action = TCommandLine::TAction::ShowHelp; }
+// Thrown from an option's callback when its request ends the reading (help,
+// version, a refused value), so that later arguments are not looked at.
+struct TReadingEnded {};
 
-void AskForVersion(TCommandLine& commandLine, std::string_view) {
-  commandLine.Action = TCommandLine::TAction::ShowVersion;
+bool EndsReading(const TCommandLine& commandLine) {
+  return commandLine.Action == TAction::ShowHelp || commandLine.Action == TAction::ShowVersion ||
+         commandLine.Action == TAction::Refuse;
 }
 
-void Refuse(TCommandLine& commandLine, const std::string& what);
+void Refuse(TCommandLine& commandLine, const std::string& what) {
+  commandLine.Action = TAction::Refuse;
+  commandLine.Error = std::string(kProgramName) + ": " + what + "; try '" + std::string(kProgramName) + " --help'";
+}
+
+// Refuses with the message of a value reader, when it has one.
+void RefuseIfWrong(TCommandLine& commandLine, const std::string& error) {
+  if (!error.empty()) Refuse(commandLine, error);
+}
+
+void AskForHelp(TCommandLine& commandLine, std::string_view) { commandLine.Action = TAction::ShowHelp; }
+
+void AskForVersion(TCommandLine& commandLine, std::string_view) { commandLine.Action = TAction::ShowVersion; }
 
 void AskForExport(TCommandLine& commandLine, std::string_view folder) {
   if (folder.empty()) return Refuse(commandLine, "--export needs a folder name");
-  commandLine.Action = TCommandLine::TAction::Export;
+  commandLine.Action = TAction::Export;
   commandLine.Export.folder = std::string(folder);
 }
 
@@ -38,70 +59,215 @@ void LeaveOutPictures(TCommandLine& commandLine, std::string_view) {
   commandLine.ExportDetailsGiven = true;
 }
 
+void DetectUnterminated(TCommandLine& commandLine, std::string_view) { commandLine.Detect.terminated = false; }
+
+// A row for a value of `ber`, read by one of the readers of app/BerRequest.h.
+template <std::string (*Reader)(BerRequest&, std::string_view)>
+void ApplyBer(TCommandLine& commandLine, std::string_view value) {
+  RefuseIfWrong(commandLine, Reader(commandLine.Ber, value));
+}
+
+constexpr std::string_view kHelpSummary = "show this help and exit";
+
 const std::array kOptions{
-    TOptionSpec{"--help", "-h", "", "show this help and exit", AskForHelp},
-    TOptionSpec{"--version", "", "", "show the version and licence and exit", AskForVersion},
-    TOptionSpec{"--export", "", "DIR", "write the first runs into DIR without a window and exit", AskForExport},
-    TOptionSpec{"--runs", "", "N", "with --export: the number of runs, 1 to 1000000 (default 1)", SetExportRuns},
-    TOptionSpec{"--no-png", "", "", "with --export: write runs.csv and waveform.csv only", LeaveOutPictures},
+    TOptionSpec{"", "--help", "-h", "", kHelpSummary, AskForHelp},
+    TOptionSpec{"", "--version", "", "", "show the version and licence and exit", AskForVersion},
+    TOptionSpec{"", "--export", "", "DIR", "write the first runs into DIR without a window and exit", AskForExport},
+    TOptionSpec{"", "--runs", "", "N", "with --export: the number of runs, 1 to 1000000 (default 1)", SetExportRuns},
+    TOptionSpec{"", "--no-png", "", "", "with --export: write runs.csv and waveform.csv only", LeaveOutPictures},
+    TOptionSpec{"detect", "--help", "-h", "", kHelpSummary, AskForHelp},
+    TOptionSpec{"detect", "--unterminated", "", "",
+                "every sample is data, the path may end in any state (default: the last 4 are the tail)",
+                DetectUnterminated},
+    TOptionSpec{"ber", "--help", "-h", "", kHelpSummary, AskForHelp},
+    TOptionSpec{"ber", "--snr", "", "FROM[:TO[:STEP]]", "the SNR points in dB (default 6:16:1)", ApplyBer<SetSnrRange>},
+    TOptionSpec{"ber", "--bits", "", "N", "run whole frames up to N bits a point", ApplyBer<SetBitBudget>},
+    TOptionSpec{"ber", "--min-events", "", "E", "else: run until E Viterbi error events (default 100) ...",
+                ApplyBer<SetMinEvents>},
+    TOptionSpec{"ber", "--max-bits", "", "N", "... or N bits a point (default 1e9)", ApplyBer<SetMaxBits>},
+    TOptionSpec{"ber", "--frame", "", "L", "data bits a frame, each followed by 4 tail bits (default 4096)",
+                ApplyBer<SetFrameBits>},
+    TOptionSpec{"ber", "--seed", "", "S", "the noise's seed (default 1)", ApplyBer<SetSeed>},
+    TOptionSpec{"ber", "--threads", "", "T", "worker threads (default: one a core)", ApplyBer<SetThreads>},
+    TOptionSpec{"ber", "--shard", "", "I/N", "take the frames f = I (mod N) of every point only; needs --bits",
+                ApplyBer<SetShard>},
+    TOptionSpec{"ber", "--out", "", "FILE.csv", "write the table into FILE.csv (default: standard output)",
+                ApplyBer<SetOutFile>},
+    TOptionSpec{"ber", "--plot", "", "FILE", "draw BER against SNR into FILE.png, FILE.svg or FILE.pdf",
+                ApplyBer<SetPlotFile>},
+    TOptionSpec{"ber-merge", "--help", "-h", "", kHelpSummary, AskForHelp},
 };
 
-bool EndsReading(const TCommandLine& commandLine) {
-  return commandLine.Action == TCommandLine::TAction::ShowHelp ||
-         commandLine.Action == TCommandLine::TAction::ShowVersion ||
-         commandLine.Action == TCommandLine::TAction::Refuse;
+// A command: its name, what it takes besides options, and its line in the usage text.
+struct TCommandSpec {
+  std::string_view Name;
+  std::string_view Arguments;
+  std::string_view Summary;
+  TAction Action;
+  std::size_t MinArguments, MaxArguments;
+};
+
+const std::array kCommands{
+    TCommandSpec{"detect", "[FILE]",
+                 "read noisy samples from FILE (or standard input) and print the bits a Viterbi detector finds",
+                 TAction::Detect, 0, 1},
+    TCommandSpec{"ber", "", "measure the bit-error rate against SNR and print it as CSV", TAction::Ber, 0, 0},
+    TCommandSpec{"ber-merge", "FILE.csv...", "add up the shard files of one sweep and print its CSV", TAction::BerMerge,
+                 1, SIZE_MAX},
+};
+
+// CLI11's application with the arguments it did not know kept in their order
+// and kind, for the first of them to be named in the refusal.
+class TProgramApp : public CLI::App {
+ public:
+  using CLI::App::App;
+  const missing_t& Unread() const { return missing_; }
+};
+
+struct TReader {
+  TCommandLine result;
+  TProgramApp root{"", std::string(kProgramName)};
+  std::map<std::string_view, TProgramApp*> commands;
+  std::map<std::string_view, std::vector<std::string>> commandArguments;
+};
+
+void Prepare(TProgramApp& app) {
+  app.set_help_flag();
+  app.allow_extras();
 }
 
-void Refuse(TCommandLine& commandLine, const std::string& what) {
-  commandLine.Action = TCommandLine::TAction::Refuse;
-  commandLine.Error = std::string(kProgramName) + ": " + what + "; try '" + std::string(kProgramName) + " --help'";
+void AddOption(TReader& reader, const TOptionSpec& spec) {
+  TProgramApp& owner = spec.Command.empty() ? reader.root : *reader.commands.at(spec.Command);
+  TCommandLine& result = reader.result;
+  const auto stopIfEnded = [&result] {
+    if (EndsReading(result)) throw TReadingEnded{};
+  };
+  if (spec.ValueName.empty()) {
+    owner
+        .add_flag_function(std::string(spec.LongName),
+                           [&result, &spec, stopIfEnded](std::int64_t) {
+                             spec.Apply(result, {});
+                             stopIfEnded();
+                           })
+        ->disable_flag_override()
+        ->trigger_on_parse();
+  } else {
+    owner
+        .add_option_function<std::string>(std::string(spec.LongName),
+                                          [&result, &spec, stopIfEnded](const std::string& value) {
+                                            spec.Apply(result, value);
+                                            stopIfEnded();
+                                          })
+        ->type_name(std::string(spec.ValueName))
+        ->trigger_on_parse();
+  }
 }
 
-std::string Quoted(std::string_view text) {
-  std::string quoted(1, '\'');
-  quoted.append(text);
-  quoted.push_back('\'');
-  return quoted;
+void BuildReader(TReader& reader) {
+  Prepare(reader.root);
+  // One command at most: after it, a command's name is a plain argument ("detect ber" reads the file ber).
+  reader.root.require_subcommand(0, 1);
+  for (const TCommandSpec& command : kCommands) {
+    auto app = std::make_shared<TProgramApp>(std::string(command.Summary), std::string(command.Name));
+    Prepare(*app);
+    // Expecting at least one keeps a "--" inside the command: what follows is its file names.
+    if (command.MaxArguments > 0)
+      app->add_option("arguments", reader.commandArguments[command.Name])
+          ->expected(1, CLI::detail::expected_max_vector_size);
+    reader.commands[command.Name] = app.get();
+    reader.root.add_subcommand(app);
+  }
+  for (const TOptionSpec& spec : kOptions) AddOption(reader, spec);
 }
 
-const TOptionSpec* FindOption(std::string_view name) {
+const TOptionSpec* FindOption(std::string_view longName) {
   for (const TOptionSpec& option : kOptions)
-    if (name == option.LongName || (!option.ShortName.empty() && name == option.ShortName)) return &option;
+    if (option.LongName == longName) return &option;
   return nullptr;
 }
 
-bool LooksLikeOption(std::string_view argument) { return argument.size() > 1 && argument[0] == '-'; }
+// The first argument no option or command took, in the order given: a lone
+// -h asks for help (the program has no other short options to group it with);
+// anything else is refused.
+bool AnswerFirstUnread(TReader& reader) {
+  std::vector<const TProgramApp*> apps{&reader.root};
+  for (const auto& [name, app] : reader.commands)
+    if (app->parsed()) apps.push_back(app);
+  bool optionsEnded = false;
+  for (const TProgramApp* app : apps) {
+    for (const auto& [kind, argument] : app->Unread()) {
+      if (kind == CLI::detail::Classifier::POSITIONAL_MARK) {
+        optionsEnded = true;
+        continue;
+      }
+      const bool looksLikeOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
+      if (looksLikeOption && argument == "-h") {
+        reader.result = {};
+        reader.result.Action = TAction::ShowHelp;
+      } else if (looksLikeOption) {
+        Refuse(reader.result, "unknown option " + QuotedForMessage(argument.substr(0, argument.find('='))));
+      } else {
+        Refuse(reader.result, "unexpected argument " + QuotedForMessage(argument));
+      }
+      return true;
+    }
+  }
+  return false;
+}
 
-// Reads one option at arguments[index] (its value may be the next argument or
-// follow '=' in the same one) and returns the index of the next unread argument.
-std::size_t ReadOption(TCommandLine& commandLine, std::span<const char* const> arguments, std::size_t index) {
-  std::string_view argument = arguments[index];
-  std::string_view name = argument;
-  std::optional<std::string_view> attached;
-  if (const std::size_t equals = argument.find('='); argument.starts_with("--") && equals != std::string_view::npos) {
-    name = argument.substr(0, equals);
-    attached = argument.substr(equals + 1);
+// CLI11's refusals, said as the program says them.
+void RefuseAsTheProgram(TReader& reader, const CLI::ParseError& error, std::span<const char* const> arguments) {
+  const std::string what = error.what();
+  const std::string overrideTail = " was given a disallowed flag override";
+  if (what.ends_with(overrideTail))
+    return Refuse(
+        reader.result,
+        "option " + QuotedForMessage("--" + what.substr(0, what.size() - overrideTail.size())) + " takes no value");
+  const std::string name = what.substr(0, what.find(':'));
+  if (const TOptionSpec* option = FindOption(name); option && what.ends_with(" missing")) {
+    // "--export=" ends the line with an empty value, which the option's reader judges.
+    if (!arguments.empty() && std::string_view(arguments.back()) == name + "=") {
+      option->Apply(reader.result, "");
+      if (reader.result.Action == TAction::Refuse) return;
+    }
+    return Refuse(reader.result,
+                  "option " + QuotedForMessage(name) + " needs a value (" + std::string(option->ValueName) + ")");
   }
-  const TOptionSpec* option = FindOption(name);
-  if (!option) {
-    Refuse(commandLine, "unknown option " + Quoted(name));
-    return index + 1;
+  Refuse(reader.result, EscapedForMessage(what));
+}
+
+// What only the whole line can tell: which command, and the options that go together.
+void Conclude(TReader& reader) {
+  TCommandLine& result = reader.result;
+  const TCommandSpec* chosen = nullptr;
+  for (const TCommandSpec& command : kCommands)
+    if (reader.commands.at(command.Name)->parsed()) chosen = &command;
+  if (chosen) {
+    if (result.Action == TAction::Export || result.ExportDetailsGiven)
+      return Refuse(result,
+                    "--export, --runs and --no-png do not go with the " + std::string(chosen->Name) + " command");
+    const std::vector<std::string>& arguments = reader.commandArguments[chosen->Name];
+    if (arguments.size() > chosen->MaxArguments)
+      return Refuse(result, "unexpected argument " + QuotedForMessage(arguments[chosen->MaxArguments]));
+    if (arguments.size() < chosen->MinArguments)
+      return Refuse(result, std::string(chosen->Name) + " needs " + std::string(chosen->Arguments));
+    result.Action = chosen->Action;
+    if (chosen->Action == TAction::Detect && !arguments.empty()) result.Detect.file = arguments.front();
+    if (chosen->Action == TAction::BerMerge) result.MergeFiles = arguments;
+    if (chosen->Action == TAction::Ber) RefuseIfWrong(result, CheckBerRequest(result.Ber));
+    return;
   }
-  if (option->ValueName.empty()) {
-    if (attached) Refuse(commandLine, "option " + Quoted(name) + " takes no value");
-    else option->Apply(commandLine, {});
-    return index + 1;
-  }
-  if (attached) {
-    option->Apply(commandLine, *attached);
-    return index + 1;
-  }
-  if (index + 1 >= arguments.size()) {
-    Refuse(commandLine, "option " + Quoted(name) + " needs a value (" + std::string(option->ValueName) + ")");
-    return index + 1;
-  }
-  option->Apply(commandLine, arguments[index + 1]);
-  return index + 2;
+  if (result.Action == TAction::ShowWindow && result.ExportDetailsGiven)
+    Refuse(result, "--runs and --no-png go with --export");
+}
+
+std::string OptionLine(const TOptionSpec& option, std::size_t indent, std::size_t width) {
+  std::string names(option.ShortName.empty() ? "    " : "");
+  if (!option.ShortName.empty()) names.append(option.ShortName).append(", ");
+  names.append(option.LongName);
+  if (!option.ValueName.empty()) names.append(" ").append(option.ValueName);
+  names.resize(std::max<std::size_t>(names.size() + 2, width), ' ');
+  return std::string(indent, ' ') + names + std::string(option.Summary) + "\n";
 }
 
 }  // namespace
@@ -109,41 +275,41 @@ std::size_t ReadOption(TCommandLine& commandLine, std::span<const char* const> a
 std::span<const TOptionSpec> KnownOptions() { return kOptions; }
 
 TCommandLine ParseCommandLine(std::span<const char* const> arguments) {
-  TCommandLine commandLine;
-  bool optionsEnded = false;
-  std::size_t index = 0;
-  while (index < arguments.size() && !EndsReading(commandLine)) {
-    const std::string_view argument = arguments[index];
-    if (!optionsEnded && argument == "--") {
-      optionsEnded = true;
-      ++index;
-    } else if (!optionsEnded && LooksLikeOption(argument)) {
-      index = ReadOption(commandLine, arguments, index);
-    } else {
-      // The program takes no file names or other plain arguments.
-      Refuse(commandLine, "unexpected argument " + Quoted(argument));
-    }
+  TReader reader;
+  BuildReader(reader);
+  // CLI11 takes the arguments last first.
+  std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+  try {
+    reader.root.parse(reversed);
+  } catch (const TReadingEnded&) {
+    AnswerFirstUnread(reader);
+    return reader.result;
+  } catch (const CLI::ParseError& error) {
+    if (!AnswerFirstUnread(reader)) RefuseAsTheProgram(reader, error, arguments);
+    return reader.result;
   }
-  if (commandLine.Action == TCommandLine::TAction::ShowWindow && commandLine.ExportDetailsGiven)
-    Refuse(commandLine, "--runs and --no-png go with --export");
-  return commandLine;
+  if (!AnswerFirstUnread(reader)) Conclude(reader);
+  return reader.result;
 }
 
 std::string UsageText() {
-  std::string text = "Usage: " + std::string(kProgramName) +
-                     " [OPTION]...\n"
-                     "Shows how random data bits pass through an E2PR4 partial-response read channel.\n"
-                     "Started without options, it opens its window; each press of the button is one run.\n\nOptions:\n";
-  for (const TOptionSpec& option : kOptions) {
-    std::string names(option.ShortName.empty() ? "    " : "");
-    if (!option.ShortName.empty()) names.append(option.ShortName).append(", ");
-    names.append(option.LongName);
-    if (!option.ValueName.empty()) names.append(" ").append(option.ValueName);
-    names.resize(std::max<std::size_t>(names.size() + 2, 24), ' ');
-    text += "  " + names + std::string(option.Summary) + "\n";
+  std::string text = "Usage: " + std::string(kProgramName) + " [OPTION]...\n";
+  for (const TCommandSpec& command : kCommands)
+    text += "       " + std::string(kProgramName) + " " + std::string(command.Name) +
+            (command.Arguments.empty() ? "" : " " + std::string(command.Arguments)) + " [OPTION]...\n";
+  text +=
+      "Shows how random data bits pass through an E2PR4 partial-response read channel.\n"
+      "Started without options, it opens its window; each press of the button is one run.\n\nOptions:\n";
+  for (const TOptionSpec& option : kOptions)
+    if (option.Command.empty()) text += OptionLine(option, 2, 24);
+  text += "\nThe export writes run-0001.png ... (the plot of each run), runs.csv and waveform.csv.\n\nCommands:\n";
+  for (const TCommandSpec& command : kCommands) {
+    text += "  " + std::string(command.Name) + (command.Arguments.empty() ? "" : " " + std::string(command.Arguments)) +
+            "\n      " + std::string(command.Summary) + "\n";
+    for (const TOptionSpec& option : kOptions)
+      if (option.Command == command.Name && option.Summary != kHelpSummary) text += OptionLine(option, 4, 28);
   }
   text +=
-      "\nThe export writes run-0001.png ... (the plot of each run), runs.csv and waveform.csv.\n"
       "\nKeys in the window:\n"
       "  C, Alt+C, Space, click  the next run\n"
       "  Ctrl+S                  save the picture as a PNG file\n"
@@ -160,11 +326,10 @@ std::string VersionText() {
 
 int AnswerCommandLine(const TCommandLine& commandLine, std::ostream& out, std::ostream& err) {
   switch (commandLine.Action) {
-    case TCommandLine::TAction::ShowHelp: out << UsageText() << std::flush; return out ? 0 : 1;
-    case TCommandLine::TAction::ShowVersion: out << VersionText() << std::flush; return out ? 0 : 1;
-    case TCommandLine::TAction::Refuse: err << commandLine.Error << '\n' << std::flush; return kUsageExitStatus;
-    case TCommandLine::TAction::ShowWindow:
-    case TCommandLine::TAction::Export: break;
+    case TAction::ShowHelp: out << UsageText() << std::flush; return out ? 0 : 1;
+    case TAction::ShowVersion: out << VersionText() << std::flush; return out ? 0 : 1;
+    case TAction::Refuse: err << commandLine.Error << '\n' << std::flush; return kUsageExitStatus;
+    default: break;
   }
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "app/ExportInterrupt.h"
+#include "app/MessageText.h"
 
 namespace {
 
@@ -51,7 +52,8 @@ std::optional<long> ParseRunCount(std::string_view text) {
 }
 
 std::string RunCountError(std::string_view text) {
-  return "--runs needs a number from 1 to " + std::to_string(kMaxExportRuns) + ", not \"" + std::string(text) + "\"";
+  return "--runs needs a number from 1 to " + std::to_string(kMaxExportRuns) + ", not \"" + EscapedForMessage(text) +
+         "\"";
 }
 
 int RunExport(const ExportRequest& request, std::ostream& err, bool errIsTerminal) {
@@ -60,7 +62,7 @@ int RunExport(const ExportRequest& request, std::ostream& err, bool errIsTermina
     ProgressLine progress(err, request.runs, errIsTerminal);
     ExportRuns(request, [&](long done) { progress.Update(done); });
   } catch (const std::exception& e) {
-    err << "e2pr4sim: " << e.what() << '\n';
+    err << "e2pr4sim: " << EscapedForMessage(e.what()) << '\n';
     return 1;
   }
   return 0;

@@ -1,12 +1,15 @@
-// Program entry: read the command line (help, version and the headless export
-// need no display), then create the main form and run the message loop. Any
+// Program entry: read the command line (help, version, the headless export and
+// the detection commands need no display), then create the main form and run the message loop. Any
 // failure at start-up is shown in the error box, and the program still returns 0.
 
 #include <unistd.h>
 
 #include <span>
 
+#include "app/BerCommand.h"
+#include "app/BerMergeCommand.h"
 #include "app/CommandLine.h"
+#include "app/DetectCommand.h"
 #include "app/ExportCommand.h"
 #include "app/ProgramIcon.h"
 #include "app/Psimu3.h"
@@ -17,10 +20,15 @@
 int main(int argc, char** argv) {
   // Help, version and refused arguments are answered before any display is opened.
   const TCommandLine commandLine = ParseCommandLine(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0));
-  if (commandLine.Action == TCommandLine::TAction::Export)
-    return RunExport(commandLine.Export, StandardError(), ::isatty(STDERR_FILENO) == 1);
-  if (commandLine.Action != TCommandLine::TAction::ShowWindow)
-    return AnswerCommandLine(commandLine, StandardOutput(), StandardError());
+  const bool errIsTerminal = ::isatty(STDERR_FILENO) == 1;
+  switch (commandLine.Action) {
+    case TCommandLine::TAction::ShowWindow: break;
+    case TCommandLine::TAction::Export: return RunExport(commandLine.Export, StandardError(), errIsTerminal);
+    case TCommandLine::TAction::Detect: return RunDetect(commandLine.Detect, stdin, StandardOutput(), StandardError());
+    case TCommandLine::TAction::Ber: return RunBer(commandLine.Ber, StandardOutput(), StandardError(), errIsTerminal);
+    case TCommandLine::TAction::BerMerge: return RunBerMerge(commandLine.MergeFiles, StandardOutput(), StandardError());
+    default: return AnswerCommandLine(commandLine, StandardOutput(), StandardError());
+  }
   try {
     Application->Initialize();
     Application->IconImages = ProgramIconImages();

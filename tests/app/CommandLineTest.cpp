@@ -72,7 +72,64 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{{"--export", "out", "--runs", "+5"}, TAction::Refuse, "not \"+5\""},
         TCase{{"--runs", "3"}, TAction::Refuse, "go with --export"},
         TCase{{"--no-png"}, TAction::Refuse, "go with --export"},
-        TCase{{"--export", "out", "--runs", "3", "--bogus"}, TAction::Refuse, "'--bogus'"}));
+        TCase{{"--export", "out", "--runs", "3", "--bogus"}, TAction::Refuse, "'--bogus'"},
+        // Arguments repeated in a refusal show their control bytes escaped: still one line, no terminal codes.
+        TCase{{"--bo\ngus"}, TAction::Refuse, "unknown option '--bo\\ngus'"},
+        TCase{{"\x1b[2Jstray"}, TAction::Refuse, "unexpected argument '\\x1b[2Jstray'"},
+        TCase{{"--export", "out", "--runs", "1\r"}, TAction::Refuse, "not \"1\\r\""},
+        // The commands.
+        TCase{{"detect"}, TAction::Detect, ""}, TCase{{"detect", "in.txt", "--unterminated"}, TAction::Detect, ""},
+        TCase{{"detect", "a", "b"}, TAction::Refuse, "unexpected argument 'b'"},
+        TCase{{"detect", "--unterminated=no"}, TAction::Refuse, "option '--unterminated' takes no value"},
+        TCase{{"ber"}, TAction::Ber, ""}, TCase{{"ber", "--help"}, TAction::ShowHelp, ""},
+        TCase{{"ber", "-h", "--bogus"}, TAction::ShowHelp, ""},
+        TCase{{"ber", "--bogus", "-h"}, TAction::Refuse, "unknown option '--bogus'"},
+        TCase{{"ber", "--snr", "16:6"}, TAction::Refuse, "--snr needs FROM[:TO[:STEP]]"},
+        TCase{{"ber", "--snr"}, TAction::Refuse, "option '--snr' needs a value (FROM[:TO[:STEP]])"},
+        TCase{{"ber", "--threads", "0", "--bogus"}, TAction::Refuse, "--threads needs a whole number"},
+        TCase{{"ber", "--shard", "1/4"}, TAction::Refuse, "--shard needs --bits"},
+        TCase{{"ber", "--bits", "1e6", "--shard", "4/4"}, TAction::Refuse, "--shard needs I/N"},
+        TCase{{"ber", "--bits", "1e6", "--min-events", "5"}, TAction::Refuse, "--bits does not go with"},
+        TCase{{"ber", "--plot", "ber.gif"}, TAction::Refuse, "ending in .png, .svg or .pdf"},
+        TCase{{"ber", "--version"}, TAction::Refuse, "unknown option '--version'"},
+        TCase{{"ber", "stray"}, TAction::Refuse, "unexpected argument 'stray'"},
+        TCase{{"--export", "out", "ber"}, TAction::Refuse, "do not go with the ber command"},
+        TCase{{"ber-merge", "a.csv", "b.csv"}, TAction::BerMerge, ""},
+        TCase{{"ber-merge"}, TAction::Refuse, "ber-merge needs FILE.csv..."}));
+
+TEST(CommandLine, BerRequestTakesItsValuesFromTheOptions) {
+  const TCommandLine defaults = Parse({"ber"});
+  EXPECT_EQ(defaults.Ber.snr.fromMilliDb, 6000);
+  EXPECT_EQ(defaults.Ber.snr.toMilliDb, 16000);
+  EXPECT_EQ(defaults.Ber.minEvents, 100u);
+  EXPECT_EQ(defaults.Ber.maxBits, 1'000'000'000u);
+  EXPECT_EQ(defaults.Ber.frameBits, 4096);
+  EXPECT_EQ(defaults.Ber.seed, 1u);
+  EXPECT_FALSE(defaults.Ber.bits || defaults.Ber.shard);
+  const TCommandLine given = Parse({"ber", "--snr=10:12:0.5", "--bits", "1e7", "--frame", "512", "--seed", "9",
+                                    "--threads", "2", "--shard", "1/3", "--out", "t.csv", "--plot", "t.svg"});
+  ASSERT_EQ(given.Action, TAction::Ber) << given.Error;
+  EXPECT_EQ(given.Ber.snr.stepMilliDb, 500);
+  EXPECT_EQ(given.Ber.bits, 10'000'000u);
+  EXPECT_EQ(given.Ber.frameBits, 512);
+  EXPECT_EQ(given.Ber.seed, 9u);
+  EXPECT_EQ(given.Ber.threads, 2u);
+  EXPECT_EQ(given.Ber.shard->index, 1u);
+  EXPECT_EQ(given.Ber.shard->count, 3u);
+  EXPECT_EQ(given.Ber.outFile, "t.csv");
+  EXPECT_EQ(given.Ber.plotFile, "t.svg");
+  const TCommandLine detect = Parse({"detect", "--unterminated", "--", "-samples.txt"});
+  ASSERT_EQ(detect.Action, TAction::Detect) << detect.Error;
+  EXPECT_EQ(detect.Detect.file, "-samples.txt");
+  EXPECT_FALSE(detect.Detect.terminated);
+  EXPECT_EQ(Parse({"ber-merge", "b.csv", "a.csv"}).MergeFiles, (std::vector<std::string>{"b.csv", "a.csv"}));
+  // One command at most: another command's name after it is a plain argument.
+  const TCommandLine fileNamedBer = Parse({"detect", "ber"});
+  ASSERT_EQ(fileNamedBer.Action, TAction::Detect) << fileNamedBer.Error;
+  EXPECT_EQ(fileNamedBer.Detect.file, "ber");
+  EXPECT_EQ(Parse({"ber", "detect"}).Error, "e2pr4sim: unexpected argument 'detect'; try 'e2pr4sim --help'");
+  EXPECT_EQ(Parse({"ber-merge", "detect", "ber"}).MergeFiles, (std::vector<std::string>{"detect", "ber"}));
+}
 
 TEST(CommandLine, ExportRequestTakesItsFolderRunsAndPicturesFromTheOptions) {
   const TCommandLine plain = Parse({"--export", "some dir"});
@@ -108,6 +165,8 @@ TEST(CommandLine, HelpGoesToStandardOutputAndListsEveryOption) {
     EXPECT_NE(answer.out.find(option.Summary), std::string::npos) << option.Summary;
   }
   EXPECT_NE(answer.out.find("-h, --help"), std::string::npos) << answer.out;
+  for (const char* command : {"e2pr4sim detect [FILE]", "e2pr4sim ber ", "e2pr4sim ber-merge FILE.csv..."})
+    EXPECT_NE(answer.out.find(command), std::string::npos) << "the commands: " << command;
   for (const char* key : {"Alt+C", "Ctrl+S", "Ctrl+C", "F1", "Ctrl+Q"})
     EXPECT_NE(answer.out.find(key), std::string::npos) << "the window's keys: " << key;
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "channel/ChannelModel.h"
 #include "channel/RandomBits.h"
@@ -89,5 +91,37 @@ TEST(ChannelModel, RandomRunsCanBeDecodedBack) {
     for (int v : run.sampled) sum += v;
     const auto& b = run.precoded;
     ASSERT_EQ(sum, b[39] + 3 * b[38] + 3 * b[37] + b[36]) << "trial " << trial;
+  }
+}
+
+// A long frame goes through the same steps: its first 40 values are those of a
+// run with the same bits, later ones follow the same recurrences, and the
+// detection overloads (bytes in, real samples out) agree with the run's.
+TEST(ChannelModel, LongFramesAreEncodedByTheSameSteps) {
+  constexpr std::size_t kFrame = 4096;
+  TLinearCongruential generator;
+  std::vector<std::int32_t> raw(kFrame), precoded(kFrame), sampled(kFrame), nrzi(kFrame);
+  for (std::int32_t& bit : raw) bit = generator.Next() % 2;
+  EncodeChannel(raw, precoded, sampled, nrzi);
+
+  Channel run{};
+  std::copy_n(raw.begin(), kBitsPerRun, run.raw);
+  run.Encode();
+  EXPECT_EQ(Bits(run.precoded), Bits(precoded.data()));
+  EXPECT_EQ(Samples(run.sampled), Samples(sampled.data()));
+  EXPECT_EQ(Bits(run.nrzi), Bits(nrzi.data()));
+
+  std::vector<std::uint8_t> rawBytes(raw.begin(), raw.end()), precodedBytes(kFrame);
+  std::vector<double> samples(kFrame);
+  PrecodeBits(rawBytes, precodedBytes);
+  TargetSamples(precodedBytes, samples);
+  for (std::size_t k = 4; k < kFrame; ++k) {
+    ASSERT_EQ(precoded[k], raw[k] ^ precoded[k - 4]) << k;
+    ASSERT_EQ(sampled[k], precoded[k] + 2 * precoded[k - 1] - 2 * precoded[k - 3] - precoded[k - 4]) << k;
+    ASSERT_EQ(nrzi[k], precoded[k] ^ precoded[k - 1]) << k;
+  }
+  for (std::size_t k = 0; k < kFrame; ++k) {
+    ASSERT_EQ(precodedBytes[k], precoded[k]) << k;
+    ASSERT_EQ(samples[k], sampled[k]) << k;
   }
 }

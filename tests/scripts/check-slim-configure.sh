@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# A plain configure needs only the program's packages: with GoogleTest and
+# A plain configure needs only the program's packages (cairo, for the BER plot, is one): with GoogleTest and
 # Google Benchmark hidden from CMake it still succeeds, and it looks for none
 # of the test tools. Asked for tests, the same configure fails without them.
 set -u
@@ -11,7 +11,7 @@ fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 hidden=(-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON)
 
 if cmake -S "$source_dir" -B "$scratch/plain" "${hidden[@]}" >"$scratch/plain.log" 2>&1; then
-  searched=$(grep -E '^(GTest|GTEST|benchmark|VALGRIND|CAIRO)[A-Za-z_]*[:=]' "$scratch/plain/CMakeCache.txt")
+  searched=$(grep -E '^(GTest|GTEST|benchmark|VALGRIND)[A-Za-z_]*[:=]' "$scratch/plain/CMakeCache.txt")
   [ -z "$searched" ] || fail "a plain configure looked for test tools: $searched"
   grep -q '^BUILD_TESTING:BOOL=OFF' "$scratch/plain/CMakeCache.txt" || fail "BUILD_TESTING is not off by default"
 else

@@ -1,0 +1,22 @@
+#pragma once
+// Noisy samples as text: decimal numbers separated by white space, commas or
+// new lines, '#' starting a comment to the end of the line. They are read in
+// pieces straight into an array of numbers; the text is never kept whole.
+
+#include <cstddef>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// Bad input: the message names the line and the token, or says what is wrong.
+class SampleInputError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+constexpr std::size_t kMaxDetectSamples = 10'000'000;
+
+// Reads every sample of `input` (at most maxSamples, finite numbers only);
+// throws SampleInputError.
+std::vector<double> ReadSamples(std::FILE* input, std::size_t maxSamples = kMaxDetectSamples);

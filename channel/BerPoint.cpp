@@ -1,0 +1,163 @@
+#include "channel/BerPoint.h"
+
+#include <oneapi/tbb/enumerable_thread_specific.h>
+#include <oneapi/tbb/info.h>
+#include <oneapi/tbb/parallel_pipeline.h>
+#include <oneapi/tbb/task_arena.h>
+
+#include <algorithm>
+#include <atomic>
+#include <stdexcept>
+#include <vector>
+
+#include "channel/ChannelModel.h"
+#include "channel/Detection.h"
+#include "channel/ErrorEvents.h"
+#include "channel/Noise.h"
+
+namespace {
+
+// About this many bits a block: long enough to share among threads, short enough for a lively progress line.
+constexpr int kBitsPerBlock = 1 << 18;
+// Blocks under way at a time, per thread.
+constexpr int kBlocksInFlightPerThread = 2;
+
+// One frame's buffers, sized once.
+struct TFrameBuffers {
+  explicit TFrameBuffers(int frameBits)
+      : userBits(frameBits),
+        precoded(frameBits + kTailSamples, 0),
+        samples(frameBits + kTailSamples),
+        noise(frameBits + kTailSamples),
+        detected(frameBits),
+        detectedUserBits(frameBits) {}
+
+  std::span<std::uint8_t> Data() { return {precoded.data(), userBits.size()}; }
+
+  std::vector<std::uint8_t> userBits, precoded;  // precoded: the data bits, then the tail of zeros
+  std::vector<double> samples, noise;
+  std::vector<std::uint8_t> detected, detectedUserBits;
+};
+
+// One thread's work: frames through the channel and both detectors, two at a
+// time where it can (the Viterbi detector runs a pair side by side).
+class TFrameWork {
+ public:
+  explicit TFrameWork(int frameBits) : frames_{TFrameBuffers(frameBits), TFrameBuffers(frameBits)} {}
+
+  TBerCounts RunPair(const TBerPointSettings& settings, double sigma, std::uint64_t first, std::uint64_t second) {
+    Make(frames_[0], settings, sigma, first);
+    Make(frames_[1], settings, sigma, second);
+    detector_.DetectPair(frames_[0].samples, frames_[1].samples, TTermination::Terminated, frames_[0].detected,
+                         frames_[1].detected);
+    TBerCounts counts = Count(frames_[0]);
+    counts += Count(frames_[1]);
+    return counts;
+  }
+
+  TBerCounts RunOne(const TBerPointSettings& settings, double sigma, std::uint64_t frame) {
+    Make(frames_[0], settings, sigma, frame);
+    detector_.Detect(frames_[0].samples, TTermination::Terminated, frames_[0].detected);
+    return Count(frames_[0]);
+  }
+
+ private:
+  // Frame f of the point: its bits, the channel, and the noise.
+  static void Make(TFrameBuffers& frame, const TBerPointSettings& settings, double sigma, std::uint64_t index) {
+    const auto point = static_cast<std::uint32_t>(settings.pointIndex);
+    RandomBits(settings.seed, 2 * point, index, frame.userBits);
+    PrecodeBits(frame.userBits, frame.Data());  // the tail stays 0
+    TargetSamples(frame.precoded, frame.samples);
+    StandardNormals(settings.seed, 2 * point + 1, index, frame.noise);
+    for (std::size_t k = 0; k < frame.samples.size(); ++k) frame.samples[k] += sigma * frame.noise[k];
+  }
+
+  // The errors of a detected frame, and those of the threshold detector on it.
+  static TBerCounts Count(TFrameBuffers& frame) {
+    UserBitsFromPrecoded(frame.detected, frame.detectedUserBits);
+    TBerCounts counts;
+    counts.frames = 1;
+    counts.bits = frame.userBits.size();
+    counts.bitErrors = CountBitErrors(frame.userBits, frame.detectedUserBits);
+    counts.errorEvents = CountErrorEvents(frame.Data(), frame.detected);
+    DetectThreshold(std::span<const double>(frame.samples.data(), frame.userBits.size()), frame.detectedUserBits);
+    counts.thresholdErrors = CountBitErrors(frame.userBits, frame.detectedUserBits);
+    return counts;
+  }
+
+  TFrameBuffers frames_[2];
+  TViterbiDetector detector_;
+};
+
+void CheckSettings(const TBerPointSettings& settings) {
+  if (settings.frameBits < 1) throw std::invalid_argument("a frame needs at least one bit");
+  if (settings.pointIndex < 0) throw std::invalid_argument("a point index is at least 0");
+  if (settings.threads < 0) throw std::invalid_argument("the thread count is at least 0");
+  if (settings.shardCount < 1 || settings.shardIndex < 0 || settings.shardIndex >= settings.shardCount)
+    throw std::invalid_argument("the shard index lies in 0 ... shard count - 1");
+  if (settings.shardCount > 1 && settings.minEvents > 0)
+    throw std::invalid_argument("shards need a fixed bit budget, not an event target");
+}
+
+}  // namespace
+
+TBerCounts& TBerCounts::operator+=(const TBerCounts& other) {
+  frames += other.frames;
+  bits += other.bits;
+  bitErrors += other.bitErrors;
+  errorEvents += other.errorEvents;
+  thresholdErrors += other.thresholdErrors;
+  return *this;
+}
+
+int FramesPerBlock(int frameBits) { return std::max(1, kBitsPerBlock / std::max(1, frameBits)); }
+
+TBerCounts RunBerPoint(const TBerPointSettings& settings, const std::function<void(const TBerCounts&)>& progress) {
+  CheckSettings(settings);
+  const double sigma = SigmaForSnrDb(settings.snrDb);
+  const std::uint64_t frames = std::max<std::uint64_t>(1, settings.maxBits / settings.frameBits);
+  const std::uint64_t framesPerBlock = FramesPerBlock(settings.frameBits);
+  const std::uint64_t blocks = (frames + framesPerBlock - 1) / framesPerBlock;
+  const int threads = settings.threads > 0 ? settings.threads : tbb::info::default_concurrency();
+  const auto shardCount = static_cast<std::uint64_t>(settings.shardCount);
+  const auto shardIndex = static_cast<std::uint64_t>(settings.shardIndex);
+
+  tbb::enumerable_thread_specific<TFrameWork> work([&settings] { return TFrameWork(settings.frameBits); });
+  const auto runBlock = [&](std::uint64_t block) {
+    TFrameWork& frameWork = work.local();
+    TBerCounts counts;
+    const std::uint64_t end = std::min(frames, (block + 1) * framesPerBlock);
+    std::uint64_t frame = block * framesPerBlock;
+    frame += (shardIndex + shardCount - frame % shardCount) % shardCount;  // this shard's first frame
+    for (; frame + shardCount < end; frame += 2 * shardCount)
+      counts += frameWork.RunPair(settings, sigma, frame, frame + shardCount);
+    if (frame < end) counts += frameWork.RunOne(settings, sigma, frame);
+    return counts;
+  };
+
+  // Blocks are handed out in frame order, run in parallel, and added in frame order:
+  // the stop falls on the same block for any thread count, and the blocks run past
+  // it are left out.
+  TBerCounts total;
+  std::uint64_t next = 0;
+  std::atomic<bool> met = false;
+  tbb::task_arena arena(threads);
+  arena.execute([&] {
+    tbb::parallel_pipeline(
+        static_cast<std::size_t>(threads) * kBlocksInFlightPerThread,
+        tbb::make_filter<void, std::uint64_t>(tbb::filter_mode::serial_in_order,
+                                              [&](tbb::flow_control& control) -> std::uint64_t {
+                                                if (next < blocks && !met) return next++;
+                                                control.stop();
+                                                return 0;
+                                              }) &
+            tbb::make_filter<std::uint64_t, TBerCounts>(tbb::filter_mode::parallel, runBlock) &
+            tbb::make_filter<TBerCounts, void>(tbb::filter_mode::serial_in_order, [&](const TBerCounts& counts) {
+              if (met) return;
+              total += counts;
+              if (progress) progress(total);
+              met = settings.minEvents > 0 && total.errorEvents >= settings.minEvents;
+            }));
+  });
+  return total;
+}

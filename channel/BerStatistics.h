@@ -1,0 +1,21 @@
+#pragma once
+// What a point's counts say about the Viterbi detector's bit-error rate.
+//
+// The interval: errors come in bursts, so the count that is Poisson is that of
+// the error events, not of the bit errors. The exact (Garwood) 95 % interval of
+// the event rate, [chi2(0.025; 2k)/2, chi2(0.975; 2k+2)/2] for k events, is
+// scaled by the bit errors per event observed (for k = 0, by those of the
+// minimum-distance events) and divided by the bits.
+//
+// The bound: the minimum-distance approximation K Q(d_min / (2 sigma)) of the
+// bit-error rate, d_min and K from FindMinimumDistanceEvents.
+
+#include "channel/BerPoint.h"
+
+struct TBerInterval {
+  double low, high;
+};
+
+TBerInterval BerInterval95(const TBerCounts& counts);
+
+double MinimumDistanceBound(double sigma);

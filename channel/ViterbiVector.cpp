@@ -1,0 +1,149 @@
+// The add-compare-select of a step on all 16 states at once: AVX-512 holds them
+// in two registers, AVX2 in four. Each function is compiled for its instruction
+// set alone and called only where the processor has it.
+
+// GCC 12 warns inside its own AVX-512 headers (an "undefined" register it leaves unset).
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#include <immintrin.h>
+#pragma GCC diagnostic pop
+
+#include "channel/ViterbiTrellis.h"
+
+namespace trellis {
+
+namespace {
+
+template <int kLanes>
+struct TLevels {
+  // levels[x][register][lane]: the branch level into state register * kLanes + lane.
+  alignas(64) double levels[2][kTrellisStates / kLanes][kLanes];
+  constexpr TLevels() : levels{} {
+    for (int x = 0; x < 2; ++x)
+      for (int n = 0; n < kTrellisStates; ++n) levels[x][n / kLanes][n % kLanes] = BranchLevel(n, x);
+  }
+};
+
+// index[x][half][lane]: the branch level into state 8 half + lane, as 0 ... 6 for -3 ... +3.
+struct TLevelIndex {
+  alignas(64) long long index[2][2][8];
+  constexpr TLevelIndex() : index{} {
+    for (int x = 0; x < 2; ++x)
+      for (int n = 0; n < kTrellisStates; ++n) index[x][n / 8][n % 8] = static_cast<long long>(BranchLevel(n, x)) + 3;
+  }
+};
+
+// Lanes of `values` picked by `lanes`.
+__attribute__((target("avx512f"))) inline __m512d Spread(__m512i lanes, __m512d values) {
+  return _mm512_permutexvar_pd(lanes, values);
+}
+
+// The lowest of 16 metrics.
+double Lowest(const double* metrics) {
+  double lowest = metrics[0];
+  for (int n = 1; n < kTrellisStates; ++n) lowest = metrics[n] < lowest ? metrics[n] : lowest;
+  return lowest;
+}
+
+// The forward pass of kFrames sequences of one length at once: their steps are
+// independent, so the processor overlaps them and hides each step's latency.
+template <int kFrames>
+__attribute__((target("avx512f"))) void ForwardAvx512Frames(const double* const samples[kFrames], std::size_t steps,
+                                                            std::uint16_t* const decisions[kFrames],
+                                                            double* const metrics[kFrames]) {
+  // The seven levels -3 ... +3 (and a spare), and where each branch finds its level among them.
+  const __m512d levels = _mm512_set_pd(4, 3, 2, 1, 0, -1, -2, -3);
+  static constexpr TLevelIndex kIndex;
+  const __m512i level0Low = _mm512_load_si512(kIndex.index[0][0]), level0High = _mm512_load_si512(kIndex.index[0][1]);
+  const __m512i level1Low = _mm512_load_si512(kIndex.index[1][0]), level1High = _mm512_load_si512(kIndex.index[1][1]);
+  // Predecessor n >> 1 of the new states 0..7 and 8..15, within a register of eight states.
+  const __m512i fromFirstHalf = _mm512_set_epi64(3, 3, 2, 2, 1, 1, 0, 0);
+  const __m512i fromSecondHalf = _mm512_set_epi64(7, 7, 6, 6, 5, 5, 4, 4);
+  __m512d low[kFrames], high[kFrames];  // states 0..7 and 8..15
+  for (int f = 0; f < kFrames; ++f) {
+    high[f] = _mm512_set1_pd(kUnreachable);
+    low[f] = _mm512_mask_mov_pd(high[f], 1, _mm512_setzero_pd());
+  }
+  for (std::size_t k = 0; k < steps; ++k) {
+    for (int f = 0; f < kFrames; ++f) {
+      // (r - level)^2 of the seven levels once, then spread to the branches.
+      const __m512d d = _mm512_sub_pd(_mm512_set1_pd(samples[f][k]), levels), squares = _mm512_mul_pd(d, d);
+      const __m512d m0Low = _mm512_add_pd(Spread(fromFirstHalf, low[f]), Spread(level0Low, squares));
+      const __m512d m1Low = _mm512_add_pd(Spread(fromFirstHalf, high[f]), Spread(level1Low, squares));
+      const __m512d m0High = _mm512_add_pd(Spread(fromSecondHalf, low[f]), Spread(level0High, squares));
+      const __m512d m1High = _mm512_add_pd(Spread(fromSecondHalf, high[f]), Spread(level1High, squares));
+      const __mmask8 oneLow = _mm512_cmp_pd_mask(m1Low, m0Low, _CMP_LT_OQ);
+      const __mmask8 oneHigh = _mm512_cmp_pd_mask(m1High, m0High, _CMP_LT_OQ);
+      // min(m1, m0) is m1 < m0 ? m1 : m0, as the decisions say, and off their path.
+      low[f] = _mm512_min_pd(m1Low, m0Low);
+      high[f] = _mm512_min_pd(m1High, m0High);
+      decisions[f][k] = static_cast<std::uint16_t>(oneLow | (oneHigh << 8));
+    }
+    if (k % kRenormalisePeriod == kRenormalisePeriod - 1) {
+      for (int f = 0; f < kFrames; ++f) {
+        alignas(64) double all[kTrellisStates];
+        _mm512_store_pd(all, low[f]);
+        _mm512_store_pd(all + 8, high[f]);
+        const __m512d lowest = _mm512_set1_pd(Lowest(all));
+        low[f] = _mm512_sub_pd(low[f], lowest);
+        high[f] = _mm512_sub_pd(high[f], lowest);
+      }
+    }
+  }
+  for (int f = 0; f < kFrames; ++f) {
+    _mm512_storeu_pd(metrics[f], low[f]);
+    _mm512_storeu_pd(metrics[f] + 8, high[f]);
+  }
+}
+
+}  // namespace
+
+void ForwardAvx512(std::span<const double> samples, std::uint16_t* decisions, double metrics[kTrellisStates]) {
+  const double* const frames[1] = {samples.data()};
+  std::uint16_t* const frameDecisions[1] = {decisions};
+  double* const frameMetrics[1] = {metrics};
+  ForwardAvx512Frames<1>(frames, samples.size(), frameDecisions, frameMetrics);
+}
+
+void ForwardAvx512Pair(TSequencePair samples, std::uint16_t* const decisions[2], double* const metrics[2]) {
+  const double* const frames[2] = {samples.first.data(), samples.second.data()};
+  ForwardAvx512Frames<2>(frames, samples.first.size(), decisions, metrics);
+}
+
+__attribute__((target("avx2"))) void ForwardAvx2(std::span<const double> samples, std::uint16_t* decisions,
+                                                 double metrics[kTrellisStates]) {
+  static constexpr TLevels<4> kLevels;
+  __m256d level[2][4];
+  for (int x = 0; x < 2; ++x)
+    for (int q = 0; q < 4; ++q) level[x][q] = _mm256_load_pd(kLevels.levels[x][q]);
+  __m256d state[4];  // states 0..3, 4..7, 8..11, 12..15
+  for (__m256d& quarter : state) quarter = _mm256_set1_pd(kUnreachable);
+  state[0] = _mm256_blend_pd(state[0], _mm256_setzero_pd(), 1);
+  for (std::size_t k = 0; k < samples.size(); ++k) {
+    const __m256d r = _mm256_set1_pd(samples[k]);
+    // Predecessors n >> 1 of the new states in quarter q: lanes {0,0,1,1} or {2,2,3,3} of quarter q / 2.
+    const __m256d from[2][4] = {{_mm256_permute4x64_pd(state[0], 0x50), _mm256_permute4x64_pd(state[0], 0xFA),
+                                 _mm256_permute4x64_pd(state[1], 0x50), _mm256_permute4x64_pd(state[1], 0xFA)},
+                                {_mm256_permute4x64_pd(state[2], 0x50), _mm256_permute4x64_pd(state[2], 0xFA),
+                                 _mm256_permute4x64_pd(state[3], 0x50), _mm256_permute4x64_pd(state[3], 0xFA)}};
+    int decision = 0;
+    for (int q = 0; q < 4; ++q) {
+      const __m256d d0 = _mm256_sub_pd(r, level[0][q]), d1 = _mm256_sub_pd(r, level[1][q]);
+      const __m256d m0 = _mm256_add_pd(from[0][q], _mm256_mul_pd(d0, d0));
+      const __m256d m1 = _mm256_add_pd(from[1][q], _mm256_mul_pd(d1, d1));
+      const __m256d one = _mm256_cmp_pd(m1, m0, _CMP_LT_OQ);
+      state[q] = _mm256_min_pd(m1, m0);  // m1 < m0 ? m1 : m0, as the decision says
+      decision |= _mm256_movemask_pd(one) << (4 * q);
+    }
+    decisions[k] = static_cast<std::uint16_t>(decision);
+    if (k % kRenormalisePeriod == kRenormalisePeriod - 1) {
+      alignas(32) double all[kTrellisStates];
+      for (int q = 0; q < 4; ++q) _mm256_store_pd(all + 4 * q, state[q]);
+      const __m256d shift = _mm256_set1_pd(Lowest(all));
+      for (__m256d& quarter : state) quarter = _mm256_sub_pd(quarter, shift);
+    }
+  }
+  for (int q = 0; q < 4; ++q) _mm256_storeu_pd(metrics + 4 * q, state[q]);
+}
+
+}  // namespace trellis

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include "app/BerCommand.h"
+#include "app/BerMergeCommand.h"
+#include "app/BerTable.h"
+
+namespace {
+
+BerRequest SmallSweep() {
+  BerRequest request;
+  EXPECT_EQ(SetSnrRange(request, "8:11:1.5"), "");
+  EXPECT_EQ(SetBitBudget(request, "40000"), "");
+  EXPECT_EQ(SetFrameBits(request, "1000"), "");
+  EXPECT_EQ(SetSeed(request, "7"), "");
+  return request;
+}
+
+std::vector<BerRow> Sweep(BerRequest request, unsigned threads, std::optional<ShardChoice> shard = {}) {
+  request.threads = threads;
+  request.shard = shard;
+  return RunBerSweep(request);
+}
+
+std::string ShardFile(const BerRequest& request, const std::vector<BerRow>& rows) {
+  return ShardPreamble(request) + BerCsv(rows);
+}
+
+TEST(BerTable, HeaderAndRowsInTheirExactForm) {
+  const BerRow row{12500,
+                   TBerCounts{.frames = 2, .bits = 8192, .bitErrors = 3, .errorEvents = 1, .thresholdErrors = 2048}};
+  const std::string csv = BerCsv({row});
+  EXPECT_TRUE(csv.starts_with(
+      "snr_db,sigma,bits,bit_errors,ber,ber_low,ber_high,error_events,threshold_errors,threshold_ber,bound\n12.5,"))
+      << csv;
+  EXPECT_NE(csv.find(",8192,3,0.0003662109375,"), std::string::npos) << csv;
+  EXPECT_NE(csv.find(",1,2048,0.25,"), std::string::npos) << csv;
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 2);
+  const BerColumns columns = DeriveBerColumns(row);
+  EXPECT_LT(columns.berLow, columns.ber);
+  EXPECT_GT(columns.berHigh, columns.ber);
+}
+
+TEST(BerTable, TheTableDoesNotDependOnTheThreadCount) {
+  const BerRequest request = SmallSweep();
+  EXPECT_EQ(BerCsv(Sweep(request, 1)), BerCsv(Sweep(request, 2)));
+  BerRequest eventTarget = SmallSweep();
+  eventTarget.bits.reset();
+  eventTarget.minEvents = 30;
+  eventTarget.maxBits = 2'000'000;
+  EXPECT_EQ(BerCsv(Sweep(eventTarget, 1)), BerCsv(Sweep(eventTarget, 3)));
+}
+
+TEST(BerTable, MergedShardsGiveTheOneProcessTable) {
+  const BerRequest request = SmallSweep();
+  std::vector<std::string> names;
+  std::vector<BerShard> shards;
+  for (std::uint64_t index : {2, 0, 1}) {  // in any order
+    BerRequest shardRequest = request;
+    shardRequest.shard = ShardChoice{index, 3};
+    shards.push_back(ParseBerShard(ShardFile(shardRequest, Sweep(request, 1, shardRequest.shard))));
+    names.push_back("shard" + std::to_string(index) + ".csv");
+  }
+  EXPECT_EQ(shards[0].index, 2u);
+  EXPECT_EQ(shards[0].count, 3u);
+  EXPECT_EQ(BerCsv(MergeBerShards(names, shards)), BerCsv(Sweep(request, 2)));
+}
+
+std::string MergeError(const std::vector<std::pair<BerRequest, std::vector<BerRow>>>& parts) {
+  std::vector<std::string> names;
+  std::vector<BerShard> shards;
+  for (const auto& [request, rows] : parts) {
+    names.push_back("part" + std::to_string(names.size()) + ".csv");
+    shards.push_back(ParseBerShard(ShardFile(request, rows)));
+  }
+  try {
+    MergeBerShards(names, shards);
+  } catch (const std::runtime_error& e) {
+    return e.what();
+  }
+  return "merged";
+}
+
+BerRequest Shard(BerRequest request, std::uint64_t index, std::uint64_t count) {
+  request.shard = ShardChoice{index, count};
+  return request;
+}
+
+TEST(BerTable, ShardsOfDifferentSweepsOrIncompleteSetsAreRefused) {
+  const BerRequest request = SmallSweep();
+  const std::vector<BerRow> rows = {BerRow{8000, {}}, BerRow{9500, {}}, BerRow{11000, {}}};
+  EXPECT_EQ(MergeError({{Shard(request, 0, 2), rows}, {Shard(request, 1, 2), rows}}), "merged");
+  BerRequest otherSeed = request, otherFrame = request, otherPoints = request, otherBudget = request;
+  otherSeed.seed = 8;
+  otherFrame.frameBits = 999;
+  ASSERT_EQ(SetSnrRange(otherPoints, "8:11"), "");
+  otherBudget.bits = 40001;
+  for (const BerRequest& other : {otherSeed, otherFrame, otherPoints, otherBudget}) {
+    const std::string error = MergeError({{Shard(request, 0, 2), rows}, {Shard(other, 1, 2), rows}});
+    EXPECT_NE(error.find("part1.csv: a shard of another sweep"), std::string::npos) << error;
+  }
+  EXPECT_NE(MergeError({{Shard(request, 0, 2), rows}, {Shard(request, 1, 3), rows}}).find("one of 3 shards"),
+            std::string::npos);
+  EXPECT_NE(MergeError({{Shard(request, 0, 3), rows}, {Shard(request, 2, 3), rows}}).find("shard 1/3 is missing"),
+            std::string::npos);
+  EXPECT_NE(MergeError({{Shard(request, 1, 2), rows}, {Shard(request, 1, 2), rows}}).find("shard 1/2 again"),
+            std::string::npos);
+}
+
+TEST(BerTable, ShardFilesThatAreNotWhole) {
+  BerRequest request = Shard(SmallSweep(), 0, 2);
+  const std::string good = ShardFile(request, {BerRow{8000, {}}});
+  EXPECT_NO_THROW(ParseBerShard(good));
+  const std::vector<std::pair<std::string, std::string>> bad = {
+      {BerCsv({BerRow{8000, {}}}), "line 1: not a shard"},
+      {good.substr(0, good.size() - 1), "cut short"},
+      {good.substr(0, good.find("snr_db")), "cut short"},
+      {good + "9,x\n", "line 5: 2 columns, not 11"},
+      {good + "9,0,1x,0,0,0,0,0,0,0,0\n", "line 5: '1x' is not a count"},
+      {good + "nine,0,1,0,0,0,0,0,0,0,0\n", "line 5: 'nine' is not an SNR"},
+  };
+  for (const auto& [text, errorPart] : bad) {
+    try {
+      ParseBerShard(text);
+      ADD_FAILURE() << "accepted: " << text;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(errorPart), std::string::npos) << e.what();
+    }
+  }
+}
+
+}  // namespace
