@@ -21,9 +21,10 @@ struct TRowCopy {
   const TServerPalette* palette;
   const TServerImageRows& image;
   int row;
+  int imageRow;  // the picture row's place in the image, in picture rows
 
   std::uint8_t* At(int x) const {
-    return image.data + static_cast<std::size_t>(row) * image.scale * image.bytesPerLine +
+    return image.data + static_cast<std::size_t>(imageRow) * image.scale * image.bytesPerLine +
            static_cast<std::size_t>(x) * image.scale * image.format.bytesPerPixel;
   }
   void FromRgb(int left, int right) const {
@@ -66,10 +67,20 @@ void TServerPictureCopy::Copy(const TImagePicture& picture, const TServerImageRo
   const std::optional<TImagePicture::TIndexedArea> area = picture.IndexedArea();
   const TServerPalette* palette = area ? &PaletteFor(*area->colours, image.format) : nullptr;
   for (int row = 0; row < picture.Height(); ++row) {
-    const TRowCopy copy{picture, area, palette, image, row};
+    const TRowCopy copy{picture, area, palette, image, row, row};
     if (whole) copy.Run(0, picture.Width());
     else picture.ForEachChangedRun(row, [&](int left, int right) { copy.Run(left, right); });
   }
+}
+
+void TServerPictureCopy::CopyBand(const TImagePicture& picture, const TServerImageRows& band, int left, int top,
+                                  int right, int bottom) {
+  left = std::max(left, 0), top = std::max(top, 0);
+  right = std::min(right, picture.Width()), bottom = std::min(bottom, picture.Height());
+  if (left >= right) return;
+  const std::optional<TImagePicture::TIndexedArea> area = picture.IndexedArea();
+  const TServerPalette* palette = area ? &PaletteFor(*area->colours, band.format) : nullptr;
+  for (int row = top; row < bottom; ++row) TRowCopy{picture, area, palette, band, row, row - top}.Run(left, right);
 }
 
 void CopyPictureSlowly(const TImagePicture& picture, const TServerImageRows& image) {
