@@ -80,18 +80,11 @@ void TImageWidget::PictureChanged() {
   if (!picture_ || !picture_->Changed()) return;
   const int rows = ShownHeight(), s = scale_;
   for (int band = 0; band < rows; band += kBandRows) {
-    int top = -1, bottom = 0, left = picture_->Width(), right = 0;
-    for (int row = band; row < std::min(rows, band + kBandRows); ++row) {
-      const TImagePicture::TRowSpan span = picture_->ChangedSpan(row);
-      if (span.left >= span.right) continue;
-      if (top < 0) top = row;
-      bottom = row + 1;
-      left = std::min(left, span.left);
-      right = std::max(right, span.right);
-    }
-    right = std::min(right, ShownWidth());
-    if (top >= 0 && left < right)
-      damage(FL_DAMAGE_USER1, x() + s * left, y() + s * top, s * (right - left), s * (bottom - top));
+    const TChunkMask::TBox box = picture_->ChangedBox(band, std::min(rows, band + kBandRows));
+    const int right = std::min(box.right, ShownWidth());
+    if (box.top < box.bottom && box.left < right)
+      damage(FL_DAMAGE_USER1, x() + s * box.left, y() + s * box.top, s * (right - box.left),
+             s * (box.bottom - box.top));
   }
 }
 
