@@ -6,6 +6,9 @@
 
 namespace {
 
+// The widest gap of unchanged pixels between two changed runs converted with them.
+constexpr int kJoinedGap = 2 * TImagePicture::kChunk;
+
 bool SameFormat(const TServerPixelFormat& a, const TServerPixelFormat& b) {
   auto same = [](TServerPixelFormat::TChannel x, TServerPixelFormat::TChannel y) {
     return x.shift == y.shift && x.bits == y.bits;
@@ -68,8 +71,23 @@ void TServerPictureCopy::Copy(const TImagePicture& picture, const TServerImageRo
   const TServerPalette* palette = area ? &PaletteFor(*area->colours, image.format) : nullptr;
   for (int row = 0; row < picture.Height(); ++row) {
     const TRowCopy copy{picture, area, palette, image, row, row};
-    if (whole) copy.Run(0, picture.Width());
-    else picture.ForEachChangedRun(row, [&](int left, int right) { copy.Run(left, right); });
+    if (whole) {
+      copy.Run(0, picture.Width());
+      continue;
+    }
+    // Runs a few chunks apart go as one: converting the unchanged pixels
+    // between them again writes what the image already holds, and costs
+    // less than another run's set-up (a new curve changes scattered chunks).
+    int left = 0, right = -1;
+    picture.ForEachChangedRun(row, [&](int runLeft, int runRight) {
+      if (right >= 0 && runLeft - right <= kJoinedGap) {
+        right = runRight;
+        return;
+      }
+      if (right >= 0) copy.Run(left, right);
+      left = runLeft, right = runRight;
+    });
+    if (right >= 0) copy.Run(left, right);
   }
 }
 
