@@ -28,6 +28,13 @@ class TChunkMask {
   }
   bool Any() const { return any_; }
   void Clear();
+  // The smallest box holding every set chunk of rows [top, bottom): rows
+  // [top, bottom) and columns [left, right), cut off at the width; empty
+  // (top >= bottom) when none is set.
+  struct TBox {
+    int left = 0, top = 0, right = 0, bottom = 0;
+  };
+  TBox BoxOfRows(int top, int bottom) const;
   // Calls visit(left, right) for every run of set chunks of the row, left to
   // right, cut off at the picture's width.
   template <class Visit>

@@ -18,6 +18,10 @@ namespace {
 // scale x scale block; takes no focus. On a TrueColor display the picture goes
 // to the server through a copy in the server's pixel format, and a change sends
 // only the bands of rows it touched; elsewhere the toolkit draws it whole.
+// Until the picture first changes after it was shown, the widget keeps no
+// whole copy: each draw converts the bands it sends through one band-sized
+// image, so a window that is only shown pays for no image of the plot's size
+// (in shared memory at that) and no shared-memory set-up.
 class TImageWidget : public Fl_Widget {
  public:
   TImageWidget() : Fl_Widget(0, 0, 0, 0) {}
@@ -44,46 +48,50 @@ class TImageWidget : public Fl_Widget {
   int ShownWidth() const { return std::min(picture_->Width(), w() / scale_); }
   int ShownHeight() const { return std::min(picture_->Height(), h() / scale_); }
   void BringScreenImageUpToDate();
+  // Calls put(left, top, right, bottom, band) for the part of each band of
+  // rows the current clip lets through, in picture pixels: the bands a change
+  // damaged, or all of them when the whole widget is drawn.
+  template <typename Put>
+  void ForEachClippedBand(Put put) const;
   void PutDamagedBands();
+  bool PutBandsThroughBuffer();
   void DrawThroughToolkit();
 
   // The next draw makes the server-format copy afresh, for a new picture or scale.
   void DropScreenImage() {
     screen_.reset();
+    bandBuffer_.reset();
     copy_ = TServerPictureCopy{};
     triedScreen_ = false;
+    shown_ = false;
   }
 
   // The widget's picture; its changes are what the widget has yet to show.
   TImagePicture* picture_ = nullptr;
   int scale_ = 1;
   std::unique_ptr<TScreenImage> screen_;
+  std::unique_ptr<TScreenImage> bandBuffer_;  // one band of rows, until screen_ is made
   TServerPictureCopy copy_;
   bool triedScreen_ = false;
+  bool shown_ = false;  // drawn once since the picture or scale was set
 };
 
 void TImageWidget::PictureChanged() {
   if (!picture_ || !picture_->Changed()) return;
   const int rows = ShownHeight(), s = scale_;
   for (int band = 0; band < rows; band += kBandRows) {
-    int top = -1, bottom = 0, left = picture_->Width(), right = 0;
-    for (int row = band; row < std::min(rows, band + kBandRows); ++row) {
-      const TImagePicture::TRowSpan span = picture_->ChangedSpan(row);
-      if (span.left >= span.right) continue;
-      if (top < 0) top = row;
-      bottom = row + 1;
-      left = std::min(left, span.left);
-      right = std::max(right, span.right);
-    }
-    right = std::min(right, ShownWidth());
-    if (top >= 0 && left < right)
-      damage(FL_DAMAGE_USER1, x() + s * left, y() + s * top, s * (right - left), s * (bottom - top));
+    const TChunkMask::TBox box = picture_->ChangedBox(band, std::min(rows, band + kBandRows));
+    const int right = std::min(box.right, ShownWidth());
+    if (box.top < box.bottom && box.left < right)
+      damage(FL_DAMAGE_USER1, x() + s * box.left, y() + s * box.top, s * (right - box.left),
+             s * (box.bottom - box.top));
   }
 }
 
 void TImageWidget::BringScreenImageUpToDate() {
-  if (!triedScreen_) {
+  if (!triedScreen_ && shown_ && picture_->Changed()) {
     triedScreen_ = true;
+    bandBuffer_.reset();
     screen_ = TScreenImage::Create(picture_->Width(), picture_->Height(), scale_);
     if (screen_) copy_.Copy(*picture_, screen_->Rows(), true);
   } else if (screen_ && picture_->Changed()) {
@@ -92,9 +100,8 @@ void TImageWidget::BringScreenImageUpToDate() {
   picture_->ForgetChanges();
 }
 
-// Sends, band by band, the part of the picture the current clip lets through:
-// the bands a change damaged, or all of it when the whole widget is drawn.
-void TImageWidget::PutDamagedBands() {
+template <typename Put>
+void TImageWidget::ForEachClippedBand(Put put) const {
   const int s = scale_, width = ShownWidth(), rows = ShownHeight();
   for (int band = 0; band < rows; band += kBandRows) {
     const int bandRows = std::min(kBandRows, rows - band);
@@ -104,8 +111,26 @@ void TImageWidget::PutDamagedBands() {
     // The clip box in picture pixels, widened to whole pixels.
     const int left = (X - x()) / s, right = (X + W - x() + s - 1) / s;
     const int top = (Y - y()) / s, bottom = (Y + H - y() + s - 1) / s;
-    screen_->Put(fl_window, x(), y(), left, top, std::min(right, width), std::min(bottom, rows));
+    put(left, top, std::min(right, width), std::min(bottom, rows), band);
   }
+}
+
+void TImageWidget::PutDamagedBands() {
+  ForEachClippedBand([&](int left, int top, int right, int bottom, int) {
+    screen_->Put(fl_window, x(), y(), left, top, right, bottom);
+  });
+}
+
+// Converts and sends each clipped band through the band buffer; false where
+// the display takes no server-format image.
+bool TImageWidget::PutBandsThroughBuffer() {
+  if (!bandBuffer_) bandBuffer_ = TScreenImage::CreatePlain(picture_->Width(), kBandRows, scale_);
+  if (!bandBuffer_) return false;
+  ForEachClippedBand([&](int left, int top, int right, int bottom, int band) {
+    copy_.CopyBand(*picture_, bandBuffer_->Rows(), left, band, right, band + kBandRows);
+    bandBuffer_->Put(fl_window, x(), y() + scale_ * band, left, top - band, right, bottom - band);
+  });
+  return true;
 }
 
 void TImageWidget::DrawThroughToolkit() {
@@ -126,7 +151,8 @@ void TImageWidget::draw() {
   if (!picture_) return;
   BringScreenImageUpToDate();
   if (screen_) PutDamagedBands();
-  else DrawThroughToolkit();
+  else if (triedScreen_ || !PutBandsThroughBuffer()) DrawThroughToolkit();
+  shown_ = true;
 }
 
 }  // namespace

@@ -55,6 +55,8 @@ class TImagePicture : public TCanvasSurface {
   bool Changed() const { return changed_.Any(); }
   // From the first to the last changed column of the row; empty when none.
   TRowSpan ChangedSpan(int row) const;
+  // The smallest box holding what changed in rows [top, bottom).
+  TChunkMask::TBox ChangedBox(int top, int bottom) const { return changed_.BoxOfRows(top, bottom); }
   // Calls visit(left, right) for every run of changed chunks of the row, left
   // to right, cut off at the picture's width.
   template <class Visit>

@@ -6,6 +6,9 @@
 
 namespace {
 
+// The widest gap of unchanged pixels between two changed runs converted with them.
+constexpr int kJoinedGap = 2 * TImagePicture::kChunk;
+
 bool SameFormat(const TServerPixelFormat& a, const TServerPixelFormat& b) {
   auto same = [](TServerPixelFormat::TChannel x, TServerPixelFormat::TChannel y) {
     return x.shift == y.shift && x.bits == y.bits;
@@ -21,9 +24,10 @@ struct TRowCopy {
   const TServerPalette* palette;
   const TServerImageRows& image;
   int row;
+  int imageRow;  // the picture row's place in the image, in picture rows
 
   std::uint8_t* At(int x) const {
-    return image.data + static_cast<std::size_t>(row) * image.scale * image.bytesPerLine +
+    return image.data + static_cast<std::size_t>(imageRow) * image.scale * image.bytesPerLine +
            static_cast<std::size_t>(x) * image.scale * image.format.bytesPerPixel;
   }
   void FromRgb(int left, int right) const {
@@ -66,10 +70,35 @@ void TServerPictureCopy::Copy(const TImagePicture& picture, const TServerImageRo
   const std::optional<TImagePicture::TIndexedArea> area = picture.IndexedArea();
   const TServerPalette* palette = area ? &PaletteFor(*area->colours, image.format) : nullptr;
   for (int row = 0; row < picture.Height(); ++row) {
-    const TRowCopy copy{picture, area, palette, image, row};
-    if (whole) copy.Run(0, picture.Width());
-    else picture.ForEachChangedRun(row, [&](int left, int right) { copy.Run(left, right); });
+    const TRowCopy copy{picture, area, palette, image, row, row};
+    if (whole) {
+      copy.Run(0, picture.Width());
+      continue;
+    }
+    // Runs a few chunks apart go as one: converting the unchanged pixels
+    // between them again writes what the image already holds, and costs
+    // less than another run's set-up (a new curve changes scattered chunks).
+    int left = 0, right = -1;
+    picture.ForEachChangedRun(row, [&](int runLeft, int runRight) {
+      if (right >= 0 && runLeft - right <= kJoinedGap) {
+        right = runRight;
+        return;
+      }
+      if (right >= 0) copy.Run(left, right);
+      left = runLeft, right = runRight;
+    });
+    if (right >= 0) copy.Run(left, right);
   }
+}
+
+void TServerPictureCopy::CopyBand(const TImagePicture& picture, const TServerImageRows& band, int left, int top,
+                                  int right, int bottom) {
+  left = std::max(left, 0), top = std::max(top, 0);
+  right = std::min(right, picture.Width()), bottom = std::min(bottom, picture.Height());
+  if (left >= right) return;
+  const std::optional<TImagePicture::TIndexedArea> area = picture.IndexedArea();
+  const TServerPalette* palette = area ? &PaletteFor(*area->colours, band.format) : nullptr;
+  for (int row = top; row < bottom; ++row) TRowCopy{picture, area, palette, band, row, row - top}.Run(left, right);
 }
 
 void CopyPictureSlowly(const TImagePicture& picture, const TServerImageRows& image) {

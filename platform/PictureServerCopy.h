@@ -14,6 +14,9 @@ class TServerPictureCopy {
   // Copies the runs of chunks the picture changed since it last forgot its
   // changes, or all of it when `whole`.
   void Copy(const TImagePicture& picture, const TServerImageRows& image, bool whole);
+  // Copies columns [left, right) of picture rows [top, bottom) into a band
+  // image whose first row shows picture row `top`, at the same columns.
+  void CopyBand(const TImagePicture& picture, const TServerImageRows& band, int left, int top, int right, int bottom);
 
  private:
   // The server palette of the colours, made again only when they or the format change.

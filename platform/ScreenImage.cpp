@@ -86,7 +86,14 @@ std::unique_ptr<TScreenImage> TScreenImage::Create(int width, int height, int sc
       XDestroyImage(image);
     }
   }
-  XImage* image = XCreateImage(fl_display, visual, depth, ZPixmap, 0, nullptr, w, h, 32, 0);
+  return CreatePlain(width, height, scale);
+}
+
+std::unique_ptr<TScreenImage> TScreenImage::CreatePlain(int width, int height, int scale) {
+  EnsureDisplay();
+  if (width <= 0 || height <= 0 || !fl_visual || fl_visual->c_class != TrueColor) return nullptr;
+  const unsigned w = static_cast<unsigned>(width * scale), h = static_cast<unsigned>(height * scale);
+  XImage* image = XCreateImage(fl_display, fl_visual->visual, fl_visual->depth, ZPixmap, 0, nullptr, w, h, 32, 0);
   if (!image) return nullptr;
   const auto format = TServerPixelFormat::FromMasks(image->red_mask, image->green_mask, image->blue_mask,
                                                     image->bits_per_pixel, image->byte_order == MSBFirst);

@@ -19,6 +19,9 @@ class TScreenImage {
   // visual is not a 16, 24 or 32-bit TrueColor one (or the image cannot be
   // made), where the caller draws through the toolkit instead.
   static std::unique_ptr<TScreenImage> Create(int width, int height, int scale);
+  // The same in ordinary memory only: a small image to send a picture through
+  // a band at a time.
+  static std::unique_ptr<TScreenImage> CreatePlain(int width, int height, int scale);
   ~TScreenImage();
   TScreenImage(const TScreenImage&) = delete;
   TScreenImage& operator=(const TScreenImage&) = delete;

@@ -3,7 +3,9 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -78,6 +80,50 @@ TTextArea DrawRotated(int x, int y, const std::vector<std::string>& glyphs, cons
   return {left - 1, top - 1, right - left + 3, bottom - top + 3};
 }
 
+// Where one character's glyph sits against the pen: how far the pen moves, and
+// the columns its ink covers.
+struct TGlyphMetrics {
+  int advance = 0;
+  int inkLeft = 0, inkWidth = 0;
+};
+
+// Draws the unturned glyphs at their left edges, as few strings as give the
+// same pixels as one glyph at a time: a string places each glyph where the
+// last one's advance ends, and the server sums a string's glyph coverages
+// before blending, so a run goes on only while the next glyph lands on its
+// own left edge and its ink meets none of the run's.
+void DrawGlyphRuns(const AnsiString& text, const std::vector<std::string>& glyphs, const std::vector<int>& left,
+                   int baseline) {
+  std::array<std::optional<TGlyphMetrics>, 256> measured;
+  auto metrics = [&](std::size_t i) -> const TGlyphMetrics& {
+    std::optional<TGlyphMetrics>& m = measured[static_cast<unsigned char>(text[i])];
+    if (!m) {
+      const std::string& g = glyphs[i];
+      int dx, dy, w, h;
+      fl_text_extents(g.c_str(), static_cast<int>(g.size()), dx, dy, w, h);
+      m = TGlyphMetrics{static_cast<int>(std::lround(fl_width(g.c_str(), static_cast<int>(g.size())))), dx, w};
+    }
+    return *m;
+  };
+  std::size_t first = 0;
+  while (first < glyphs.size()) {
+    std::string run = glyphs[first];
+    int inkRight = left[first] + metrics(first).inkLeft + metrics(first).inkWidth;
+    std::size_t next = first + 1;
+    for (; next < glyphs.size(); ++next) {
+      const TGlyphMetrics& previous = metrics(next - 1);
+      const TGlyphMetrics& glyph = metrics(next);
+      const bool inPlace = left[next - 1] + previous.advance == left[next];
+      const bool inkApart = glyph.inkWidth <= 0 || inkRight <= left[next] + glyph.inkLeft;
+      if (!inPlace || !inkApart) break;
+      run += glyphs[next];
+      if (glyph.inkWidth > 0) inkRight = std::max(inkRight, left[next] + glyph.inkLeft + glyph.inkWidth);
+    }
+    fl_draw(run.c_str(), static_cast<int>(run.size()), left[first], baseline);
+    first = next;
+  }
+}
+
 }  // namespace
 
 TTextArea DrawCanvasText(int x, int y, const AnsiString& text, const TFont& font, const TBrush& brush, int scale) {
@@ -93,7 +139,6 @@ TTextArea DrawCanvasText(int x, int y, const AnsiString& text, const TFont& font
     fl_rectf(x, y, width, height);
   }
   fl_color(ToFlColor(font.Color));
-  for (std::size_t i = 0; i < glyphs.size(); ++i)
-    fl_draw(glyphs[i].c_str(), static_cast<int>(glyphs[i].size()), left[i], y + ascent);
+  DrawGlyphRuns(text, glyphs, left, y + ascent);
   return {x, y, width, height};
 }

@@ -1,5 +1,6 @@
-// The shared memory behind the shown plot: marked for removal as soon as the
-// program and the server both hold it, and gone when the program ends, by a
+// The shared memory behind the shown plot: none while the first frame is only
+// shown, one segment once a run changes the plot, marked for removal as soon as
+// the program and the server both hold it, and gone when the program ends, by a
 // normal close or by losing its X connection.
 
 #include <sys/types.h>
@@ -53,7 +54,14 @@ TEST_P(SharedImageLifetime, SegmentIsMarkedForRemovalAndGoneWithTheProgram) {
   ChildProcess program = server.launch(E2PR4SIM_PATH);
   ClientWindow window = server.waitForWindow(expected::kCaption);
   scaled::WaitForFirstFrame(window, 2);
+  scaled::WaitForPlot(window, expected::Plot(0), 2, server.timeout());
+  EXPECT_TRUE(SegmentsCreatedBy(program.pid()).empty()) << "the first frame goes without shared memory";
 
+  // The first run makes the segment; the next one reuses it.
+  for (int run = 1; run <= 2; ++run) {
+    scaled::ClickButton(window, 2);
+    scaled::WaitForPlot(window, expected::Plot(run), 2, server.timeout());
+  }
   const std::vector<Segment> segments = SegmentsCreatedBy(program.pid());
   ASSERT_EQ(segments.size(), 1u) << "one image in shared memory";
   EXPECT_GE(segments[0].size, 1200ul * 800 * 4) << "the plot at scale 2, 32 bits a pixel";

@@ -1,6 +1,7 @@
 // Which runs of chunks a mark sets: every chunk the columns touch and no
-// other, whether the columns lie in one 64-chunk word or cross words; and a
-// block's chunks marked from its bits, across a word's end.
+// other, whether the columns lie in one 64-chunk word or cross words; a
+// block's chunks marked from its bits, across a word's end; and the box that
+// holds a band of rows' marks.
 
 #include <gtest/gtest.h>
 
@@ -87,5 +88,45 @@ INSTANTIATE_TEST_SUITE_P(
                       ChunksCase{"AcrossAWordsEnd", 1100, 60, 0b10110001, {{480, 488}, {512, 528}, {536, 544}}},
                       ChunksCase{"AtTheEndOfTheLastWord", 500, 60, 0b111, {{480, 500}}}),
     [](const ::testing::TestParamInfo<ChunksCase>& info) { return std::string(info.param.name); });
+
+struct Mark {
+  int row, left, right;
+};
+
+struct BoxCase {
+  const char* name;
+  int width;
+  std::vector<Mark> marks;
+  int top, bottom;               // the band asked about
+  std::vector<int> expectedBox;  // left, top, right, bottom; empty when nothing is set there
+};
+
+void PrintTo(const BoxCase& c, std::ostream* out) { *out << c.name; }
+
+class ChunkMaskBox : public ::testing::TestWithParam<BoxCase> {};
+
+TEST_P(ChunkMaskBox, HoldsEveryMarkOfTheBandAndNoMore) {
+  const BoxCase& c = GetParam();
+  TChunkMask mask(c.width, 8);
+  for (const Mark& m : c.marks) mask.Mark(m.row, m.left, m.right);
+  const TChunkMask::TBox box = mask.BoxOfRows(c.top, c.bottom);
+  if (c.expectedBox.empty()) {
+    EXPECT_GE(box.top, box.bottom) << "rows " << box.top << ".." << box.bottom;
+    return;
+  }
+  EXPECT_EQ((std::vector<int>{box.left, box.top, box.right, box.bottom}), c.expectedBox);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ChunkMaskBox,
+    ::testing::Values(
+        BoxCase{"NothingMarked", 600, {}, 0, 8, {}},
+        BoxCase{"MarksOutsideTheBandLeftOut", 600, {{1, 0, 600}, {6, 0, 600}}, 2, 6, {}},
+        BoxCase{"OneChunk", 600, {{3, 17, 18}}, 0, 8, {16, 3, 24, 4}},
+        BoxCase{"ColumnsOfEveryRowTogether", 600, {{2, 100, 110}, {5, 20, 30}}, 0, 8, {16, 2, 112, 6}},
+        BoxCase{"CutAtTheBandAndTheWidth", 600, {{1, 590, 600}, {4, 0, 3}, {7, 300, 301}}, 0, 7, {0, 1, 600, 5}},
+        BoxCase{"InDifferentWords", 1100, {{0, 8, 9}, {1, 1090, 1091}}, 0, 2, {8, 0, 1096, 2}},
+        BoxCase{"LastChunkOfAWord", 1100, {{3, 504, 505}}, 0, 8, {504, 3, 512, 4}}),
+    [](const ::testing::TestParamInfo<BoxCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -326,3 +326,44 @@ TEST(ImagePictureDifferential, ServerCopyOfChangesEqualsItsSlowTwin) {
     }
   }
 }
+
+// A band of rows copied on its own, as the first frame goes before the whole
+// image exists, holds what the slow twin's whole copy holds there, columns
+// cut anywhere and bands past the picture's bottom cut off.
+TEST(ImagePictureDifferential, BandCopyEqualsItsSlowTwinsRows) {
+  constexpr int kTrials = 60, kStepsPerTrial = 10, kBandRows = 16;
+  for (unsigned seed = 1; seed <= kTrials; ++seed) {
+    Scene scene(seed);
+    const ServerFormat& chosen = kServerFormats[seed % std::size(kServerFormats)];
+    const auto format = TServerPixelFormat::FromMasks(chosen.red, chosen.green, chosen.blue, chosen.bitsPerPixel,
+                                                      chosen.mostSignificantFirst);
+    ASSERT_TRUE(format) << chosen.name;
+    const int scale = 1 + static_cast<int>(seed / std::size(kServerFormats) % 3);
+    TServerPictureCopy copy;
+    for (int stepNumber = 0; stepNumber < kStepsPerTrial; ++stepNumber) {
+      const Step step = scene.NextStep(stepNumber, 4);
+      scene.Apply(step);
+      scene.Show();
+      ServerImage slow(scene.picture, *format, scale, 0);
+      CopyPictureSlowly(scene.picture, slow.rows);
+      const int width = scene.picture.Width(), top = Uniform(scene.random, 0, scene.picture.Height() - 1);
+      const int left = Uniform(scene.random, 0, width - 1), right = Uniform(scene.random, left + 1, width);
+      std::vector<std::uint8_t> band(static_cast<std::size_t>(slow.rows.bytesPerLine) * kBandRows * scale, 0xA5);
+      copy.CopyBand(scene.picture, {band.data(), slow.rows.bytesPerLine, *format, scale}, left, top, right,
+                    top + kBandRows);
+      const int bytesPerPixel = format->bytesPerPixel;
+      const int rows = std::min(kBandRows, scene.picture.Height() - top) * scale;
+      for (int line = 0; line < rows; ++line) {
+        const std::uint8_t* expected =
+            &slow.bytes[static_cast<std::size_t>(top * scale + line) * slow.rows.bytesPerLine];
+        const std::uint8_t* got = &band[static_cast<std::size_t>(line) * slow.rows.bytesPerLine];
+        const std::size_t from = static_cast<std::size_t>(left) * scale * bytesPerPixel;
+        const std::size_t to = static_cast<std::size_t>(right) * scale * bytesPerPixel;
+        ASSERT_TRUE(std::equal(expected + from, expected + to, got + from))
+            << "seed " << seed << ", " << chosen.name << ", scale " << scale << ", band line " << line << ", columns "
+            << left << ".." << right << ", " << scene.Describe(stepNumber, step);
+        ASSERT_TRUE(std::all_of(got, got + from, [](std::uint8_t b) { return b == 0xA5; })) << "left of the columns";
+      }
+    }
+  }
+}
