@@ -127,7 +127,8 @@ void DrawTrellis(const TTopDown& picture, const TRunDetection& d) {
   const TTrellisPath sent = PathOfBits(d.sentPrecoded);
   DrawEvents(picture, d);
   for (int state = 0; state < kTrellisStates; ++state)
-    for (int t = 0; t <= kRunSamples; ++t) picture.HLineAt(ColumnOf(t), StateRowTop(state), ColumnOf(t), plot::kDashDot);
+    for (int t = 0; t <= kRunSamples; ++t)
+      picture.HLineAt(ColumnOf(t), StateRowTop(state), ColumnOf(t), plot::kDashDot);
   for (const TTrellisPath& survivor : trellis.survivors) DrawPath(picture, survivor, 0, plot::kGrid, false);
   DrawPartedSentPath(picture, sent, trellis.best);
   DrawPath(picture, trellis.best, 0, plot::kCurve, true);

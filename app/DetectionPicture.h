@@ -18,8 +18,8 @@
 namespace detection_picture {
 constexpr int kWidth = 600;
 constexpr int kHeight = 520;
-constexpr int kLeft = 14;   // x of time 0
-constexpr int kStep = 13;   // pixels between times
+constexpr int kLeft = 14;  // x of time 0
+constexpr int kStep = 13;  // pixels between times
 constexpr int kSamplesTop = 0, kSamplesHeight = 220, kLevelPixels = 30;
 constexpr int kBitRowTop[3] = {228, 246, 264};  // Sent, Viterbi, Threshold
 constexpr int kEventLabelTop = 282;

@@ -78,7 +78,8 @@ void ExportRuns(const ExportRequest& request, const ExportProgress& progress) {
     if (pictures) pictures->Write(number);
     runs.Add(number, run.rawBits, run.precodedBits, run.nrziBits, run.sampledValues);
     waveform.Add(number, run.waveform);
-    if (detect) detect->Add(number, *view.snrDb, DetectRun(run.rawBits, run.precodedBits, view.snrDb, view.seed, number));
+    if (detect)
+      detect->Add(number, *view.snrDb, DetectRun(run.rawBits, run.precodedBits, view.snrDb, view.seed, number));
     if (progress) progress(number);
   }
   runs.Finish();

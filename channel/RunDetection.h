@@ -29,9 +29,9 @@ using TRunSamples = std::array<double, kRunSamples>;
 TRunSamples RunNoisePattern(std::uint64_t seed, long run);
 
 struct TRunDetection {
-  TRunSamples clean{};  // the target's levels -3 ... +3, tail included
-  TRunSamples noisy{};  // what the detectors read
-  std::optional<double> sigma;  // none: the noise is off
+  TRunSamples clean{};                      // the target's levels -3 ... +3, tail included
+  TRunSamples noisy{};                      // what the detectors read
+  std::optional<double> sigma;              // none: the noise is off
   TRunBits sent{}, viterbi{}, threshold{};  // user bits
   std::array<std::uint8_t, kRunSamples> sentPrecoded{}, viterbiPrecoded{};  // tail bits included
   int viterbiErrors = 0, thresholdErrors = 0;

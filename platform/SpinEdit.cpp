@@ -12,12 +12,50 @@
 
 #include "platform/EventHandler.h"
 #include "platform/FltkSupport.h"
-#include "platform/StoredLayout.h"
 #include "platform/PropertyReader.h"
+#include "platform/StoredLayout.h"
 
 namespace {
 
 constexpr int kTextPixels = 12;
+
+// The field keeps the keys that edit a number; every other key goes on to the
+// form's keys, as over any other control.
+class TNumberInput : public Fl_Float_Input {
+ public:
+  TNumberInput() : Fl_Float_Input(0, 0, 0, 0) {}
+  int handle(int event) override {
+    if (event == FL_KEYDOWN && !EditsNumber()) return 0;
+    return Fl_Float_Input::handle(event);
+  }
+
+ private:
+  static bool EditsNumber() {
+    const int key = Fl::event_key();
+    if (Fl::event_state(FL_CTRL | FL_ALT))
+      return !Fl::event_state(FL_ALT) && (key == 'a' || key == 'v' || key == 'x' || key == 'z');
+    if ((key >= '0' && key <= '9') || (key >= FL_KP + '0' && key <= FL_KP + '9')) return true;
+    switch (key) {
+      case '.':
+      case '-':
+      case '+':
+      case '=':
+      case 'e':
+      case FL_KP + '.':
+      case FL_KP + '-':
+      case FL_KP + '+':
+      case FL_BackSpace:
+      case FL_Delete:
+      case FL_Left:
+      case FL_Right:
+      case FL_Home:
+      case FL_End:
+      case FL_Enter:
+      case FL_KP_Enter: return true;
+      default: return false;
+    }
+  }
+};
 
 // An edit field with two arrow buttons on its right, in one group. FLTK's own
 // spinner wraps around at its ends and takes any typed number; here the
@@ -26,7 +64,7 @@ constexpr int kTextPixels = 12;
 class TSpinWidget : public Fl_Group {
  public:
   explicit TSpinWidget(TSpinEdit& control)
-      : Fl_Group(0, 0, 0, 0), input_(0, 0, 0, 0), up_(0, 0, 0, 0, "@-28>"), down_(0, 0, 0, 0, "@-22>"), control_(control) {
+      : Fl_Group(0, 0, 0, 0), up_(0, 0, 0, 0, "@-28>"), down_(0, 0, 0, 0, "@-22>"), control_(control) {
     end();
     input_.when(FL_WHEN_ENTER_KEY_ALWAYS);
     input_.callback(Typed, this);
@@ -78,7 +116,7 @@ class TSpinWidget : public Fl_Group {
     TSpinEdit& control = static_cast<TSpinWidget*>(self)->control_;
     control.StepBy(-control.Increment);
   }
-  Fl_Float_Input input_;
+  TNumberInput input_;
   Fl_Repeat_Button up_, down_;
   TSpinEdit& control_;
 };

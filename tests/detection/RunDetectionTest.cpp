@@ -1,8 +1,6 @@
 // A run read back through its own noise: what the detection window shows and
 // detect.csv lists.
 
-#include "channel/RunDetection.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -10,6 +8,7 @@
 #include "channel/Noise.h"
 #include "channel/PlotBuffer.h"
 #include "channel/Run.h"
+#include "channel/RunDetection.h"
 #include "channel/RunTrellis.h"
 
 namespace {
