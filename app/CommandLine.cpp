@@ -68,7 +68,7 @@ void SetDetectionSnr(TCommandLine& commandLine, std::string_view text) {
   if (error != std::errc() || end != text.data() + text.size() || !(snr >= 0 && snr <= 30) ||
       snr * 2 != std::floor(snr * 2))
     return Refuse(commandLine,
-                  "--snr needs a number of dB from 0 to 30 in steps of 0.5, not " + QuotedForMessage(text));
+                  "--snr needs a number of dB from 0 to 30 in steps of 0.5, not \"" + EscapedForMessage(text) + "\"");
   commandLine.Detection.snrDb = snr;
 }
 
@@ -205,7 +205,15 @@ void BuildReader(TReader& reader) {
   for (const TOptionSpec& spec : kOptions) AddOption(reader, spec);
 }
 
-const TOptionSpec* FindOption(std::string_view longName) {
+// The option of that name of the command given (the program's own without one):
+// --snr and --seed are both the program's and the ber command's.
+const TOptionSpec* FindOption(std::string_view longName, std::span<const char* const> arguments) {
+  std::string_view command;
+  for (const char* argument : arguments)
+    for (const TCommandSpec& spec : kCommands)
+      if (command.empty() && spec.Name == argument) command = spec.Name;
+  for (const TOptionSpec& option : kOptions)
+    if (option.LongName == longName && option.Command == command) return &option;
   for (const TOptionSpec& option : kOptions)
     if (option.LongName == longName) return &option;
   return nullptr;
@@ -249,7 +257,7 @@ void RefuseAsTheProgram(TReader& reader, const CLI::ParseError& error, std::span
         reader.result,
         "option " + QuotedForMessage("--" + what.substr(0, what.size() - overrideTail.size())) + " takes no value");
   const std::string name = what.substr(0, what.find(':'));
-  if (const TOptionSpec* option = FindOption(name); option && what.ends_with(" missing")) {
+  if (const TOptionSpec* option = FindOption(name, arguments); option && what.ends_with(" missing")) {
     // "--export=" ends the line with an empty value, which the option's reader judges.
     if (!arguments.empty() && std::string_view(arguments.back()) == name + "=") {
       option->Apply(reader.result, "");

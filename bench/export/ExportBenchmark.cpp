@@ -37,7 +37,7 @@ std::vector<std::string> ReadLines(const fs::path& path) {
 }
 
 void Export(benchmark::State& state, long runs, bool pictures) {
-  const ExportRequest request{ScratchFolder() / (pictures ? "pictures" : "tables"), runs, pictures};
+  const ExportRequest request{ScratchFolder() / (pictures ? "pictures" : "tables"), runs, pictures, {}};
   for (auto _ : state) ExportRuns(request);
 }
 
