@@ -259,3 +259,19 @@ TEST(DetectionWindow, DOpensItEscapeClosesOnlyItAndCtrlQInItQuits) {
   reopened.key("ctrl+q");
   EXPECT_EQ(program.process.waitForExit(program.server.timeout()), 0);
 }
+
+TEST(DetectionWindow, PageKeysMoveTheSnrByThreeAndATypedNumberWithReturnSetsIt) {
+  DetectionSession session("12");
+  session.Run();
+  session.window.key("Prior");
+  std::string lines = session.Copy();
+  EXPECT_EQ(Field(lines, "SNR"), "15.0 dB");
+  session.window.key("ctrl+a");
+  session.window.type("7.5");
+  session.window.key("Return");
+  lines = session.Copy(lines);
+  EXPECT_EQ(Field(lines, "SNR"), "7.5 dB");
+  for (int step = 0; step < 4; ++step) session.window.key("Next");
+  lines = session.Copy(lines);
+  EXPECT_EQ(Field(lines, "SNR"), "0.0 dB") << "stops at 0";
+}
