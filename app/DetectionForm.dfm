@@ -5,7 +5,7 @@ object DetectionForm: TDetectionForm
   BorderStyle = bsSingle
   Caption = 'E2PR4 Signal Simulator: Detection'
   ClientHeight = 600
-  ClientWidth = 700
+  ClientWidth = 800
   Color = clBtnFace
   Font.Charset = DEFAULT_CHARSET
   Font.Color = clWindowText
