@@ -19,6 +19,7 @@
 #include "testkit/RunningProgram.h"
 #include "testkit/harness/GuiTest.h"
 #include "tests/files/ScratchFolder.h"
+#include "tests/gui/SavingSteps.h"
 
 using namespace guitest;
 namespace fs = std::filesystem;
@@ -274,4 +275,26 @@ TEST(DetectionWindow, PageKeysMoveTheSnrByThreeAndATypedNumberWithReturnSetsIt) 
   for (int step = 0; step < 4; ++step) session.window.key("Next");
   lines = session.Copy(lines);
   EXPECT_EQ(Field(lines, "SNR"), "0.0 dB") << "stops at 0";
+}
+
+// Ctrl+S saves the detection window's client area as it shows it, at scale 1 and 2.
+TEST(DetectionWindow, CtrlSSavesItsPictureAsTheMainWindowsCtrlSDoes) {
+  for (int scale : {1, 2}) {
+    ScratchFolder folder;
+    saving::ProgramInFolder program(folder.path(), scale, "4800x1400x24");
+    program.Press(1);
+    program.window.key("d");
+    const ClientWindow detection = program.server.waitForWindow(kTitle);
+    detection.waitUntilViewable();
+    detection.focus();
+    const Image shown = SettledPicture(detection, program.server);
+    detection.key("ctrl+s");
+    saving::AcceptSaveDialog(program.server);
+    const fs::path saved = folder / "e2pr4sim-run-1.png";
+    waitUntil("the saved picture", program.server.timeout(), [&] { return fs::exists(saved); });
+    const Image picture = saving::ReadPicture(program.server, saved);
+    EXPECT_EQ(picture.width(), 800 * scale);
+    EXPECT_EQ(picture.height(), 600 * scale);
+    EXPECT_EQ(CountDifferences(picture, shown), 0) << "scale " << scale;
+  }
 }
