@@ -15,6 +15,8 @@ std::string AboutText(std::string_view version) {
          "C, Alt+C, space or a click on the button: the next run\n"
          "Ctrl+S: save the picture as a PNG file\n"
          "Ctrl+C: copy the run as text\n"
+         "D: the detection window (C or space: a run; Up, Down, Page Up, Page Down: the SNR; N: noise off "
+         "or on; Escape: close it)\n"
          "F1: this box\n"
          "Ctrl+Q: quit"
          "\n\n"

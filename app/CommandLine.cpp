@@ -3,6 +3,8 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <optional>
@@ -59,6 +61,25 @@ void LeaveOutPictures(TCommandLine& commandLine, std::string_view) {
   commandLine.ExportDetailsGiven = true;
 }
 
+// An SNR the detection window's control can show: 0 to 30 dB in steps of 0.5 dB.
+void SetDetectionSnr(TCommandLine& commandLine, std::string_view text) {
+  double snr = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), snr);
+  if (error != std::errc() || end != text.data() + text.size() || !(snr >= 0 && snr <= 30) ||
+      snr * 2 != std::floor(snr * 2))
+    return Refuse(commandLine,
+                  "--snr needs a number of dB from 0 to 30 in steps of 0.5, not \"" + EscapedForMessage(text) + "\"");
+  commandLine.Detection.snrDb = snr;
+}
+
+// The seed reads as the ber command's does.
+void SetDetectionSeed(TCommandLine& commandLine, std::string_view text) {
+  BerRequest reader;
+  RefuseIfWrong(commandLine, SetSeed(reader, text));
+  commandLine.Detection.seed = reader.seed;
+  commandLine.DetectionSeedGiven = true;
+}
+
 void DetectUnterminated(TCommandLine& commandLine, std::string_view) { commandLine.Detect.terminated = false; }
 
 // A row for a value of `ber`, read by one of the readers of app/BerRequest.h.
@@ -75,6 +96,10 @@ const std::array kOptions{
     TOptionSpec{"", "--export", "", "DIR", "write the first runs into DIR without a window and exit", AskForExport},
     TOptionSpec{"", "--runs", "", "N", "with --export: the number of runs, 1 to 1000000 (default 1)", SetExportRuns},
     TOptionSpec{"", "--no-png", "", "", "with --export: write runs.csv and waveform.csv only", LeaveOutPictures},
+    TOptionSpec{"", "--snr", "", "DB",
+                "open the detection window at DB (0 to 30, steps of 0.5); with --export: also write detect.csv",
+                SetDetectionSnr},
+    TOptionSpec{"", "--seed", "", "S", "with --snr: the seed of the runs' noise (default 1)", SetDetectionSeed},
     TOptionSpec{"detect", "--help", "-h", "", kHelpSummary, AskForHelp},
     TOptionSpec{"detect", "--unterminated", "", "",
                 "every sample is data, the path may end in any state (default: the last 4 are the tail)",
@@ -180,7 +205,15 @@ void BuildReader(TReader& reader) {
   for (const TOptionSpec& spec : kOptions) AddOption(reader, spec);
 }
 
-const TOptionSpec* FindOption(std::string_view longName) {
+// The option of that name of the command given (the program's own without one):
+// --snr and --seed are both the program's and the ber command's.
+const TOptionSpec* FindOption(std::string_view longName, std::span<const char* const> arguments) {
+  std::string_view command;
+  for (const char* argument : arguments)
+    for (const TCommandSpec& spec : kCommands)
+      if (command.empty() && spec.Name == argument) command = spec.Name;
+  for (const TOptionSpec& option : kOptions)
+    if (option.LongName == longName && option.Command == command) return &option;
   for (const TOptionSpec& option : kOptions)
     if (option.LongName == longName) return &option;
   return nullptr;
@@ -224,7 +257,7 @@ void RefuseAsTheProgram(TReader& reader, const CLI::ParseError& error, std::span
         reader.result,
         "option " + QuotedForMessage("--" + what.substr(0, what.size() - overrideTail.size())) + " takes no value");
   const std::string name = what.substr(0, what.find(':'));
-  if (const TOptionSpec* option = FindOption(name); option && what.ends_with(" missing")) {
+  if (const TOptionSpec* option = FindOption(name, arguments); option && what.ends_with(" missing")) {
     // "--export=" ends the line with an empty value, which the option's reader judges.
     if (!arguments.empty() && std::string_view(arguments.back()) == name + "=") {
       option->Apply(reader.result, "");
@@ -246,6 +279,9 @@ void Conclude(TReader& reader) {
     if (result.Action == TAction::Export || result.ExportDetailsGiven)
       return Refuse(result,
                     "--export, --runs and --no-png do not go with the " + std::string(chosen->Name) + " command");
+    if (result.Detection.snrDb || result.DetectionSeedGiven)
+      return Refuse(result, "--snr and --seed before the " + std::string(chosen->Name) +
+                                " command are the detection window's; the command's own go after its name");
     const std::vector<std::string>& arguments = reader.commandArguments[chosen->Name];
     if (arguments.size() > chosen->MaxArguments)
       return Refuse(result, "unexpected argument " + QuotedForMessage(arguments[chosen->MaxArguments]));
@@ -258,7 +294,9 @@ void Conclude(TReader& reader) {
     return;
   }
   if (result.Action == TAction::ShowWindow && result.ExportDetailsGiven)
-    Refuse(result, "--runs and --no-png go with --export");
+    return Refuse(result, "--runs and --no-png go with --export");
+  if (result.DetectionSeedGiven && !result.Detection.snrDb) return Refuse(result, "--seed goes with --snr");
+  result.Export.detection = result.Detection;
 }
 
 std::string OptionLine(const TOptionSpec& option, std::size_t indent, std::size_t width) {

@@ -28,6 +28,9 @@ struct TCommandLine {
   // --runs or --no-png was given (they only go with --export).
   bool ExportDetailsGiven = false;
   DetectRequest Detect;
+  // --snr and --seed: the detection window at start, or detect.csv with --export.
+  DetectionView Detection;
+  bool DetectionSeedGiven = false;
   BerRequest Ber;
   std::vector<std::string> MergeFiles;
   // For Refuse: the one line that says what was wrong.

@@ -6,10 +6,12 @@
 #include <system_error>
 
 #include "app/CsvFiles.h"
+#include "app/DetectCsv.h"
 #include "app/ExportStage.h"
 #include "app/PngFile.h"
 #include "channel/PlotBuffer.h"
 #include "channel/Run.h"
+#include "channel/RunDetection.h"
 
 namespace {
 
@@ -63,6 +65,9 @@ void ExportRuns(const ExportRequest& request, const ExportProgress& progress) {
   ExportStage stage(request.folder, request.runs);
   RunsCsv runs(stage.CreateTable(kRunsTableName));
   WaveformCsv waveform(stage.CreateTable(kWaveformTableName));
+  std::optional<DetectCsv> detect;
+  const DetectionView& view = request.detection;
+  if (view.snrDb) detect.emplace(stage.CreateTable(kDetectTableName));
   TPlotBuffer plot;
   std::optional<PictureWriter> pictures;
   if (request.pictures) pictures.emplace(stage, plot);
@@ -73,9 +78,12 @@ void ExportRuns(const ExportRequest& request, const ExportProgress& progress) {
     if (pictures) pictures->Write(number);
     runs.Add(number, run.rawBits, run.precodedBits, run.nrziBits, run.sampledValues);
     waveform.Add(number, run.waveform);
+    if (detect)
+      detect->Add(number, *view.snrDb, DetectRun(run.rawBits, run.precodedBits, view.snrDb, view.seed, number));
     if (progress) progress(number);
   }
   runs.Finish();
   waveform.Finish();
+  if (detect) detect->Finish();
   stage.Commit();
 }

@@ -5,21 +5,33 @@
 //                     program's palette (more digits when there are more than 9999 runs)
 //   runs.csv          run,raw,precoded,nrzi,sampled
 //   waveform.csv      run,x,value
+//   detect.csv        with an SNR: run,snr_db,noisy,viterbi,threshold,viterbi_errors,threshold_errors,
+//                     each run read back as the detection window shows it
 // Every file is written into a staging folder inside the folder, and all are
 // moved over the old ones together once all are complete: a failure or an
 // interruption leaves the old set as it was. Files of other names in the
 // folder are never touched.
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 
 constexpr long kMaxExportRuns = 1'000'000;
+
+// The noise the detection window reads the runs through: an SNR (none: no
+// window at start, no detect.csv) and the seed of the noise patterns.
+struct DetectionView {
+  std::optional<double> snrDb;
+  std::uint64_t seed = 1;
+};
 
 struct ExportRequest {
   std::filesystem::path folder;
   long runs = 1;
   bool pictures = true;
+  DetectionView detection;
 };
 
 // Told the number of runs written so far after each run.

@@ -1,5 +1,8 @@
 #include "app/Psimu3.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "app/SequenceText.h"
 #include "channel/PlotFrame.h"
 #include "channel/RandomBits.h"
@@ -126,13 +129,28 @@ void TForm1::FormCreate(TObject*) {
   xmg->Canvas->Draw(0, 0, xmg->Bmp[0]);
 }
 
+void TForm1::Button1Click(TObject*) { MakeRun(); }
+
 // The five steps of a run. Everything goes to this form's own image and canvas,
 // so the frame is drawn here rather than through DrawBackground, which reaches Form1's.
-void TForm1::Button1Click(TObject*) {
+void TForm1::MakeRun() {
   DrawPlotFrame(xmg->ScanTable[0]);
   GenerateRunBits(ProgramGenerator(), rawBits, precodedBits, sampledValues, nrziBits);
   EnsurePulseTable();
   PrintSequences(Canvas, PlaceOf(xmg), rawBits, precodedBits, nrziBits, sampledValues);
   PlotRunWaveform(xmg->ScanTable[0], precodedBits, pulseTable, waveform);
   xmg->Canvas->Draw(0, 0, xmg->Bmp[0]);
+  ++runs_;
+  RecordRun();
+}
+
+// The run's record, by value: listeners keep no reference to the form's arrays.
+void TForm1::RecordRun() {
+  TRunRecord& run = lastRun_.emplace();
+  std::copy(std::begin(rawBits), std::end(rawBits), run.rawBits);
+  std::copy(std::begin(precodedBits), std::end(precodedBits), run.precodedBits);
+  std::copy(std::begin(sampledValues), std::end(sampledValues), run.sampledValues);
+  std::copy(std::begin(nrziBits), std::end(nrziBits), run.nrziBits);
+  std::copy(std::begin(waveform), std::end(waveform), run.waveform);
+  if (OnRun) OnRun(runs_, run);
 }

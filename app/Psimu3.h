@@ -2,9 +2,12 @@
 // The main form and the channel simulator it runs.
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "channel/ChannelModel.h"
 #include "channel/PulseTable.h"
+#include "channel/Run.h"
 #include "channel/Waveform.h"
 #include "platform/Forms.h"
 #include "ximage/Ximage3.h"
@@ -29,6 +32,20 @@ class TForm1 : public TForm {
 
  public:
   explicit TForm1(TComponent* Owner);
+
+  // The one sequence of a run's steps: the button, its keys and every other
+  // window that asks for a run come here.
+  void MakeRun();
+  long RunsSoFar() const { return runs_; }
+  // The last run's record, none before the first run.
+  const std::optional<TRunRecord>& LastRun() const { return lastRun_; }
+  // Told of each run, with its number (1 for the first) and record, once the form shows it.
+  std::function<void(long number, const TRunRecord& run)> OnRun;
+
+ private:
+  void RecordRun();
+  long runs_ = 0;
+  std::optional<TRunRecord> lastRun_;
 };
 
 extern TForm1* Form1;

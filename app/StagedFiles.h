@@ -2,7 +2,7 @@
 // The files an export has begun in its staging folder, kept as plain numbers
 // and fixed buffers so that a signal handler can read them and remove the
 // files with async-signal-safe calls alone. The names are the export's own:
-// the two tables and the pictures of runs 1 ... k.
+// the tables and the pictures of runs 1 ... k.
 
 #include <atomic>
 #include <cstddef>
@@ -10,7 +10,8 @@
 
 constexpr std::string_view kRunsTableName = "runs.csv";
 constexpr std::string_view kWaveformTableName = "waveform.csv";
-constexpr std::string_view kTableNames[] = {kRunsTableName, kWaveformTableName};
+constexpr std::string_view kDetectTableName = "detect.csv";
+constexpr std::string_view kTableNames[] = {kRunsTableName, kWaveformTableName, kDetectTableName};
 
 // Holds any picture name and its terminating zero ("run-1000000.png").
 constexpr std::size_t kPictureNameSize = 32;

@@ -10,6 +10,7 @@
 #include "app/BerMergeCommand.h"
 #include "app/CommandLine.h"
 #include "app/DetectCommand.h"
+#include "app/DetectionWindow.h"
 #include "app/ExportCommand.h"
 #include "app/ProgramIcon.h"
 #include "app/Psimu3.h"
@@ -34,6 +35,11 @@ int main(int argc, char** argv) {
     Application->IconImages = ProgramIconImages();
     Application->CreateForm(Form1);
     InstallWindowKeys(*Form1);
+    if (const DetectionView& view = commandLine.Detection; view.snrDb) {
+      // The main window first, so that the detection window can stand beside it.
+      Form1->Show();
+      ShowDetectionWindow(*Form1, *view.snrDb, view.seed);
+    }
     Application->Run();
   } catch (const std::exception& E) {
     Application->ShowException(&E);

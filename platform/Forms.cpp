@@ -7,6 +7,7 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
+#include <algorithm>
 #include <cctype>
 
 #include "platform/DisplayScale.h"
@@ -26,6 +27,8 @@ std::uint16_t VirtualKey(int key) {
   if (key == FL_Escape) return VK_ESCAPE;
   if (key == FL_Enter || key == FL_KP_Enter) return VK_RETURN;
   if (key == ' ') return VK_SPACE;
+  if (key == FL_Page_Up) return VK_PRIOR;
+  if (key == FL_Page_Down) return VK_NEXT;
   return 0;
 }
 
@@ -165,6 +168,17 @@ void TForm::PlaceOnDesktop() {
   int sx, sy, sw, sh;
   Fl::screen_xywh(sx, sy, sw, sh, 0);
   window_->position(sx + (sw - scale_ * clientWidth_) / 2, sy + (sh - scale_ * clientHeight_) / 2);
+}
+
+void TForm::PlaceBeside(const TForm& other) {
+  int sx, sy, sw, sh;
+  Fl::screen_xywh(sx, sy, sw, sh, 0);
+  constexpr int kGap = 8;
+  const int right = other.window_->x() + other.window_->w() + kGap;
+  Position = poDesigned;
+  left_ = std::max(sx, std::min(right, sx + sw - scale_ * clientWidth_));
+  top_ = other.window_->y();
+  if (placed_) window_->position(left_, top_);
 }
 
 void TForm::Show() {

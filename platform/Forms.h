@@ -75,6 +75,9 @@ class TForm : public TControlContainer {
   // The title and icon the window takes at its first Show.
   void SetWindowIdentity(const TWindowIdentity& identity) { identity_ = identity; }
   void Show();
+  // Puts the window to the right of `other`'s (shown) window, top edges level,
+  // as far right as keeps it on the screen.
+  void PlaceBeside(const TForm& other);
   // True from Show until the window is closed, minimised or not.
   bool Showing() const;
   // Closes the window as the window manager's close does.

@@ -14,6 +14,8 @@ constexpr TShortCut scAlt = 0x8000;
 constexpr std::uint16_t VK_RETURN = 0x0D;
 constexpr std::uint16_t VK_ESCAPE = 0x1B;
 constexpr std::uint16_t VK_SPACE = 0x20;
+constexpr std::uint16_t VK_PRIOR = 0x21;  // Page Up
+constexpr std::uint16_t VK_NEXT = 0x22;   // Page Down
 constexpr std::uint16_t VK_F1 = 0x70;
 
 // Key 'S' with scCtrl: Ctrl+S.

@@ -11,9 +11,10 @@
 // used. Horizontal and vertical runs include both ends; general lines and step
 // segments include their start point and exclude their end point.
 //
-// The program draws with six of these: ClearBmp, DrawGrid, Line and DashLine for
-// the plot's frame, StepSegment and Ring2 for a run's waveform. The rest is
-// offered for other pictures (other pixel operations, markers, discs, circles).
+// The main plot draws with six of these: ClearBmp, DrawGrid, Line and DashLine for
+// the frame, StepSegment and Ring2 for a run's waveform; the detection window adds
+// HLine, VLine, DashHLine, LineThick and Ring3. The rest is offered for other
+// pictures (other pixel operations, markers, discs, circles).
 #pragma once
 
 #include <cstdint>

@@ -37,7 +37,7 @@ std::vector<std::string> ReadLines(const fs::path& path) {
 }
 
 void Export(benchmark::State& state, long runs, bool pictures) {
-  const ExportRequest request{ScratchFolder() / (pictures ? "pictures" : "tables"), runs, pictures};
+  const ExportRequest request{ScratchFolder() / (pictures ? "pictures" : "tables"), runs, pictures, {}};
   for (auto _ : state) ExportRuns(request);
 }
 
@@ -48,7 +48,7 @@ void BM_ExportWithPictures1000(benchmark::State& state) { Export(state, 1000, tr
 // The rows of the 10,000-run tables, each written with its own fwrite.
 void BM_FwritePerRow10000(benchmark::State& state) {
   const fs::path source = ScratchFolder() / "source";
-  ExportRuns({source, 10000, false});
+  ExportRuns({source, 10000, false, {}});
   std::map<std::string, std::vector<std::string>> files;
   for (const char* name : {"runs.csv", "waveform.csv"}) files[name] = ReadLines(source / name);
   fs::remove_all(source);

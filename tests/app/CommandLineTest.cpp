@@ -95,7 +95,34 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{{"ber", "stray"}, TAction::Refuse, "unexpected argument 'stray'"},
         TCase{{"--export", "out", "ber"}, TAction::Refuse, "do not go with the ber command"},
         TCase{{"ber-merge", "a.csv", "b.csv"}, TAction::BerMerge, ""},
-        TCase{{"ber-merge"}, TAction::Refuse, "ber-merge needs FILE.csv..."}));
+        TCase{{"ber-merge"}, TAction::Refuse, "ber-merge needs FILE.csv..."},
+        // The detection window at start, and detect.csv with the export.
+        TCase{{"--snr", "12"}, TAction::ShowWindow, ""}, TCase{{"--snr", "0", "--seed", "7"}, TAction::ShowWindow, ""},
+        TCase{{"--export", "out", "--snr", "30"}, TAction::Export, ""},
+        TCase{{"--snr", "12.3"}, TAction::Refuse, "--snr needs a number of dB from 0 to 30 in steps of 0.5"},
+        TCase{{"--snr", "30.5"}, TAction::Refuse, "not \"30.5\""},
+        TCase{{"--snr", "-1"}, TAction::Refuse, "not \"-1\""}, TCase{{"--snr", "nan"}, TAction::Refuse, "not \"nan\""},
+        TCase{{"--snr", "12dB"}, TAction::Refuse, "not \"12dB\""},
+        TCase{{"--seed", "3"}, TAction::Refuse, "--seed goes with --snr"},
+        TCase{{"--snr", "12", "--seed", "x"}, TAction::Refuse, "--seed needs"},
+        TCase{{"--snr", "12", "ber"}, TAction::Refuse, "before the ber command are the detection window's"}));
+
+TEST(CommandLine, SnrAndSeedReachTheWindowAndTheExport) {
+  const TCommandLine none = Parse({});
+  EXPECT_FALSE(none.Detection.snrDb);
+  const TCommandLine window = Parse({"--snr", "9.5", "--seed", "42"});
+  EXPECT_EQ(window.Detection.snrDb, 9.5);
+  EXPECT_EQ(window.Detection.seed, 42u);
+  const TCommandLine exported = Parse({"--export", "out", "--snr", "12"});
+  EXPECT_EQ(exported.Export.detection.snrDb, 12.0);
+  EXPECT_EQ(exported.Export.detection.seed, 1u);
+  EXPECT_FALSE(Parse({"--export", "out"}).Export.detection.snrDb);
+  // The ber command keeps its own --snr and --seed.
+  const TCommandLine ber = Parse({"ber", "--snr", "10", "--seed", "5"});
+  EXPECT_EQ(ber.Action, TAction::Ber);
+  EXPECT_FALSE(ber.Detection.snrDb);
+  EXPECT_EQ(ber.Ber.seed, 5u);
+}
 
 TEST(CommandLine, BerRequestTakesItsValuesFromTheOptions) {
   const TCommandLine defaults = Parse({"ber"});

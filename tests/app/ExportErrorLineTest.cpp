@@ -11,7 +11,7 @@ namespace {
 
 TEST(ExportErrorLine, ShowsControlBytesOfTheFolderEscaped) {
   std::ostringstream err;
-  const ExportRequest request{.folder = "/proc/no\nsuch\x1b[31m/dir", .runs = 1, .pictures = false};
+  const ExportRequest request{.folder = "/proc/no\nsuch\x1b[31m/dir", .runs = 1, .pictures = false, .detection = {}};
   EXPECT_EQ(RunExport(request, err, false), 1);
   const std::string line = err.str();
   EXPECT_EQ(line.find('\n'), line.size() - 1) << line;

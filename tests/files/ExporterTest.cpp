@@ -16,6 +16,7 @@
 #include "app/StagedFiles.h"
 #include "channel/PlotBuffer.h"
 #include "channel/Run.h"
+#include "channel/RunDetection.h"
 #include "testkit/GoldenRuns.h"
 #include "tests/files/FileSizeLimit.h"
 #include "tests/files/PngRead.h"
@@ -35,7 +36,7 @@ std::vector<std::string> Lines(const std::string& text) {
 
 TEST(Exporter, RunsCsvHoldsTheFirstRunsOfTheSeriesTheWindowShows) {
   ScratchFolder folder;
-  ExportRuns({folder / "out", 3, false});
+  ExportRuns({folder / "out", 3, false, {}});
   EXPECT_EQ(Listing(folder / "out"), (Names{"runs.csv", "waveform.csv"})) << "no pictures with pictures = false";
   const std::vector<std::string> lines = Lines(Contents(folder / "out" / "runs.csv"));
   ASSERT_EQ(lines.size(), 4u);
@@ -52,10 +53,42 @@ TEST(Exporter, RunsCsvHoldsTheFirstRunsOfTheSeriesTheWindowShows) {
   }
 }
 
+// With an SNR, detect.csv joins the set: one row a run, its samples and bits
+// those of the run read back through its own noise at that SNR and seed.
+TEST(Exporter, WithAnSnrDetectCsvJoinsTheSetWithEachRunReadBack) {
+  ScratchFolder folder;
+  ExportRuns({folder.path(), 3, false, {.snrDb = 9.5, .seed = 4}});
+  EXPECT_EQ(Listing(folder.path()), (Names{"detect.csv", "runs.csv", "waveform.csv"}));
+  const std::vector<std::string> lines = Lines(Contents(folder / "detect.csv"));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "run,snr_db,noisy,viterbi,threshold,viterbi_errors,threshold_errors");
+  TRunSeries series;
+  TPlotBuffer plot;
+  TRunRecord run;
+  for (int number = 1; number <= 3; ++number) {
+    series.Next(run, plot.ScanTable());
+    const TRunDetection d = DetectRun(run.rawBits, run.precodedBits, 9.5, 4, number);
+    std::istringstream row(lines[number]);
+    std::vector<std::string> cells;
+    for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+    ASSERT_EQ(cells.size(), 7u) << lines[number];
+    EXPECT_EQ(cells[0], std::to_string(number));
+    EXPECT_EQ(cells[1], "9.5");
+    std::istringstream samples(cells[2]);
+    int k = 0;
+    for (double value; samples >> value; ++k) EXPECT_EQ(value, d.noisy[k]) << "run " << number << ", sample " << k;
+    EXPECT_EQ(k, kRunSamples);
+    EXPECT_EQ(cells[5], std::to_string(d.viterbiErrors));
+    EXPECT_EQ(cells[6], std::to_string(d.thresholdErrors));
+  }
+  ExportRuns({folder.path(), 1, false, {}});
+  EXPECT_EQ(Lines(Contents(folder / "detect.csv")).size(), 4u) << "an export without an SNR leaves detect.csv alone";
+}
+
 TEST(Exporter, WaveformValuesReadBackAsTheSameFloatsTheRunsComputed) {
   constexpr int kRuns = 4;
   ScratchFolder folder;
-  ExportRuns({folder.path(), kRuns, false});
+  ExportRuns({folder.path(), kRuns, false, {}});
   const std::vector<std::string> lines = Lines(Contents(folder / "waveform.csv"));
   ASSERT_EQ(lines.size(), 1u + kRuns * kWaveformLength);
   EXPECT_EQ(lines[0], "run,x,value");
@@ -83,7 +116,7 @@ TEST(Exporter, WaveformValuesReadBackAsTheSameFloatsTheRunsComputed) {
 TEST(Exporter, EachPictureIsItsRunsPlotTopRowFirstInTheProgramsPalette) {
   constexpr int kRuns = 3;
   ScratchFolder folder;
-  ExportRuns({folder.path(), kRuns, true});
+  ExportRuns({folder.path(), kRuns, true, {}});
   EXPECT_EQ(Listing(folder.path()),
             (Names{"run-0001.png", "run-0002.png", "run-0003.png", "runs.csv", "waveform.csv"}));
 
@@ -116,7 +149,7 @@ TEST(Exporter, FilesOfTheSameNamesAreReplacedAndAllOthersLeftAlone) {
   Put(folder / "run-0001.png.bak", "backup\n");
   Put(folder / "run-0001.png", "stale");
   Put(folder / "runs.csv", "stale");
-  ExportRuns({folder.path(), 1, true});
+  ExportRuns({folder.path(), 1, true, {}});
   EXPECT_EQ(Listing(folder.path()),
             (Names{"notes.txt", "run-0001.png", "run-0001.png.bak", "runs.csv", "waveform.csv"}));
   EXPECT_EQ(Contents(folder / "notes.txt"), "mine\n");
@@ -127,18 +160,18 @@ TEST(Exporter, FilesOfTheSameNamesAreReplacedAndAllOthersLeftAlone) {
 
 TEST(Exporter, TheFolderIsMadeWithItsParents) {
   ScratchFolder folder;
-  ExportRuns({folder / "a" / "b", 1, false});
+  ExportRuns({folder / "a" / "b", 1, false, {}});
   EXPECT_EQ(Listing(folder / "a" / "b"), (Names{"runs.csv", "waveform.csv"}));
 }
 
 TEST(Exporter, AFolderThatCannotBeMadeOrWrittenIsAnErrorAndLeavesNothing) {
   ScratchFolder folder;
   Put(folder / "file", "in the way\n");
-  EXPECT_THROW(ExportRuns({folder / "file" / "out", 1, true}), FileWriteError);
-  EXPECT_THROW(ExportRuns({folder / "file", 1, true}), FileWriteError) << "a file is no folder";
+  EXPECT_THROW(ExportRuns({folder / "file" / "out", 1, true, {}}), FileWriteError);
+  EXPECT_THROW(ExportRuns({folder / "file", 1, true, {}}), FileWriteError) << "a file is no folder";
   ReadOnlyFolder readOnly(folder.path());
   ASSERT_TRUE(readOnly.usable()) << "cannot make a folder read-only here";
-  EXPECT_THROW(ExportRuns({readOnly.path(), 2, true}), FileWriteError);
+  EXPECT_THROW(ExportRuns({readOnly.path(), 2, true, {}}), FileWriteError);
   EXPECT_TRUE(Listing(readOnly.path()).empty());
   EXPECT_EQ(Listing(folder.path()), (Names{"file", "read-only"}));
 }
@@ -167,7 +200,7 @@ class ExporterOverAnOldSet : public ::testing::Test {
 TEST_F(ExporterOverAnOldSet, AFullDiskAfterTheFirstPicturesAreCompleteLeavesTheOldSetAsItWas) {
   {
     FileSizeLimit limit(40'000);  // a picture fits, the waveform table of a few runs does not
-    EXPECT_THROW(ExportRuns({folder.path(), 20, true}), FileWriteError);
+    EXPECT_THROW(ExportRuns({folder.path(), 20, true, {}}), FileWriteError);
   }
   ExpectOldSet();
 }
@@ -175,7 +208,7 @@ TEST_F(ExporterOverAnOldSet, AFullDiskAfterTheFirstPicturesAreCompleteLeavesTheO
 TEST_F(ExporterOverAnOldSet, AFileThatCannotBeReplacedStopsTheCommitBeforeAnyFileMoves) {
   fs::create_directory(folder / "run-0002.png");
   try {
-    ExportRuns({folder.path(), 3, true});
+    ExportRuns({folder.path(), 3, true, {}});
     ADD_FAILURE() << "a folder was replaced by a picture";
   } catch (const FileWriteError& e) {
     EXPECT_NE(std::string(e.what()).find((folder / "run-0002.png").string()), std::string::npos) << e.what();
@@ -214,7 +247,7 @@ TEST_F(ExporterOverAnOldSet, AMoveThatFailsInTheCommitPutsBackTheFilesMovedBefor
   {
     const ImmutableFile stuck(folder / "run-0002.png");
     if (!stuck.marked()) GTEST_SKIP() << "cannot make a file immutable here (the superuser's only)";
-    EXPECT_THROW(ExportRuns({folder.path(), 3, true}), FileWriteError);
+    EXPECT_THROW(ExportRuns({folder.path(), 3, true, {}}), FileWriteError);
   }
   EXPECT_EQ(Contents(folder / "run-0002.png"), "old second picture");
   fs::remove(folder / "run-0002.png");
@@ -224,7 +257,7 @@ TEST_F(ExporterOverAnOldSet, AMoveThatFailsInTheCommitPutsBackTheFilesMovedBefor
 TEST(Exporter, AFolderWithTheLongestNameTheFileSystemAllowsTakesTheExport) {
   ScratchFolder folder;
   const fs::path longest = folder / std::string(255, 'd');
-  ExportRuns({longest, 2, true});
+  ExportRuns({longest, 2, true, {}});
   EXPECT_EQ(Listing(longest), (Names{"run-0001.png", "run-0002.png", "runs.csv", "waveform.csv"}));
 }
 
@@ -245,7 +278,7 @@ TEST(Exporter, StagingFoldersOfDeadExportsGoButOnlyWithTheExportsOwnFiles) {
   const int liveLock = ::open(live.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   ASSERT_EQ(::flock(liveLock, LOCK_EX), 0);
 
-  ExportRuns({folder.path(), 1, false});
+  ExportRuns({folder.path(), 1, false, {}});
   ::close(liveLock);
 
   EXPECT_EQ(Listing(folder.path()), (Names{".e2pr4sim-export-dead02", ".e2pr4sim-export-live01", ".e2pr4sim-export-x",
@@ -271,7 +304,7 @@ TEST(Exporter, OnlyTheNamesAnExportWritesCountAsItsFiles) {
 TEST(Exporter, ProgressCountsEveryRunInOrder) {
   ScratchFolder folder;
   std::vector<long> seen;
-  ExportRuns({folder.path(), 5, false}, [&](long done) { seen.push_back(done); });
+  ExportRuns({folder.path(), 5, false, {}}, [&](long done) { seen.push_back(done); });
   EXPECT_EQ(seen, (std::vector<long>{1, 2, 3, 4, 5}));
 }
 

@@ -1,0 +1,12 @@
+#pragma once
+// The detection window beside the main one: made at its first opening, it
+// follows the main form's runs from then on, through the form's run event.
+
+#include <cstdint>
+
+class TForm1;
+
+// Opens the window, or raises it when open; it shows the main form's last run at once.
+void ShowDetectionWindow(TForm1& main);
+// The same at start-up, at the SNR and noise seed the command line gave.
+void ShowDetectionWindow(TForm1& main, double snrDb, std::uint64_t seed);

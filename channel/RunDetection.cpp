@@ -1,0 +1,48 @@
+#include "channel/RunDetection.h"
+
+#include <algorithm>
+#include <span>
+
+#include "channel/Noise.h"
+
+TRunSamples RunNoisePattern(std::uint64_t seed, long run) {
+  TRunSamples pattern;
+  StandardNormals(seed, kRunNoiseStream, static_cast<std::uint64_t>(run), pattern);
+  return pattern;
+}
+
+TRunDetection DetectRun(const std::int32_t raw[kBitsPerRun], const std::int32_t precoded[kBitsPerRun],
+                        std::optional<double> snrDb, std::uint64_t seed, long run) {
+  TRunDetection d;
+  for (int k = 0; k < kBitsPerRun; ++k) {
+    d.sent[k] = static_cast<std::uint8_t>(raw[k]);
+    d.sentPrecoded[k] = static_cast<std::uint8_t>(precoded[k]);
+  }
+  TargetSamples(std::span<const std::uint8_t>(d.sentPrecoded), d.clean);
+  d.noisy = d.clean;
+  if (snrDb) {
+    d.sigma = SigmaForSnrDb(*snrDb);
+    const TRunSamples pattern = RunNoisePattern(seed, run);
+    for (int k = 0; k < kRunSamples; ++k) d.noisy[k] = d.clean[k] + *d.sigma * pattern[k];
+  }
+  const std::vector<std::uint8_t> path = DetectViterbi(d.noisy, TTermination::Terminated);
+  std::copy(path.begin(), path.end(), d.viterbiPrecoded.begin());
+  UserBitsFromPrecoded(std::span<const std::uint8_t>(d.viterbiPrecoded).first(kBitsPerRun), d.viterbi);
+  DetectThreshold(std::span<const double>(d.noisy).first(kBitsPerRun), d.threshold);
+  d.viterbiErrors = static_cast<int>(CountBitErrors(d.sent, d.viterbi));
+  d.thresholdErrors = static_cast<int>(CountBitErrors(d.sent, d.threshold));
+  d.events = FindErrorEvents(d.sentPrecoded, d.viterbiPrecoded);
+  return d;
+}
+
+double EventSquaredDistance(const TRunDetection& detection, const TErrorEvent& event) {
+  TRunSamples detected;
+  TargetSamples(std::span<const std::uint8_t>(detection.viterbiPrecoded), detected);
+  const auto end = std::min<std::int64_t>(kRunSamples, event.start + event.length + kTailSamples);
+  double distance = 0;
+  for (std::int64_t k = event.start; k < end; ++k) {
+    const double difference = detected[k] - detection.clean[k];
+    distance += difference * difference;
+  }
+  return distance;
+}

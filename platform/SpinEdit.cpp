@@ -1,0 +1,169 @@
+#include "platform/SpinEdit.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Float_Input.H>
+#include <FL/Fl_Group.H>
+#include <FL/Fl_Repeat_Button.H>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/EventHandler.h"
+#include "platform/FltkSupport.h"
+#include "platform/PropertyReader.h"
+#include "platform/StoredLayout.h"
+
+namespace {
+
+constexpr int kTextPixels = 12;
+
+// The field keeps the keys that edit a number; every other key goes on to the
+// form's keys, as over any other control.
+class TNumberInput : public Fl_Float_Input {
+ public:
+  TNumberInput() : Fl_Float_Input(0, 0, 0, 0) {}
+  int handle(int event) override {
+    if (event == FL_KEYDOWN && !EditsNumber()) return 0;
+    return Fl_Float_Input::handle(event);
+  }
+
+ private:
+  static bool EditsNumber() {
+    const int key = Fl::event_key();
+    if (Fl::event_state(FL_CTRL | FL_ALT))
+      return !Fl::event_state(FL_ALT) && (key == 'a' || key == 'v' || key == 'x' || key == 'z');
+    if ((key >= '0' && key <= '9') || (key >= FL_KP + '0' && key <= FL_KP + '9')) return true;
+    switch (key) {
+      case '.':
+      case '-':
+      case '+':
+      case '=':
+      case 'e':
+      case FL_KP + '.':
+      case FL_KP + '-':
+      case FL_KP + '+':
+      case FL_BackSpace:
+      case FL_Delete:
+      case FL_Left:
+      case FL_Right:
+      case FL_Home:
+      case FL_End:
+      case FL_Enter:
+      case FL_KP_Enter: return true;
+      default: return false;
+    }
+  }
+};
+
+// An edit field with two arrow buttons on its right, in one group. FLTK's own
+// spinner wraps around at its ends and takes any typed number; here the
+// arrows, keys and typed text all go through the control, which keeps its
+// own steps and bounds.
+class TSpinWidget : public Fl_Group {
+ public:
+  explicit TSpinWidget(TSpinEdit& control)
+      : Fl_Group(0, 0, 0, 0), up_(0, 0, 0, 0, "@-28>"), down_(0, 0, 0, 0, "@-22>"), control_(control) {
+    end();
+    input_.when(FL_WHEN_ENTER_KEY_ALWAYS);
+    input_.callback(Typed, this);
+    up_.callback(Up, this);
+    down_.callback(Down, this);
+    for (Fl_Widget* button : {static_cast<Fl_Widget*>(&up_), static_cast<Fl_Widget*>(&down_)}) {
+      button->color(ToFlColor(clBtnFace));
+      button->labelcolor(FL_BLACK);
+      button->clear_visible_focus();
+    }
+  }
+  // The parts are members, not the group's to delete.
+  ~TSpinWidget() override {
+    remove(input_);
+    remove(up_);
+    remove(down_);
+  }
+  void ShowText(const char* text) { input_.value(text); }
+  const char* Text() const { return input_.value(); }
+  void TextSize(int size) { input_.textsize(size); }
+
+  void resize(int x, int y, int w, int h) override {
+    Fl_Widget::resize(x, y, w, h);
+    const int buttons = h / 2 + 4;
+    input_.resize(x, y, w - buttons, h);
+    up_.resize(x + w - buttons, y, buttons, h / 2);
+    down_.resize(x + w - buttons, y + h / 2, buttons, h - h / 2);
+  }
+
+  int handle(int event) override {
+    if ((event == FL_KEYDOWN || event == FL_SHORTCUT) && !Fl::event_state(FL_CTRL | FL_ALT)) {
+      if (Fl::event_key() == FL_Up) return control_.StepBy(control_.Increment), 1;
+      if (Fl::event_key() == FL_Down) return control_.StepBy(-control_.Increment), 1;
+    }
+    if (event == FL_FOCUS) return input_.take_focus();
+    return Fl_Group::handle(event);
+  }
+
+ private:
+  static void Typed(Fl_Widget*, void* self) {
+    auto* widget = static_cast<TSpinWidget*>(self);
+    widget->control_.TakeText(widget->Text());
+  }
+  static void Up(Fl_Widget*, void* self) {
+    TSpinEdit& control = static_cast<TSpinWidget*>(self)->control_;
+    control.StepBy(control.Increment);
+  }
+  static void Down(Fl_Widget*, void* self) {
+    TSpinEdit& control = static_cast<TSpinWidget*>(self)->control_;
+    control.StepBy(-control.Increment);
+  }
+  TNumberInput input_;
+  Fl_Repeat_Button up_, down_;
+  TSpinEdit& control_;
+};
+
+}  // namespace
+
+TSpinEdit::TSpinEdit(TComponent* AOwner) : TControl(AOwner) {
+  Attach(new TSpinWidget(*this));
+  ScaleChanged();
+}
+
+void TSpinEdit::SetValue(double value) {
+  double next = std::clamp(value, MinValue, MaxValue);
+  if (Increment > 0) next = std::min(MaxValue, MinValue + std::round((next - MinValue) / Increment) * Increment);
+  const bool changed = next != value_;
+  value_ = next;
+  ShowValue();
+  if (changed && !Loading()) RunHandler(OnChange, this);
+}
+
+// A text that is no number leaves the value as it was and shows it again.
+void TSpinEdit::TakeText(const AnsiString& text) {
+  char* end = nullptr;
+  const double typed = std::strtod(text.c_str(), &end);
+  if (end == text.c_str() || !std::isfinite(typed)) return ShowValue();
+  SetValue(typed);
+}
+
+AnsiString TSpinEdit::Text() const { return static_cast<TSpinWidget*>(Widget())->Text(); }
+
+void TSpinEdit::ShowValue() {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", Decimals, value_);
+  static_cast<TSpinWidget*>(Widget())->ShowText(text);
+}
+
+void TSpinEdit::ScaleChanged() {
+  static_cast<TSpinWidget*>(Widget())->TextSize(kTextPixels * Scale());
+  BoundsChanged();
+}
+
+bool TSpinEdit::ReadProperty(const TStoredProperty& p, TPropertyReader& reader) {
+  if (p.name == "MinValue") MinValue = reader.Integer(p.value);
+  else if (p.name == "MaxValue") MaxValue = reader.Integer(p.value);
+  else if (p.name == "Value") Value = reader.Integer(p.value);
+  else if (p.name == "TabOrder") TabOrder = reader.Integer(p.value);
+  else if (p.name == "OnChange") OnChange = reader.Event(p.value);
+  else return TControl::ReadProperty(p, reader);
+  return true;
+}

@@ -1,0 +1,300 @@
+// The detection window in a real window: its copied lines against the detect
+// command, the slicer and the export, its trellis read back from the pixels,
+// and the main window's plot beside it.
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/DetectionPicture.h"
+#include "channel/Detection.h"
+#include "channel/Noise.h"
+#include "channel/PlotBuffer.h"
+#include "channel/Run.h"
+#include "testkit/ExpectedPicture.h"
+#include "testkit/RunningProgram.h"
+#include "testkit/harness/GuiTest.h"
+#include "tests/files/ScratchFolder.h"
+#include "tests/gui/SavingSteps.h"
+
+using namespace guitest;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kTitle = "E2PR4 Signal Simulator: Detection";
+// Client-area position of the detection window's picture.
+constexpr int kPictureLeft = 90, kPictureTop = 40;
+
+// The program with the detection window open at `snr`, on a screen wide enough for both windows side by side.
+struct DetectionSession {
+  explicit DetectionSession(const std::string& snr)
+      : program(Options(), E2PR4SIM_PATH, {"--snr", snr}), window(program.server.waitForWindow(kTitle)) {
+    window.waitUntilViewable();
+    window.focus();
+  }
+  static XServer::Options Options() {
+    XServer::Options options = serverOptionsForCurrentTest();
+    options.screen = "2400x1200x24";
+    return options;
+  }
+  // C in the detection window; the run shows in the main window's plot too.
+  void Run() {
+    window.key("c");
+    program.WaitForPlot(expected::Plot(++runs));
+  }
+  // The lines Ctrl+C copies, once the clipboard holds those of run `runs`' state.
+  std::string Copy(const std::string& previous = "") {
+    window.key("ctrl+c");
+    std::string text;
+    waitUntil("the copied lines", program.server.timeout(), [&] {
+      const ToolResult result = program.server.runTool({"xclip", "-o", "-selection", "clipboard"});
+      text = result.out;
+      return result.exitCode == 0 && !text.empty() && text != previous;
+    });
+    return text;
+  }
+  RunningProgram program;
+  ClientWindow window;
+  int runs = 0;
+};
+
+// The value after "Name: " on the line that starts with it.
+std::string Field(const std::string& lines, const std::string& name) {
+  std::istringstream in(lines);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(name + ": ", 0) == 0) return line.substr(name.size() + 2);
+  return {};
+}
+
+std::vector<double> Numbers(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<double> values;
+  for (double value; in >> value;) values.push_back(value);
+  return values;
+}
+
+std::string BitText(const std::vector<std::uint8_t>& bits) {
+  std::string text;
+  for (std::uint8_t bit : bits) text += static_cast<char>('0' + bit);
+  return text;
+}
+
+TRunRecord RunOfSeries(int number) {
+  TRunSeries series;
+  TPlotBuffer plot;
+  TRunRecord run;
+  for (int n = 0; n < number; ++n) series.Next(run, plot.ScanTable());
+  return run;
+}
+
+// The user bits of the thick path's node squares: the state whose square fills
+// its row at each time's column, read from the window's pixels.
+std::string ThickPathBits(const Image& shown) {
+  namespace dp = detection_picture;
+  const Rgb yellow{255, 255, 0};
+  std::vector<int> states;
+  for (int t = 0; t <= kRunSamples; ++t) {
+    const int x = kPictureLeft + dp::ColumnOf(t);
+    int found = -1;
+    for (int state = 0; state < kTrellisStates; ++state) {
+      const int y = kPictureTop + dp::StateRowTop(state);
+      bool square = true;
+      for (int dy = -dp::kNodeHalf; dy <= dp::kNodeHalf; ++dy) square = square && shown.pixel(x, y + dy) == yellow;
+      if (square) found = found < 0 ? state : -2;
+    }
+    states.push_back(found);
+  }
+  std::vector<std::uint8_t> precoded;
+  for (int t = 1; t <= kBitsPerRun; ++t) {
+    if (states[t] < 0) return "no single thick node at time " + std::to_string(t);
+    precoded.push_back(static_cast<std::uint8_t>(states[t] & 1));
+  }
+  return BitText(UserBitsFromPrecoded(precoded));
+}
+
+Image SettledPicture(const ClientWindow& window, const XServer& server) {
+  const Rect client = window.geometry();
+  Image last = window.grab({0, 0, client.width, client.height});
+  waitUntil("the detection window settled", server.timeout(), [&] {
+    Image next = window.grab({0, 0, client.width, client.height});
+    const bool same = CountDifferences(next, last) == 0;
+    last = std::move(next);
+    return same;
+  });
+  return last;
+}
+
+}  // namespace
+
+TEST(DetectionWindow, WithTheNoiseOffThereAreNoErrorsAndTheThickPathIsTheSentPath) {
+  DetectionSession session("12");
+  session.Run();
+  session.window.key("n");
+  const std::string lines = session.Copy();
+  EXPECT_EQ(Field(lines, "SNR"), "off");
+  EXPECT_EQ(Field(lines, "Viterbi"), Field(lines, "Raw Data"));
+  EXPECT_EQ(Field(lines, "Threshold"), Field(lines, "Raw Data"));
+  EXPECT_EQ(Field(lines, "Errors"), "Viterbi 0, Threshold 0");
+  EXPECT_EQ(ThickPathBits(SettledPicture(session.window, session.program.server)), Field(lines, "Raw Data"));
+}
+
+// The Viterbi line is what `e2pr4sim detect` reads from the copied samples, the
+// threshold line the slicer's, and the thick path in the picture decodes to the Viterbi line.
+TEST(DetectionWindow, CopiedLinesAgreeWithTheDetectCommandTheSlicerAndTheThickPath) {
+  ScratchFolder folder;
+  DetectionSession session("6");
+  std::string previous;
+  for (int run = 1; run <= 4; ++run) {
+    session.Run();
+    const std::string lines = session.Copy(previous);
+    previous = lines;
+    const std::vector<double> samples = Numbers(Field(lines, "Noisy Samples"));
+    ASSERT_EQ(samples.size(), std::size_t{kRunSamples});
+    const fs::path file = folder.path() / ("run-" + std::to_string(run) + ".txt");
+    std::ofstream(file) << Field(lines, "Noisy Samples") << '\n';
+    const ToolResult detected = session.program.server.runTool({E2PR4SIM_PATH, "detect", file.string()});
+    EXPECT_EQ(Field(detected.out, "Raw Data"), Field(lines, "Viterbi")) << "run " << run;
+    const std::span<const double> data(samples.data(), kBitsPerRun);
+    EXPECT_EQ(BitText(DetectThreshold(data)), Field(lines, "Threshold")) << "run " << run;
+    EXPECT_EQ(ThickPathBits(SettledPicture(session.window, session.program.server)), Field(lines, "Viterbi"))
+        << "run " << run;
+  }
+}
+
+TEST(DetectionWindow, TheTenDecibelNoiseIsTheTwelveDecibelNoiseTimesTheRatioOfSigmas) {
+  DetectionSession session("12");
+  session.Run();
+  const std::string at12 = session.Copy();
+  for (int step = 0; step < 4; ++step) session.window.key("Down");
+  const std::string at10 = session.Copy(at12);
+  ASSERT_EQ(Field(at10, "SNR"), "10.0 dB");
+  const TRunRecord run = RunOfSeries(1);
+  std::uint8_t precoded[kRunSamples] = {};
+  for (int k = 0; k < kBitsPerRun; ++k) precoded[k] = static_cast<std::uint8_t>(run.precodedBits[k]);
+  double clean[kRunSamples];
+  TargetSamples(std::span<const std::uint8_t>(precoded), std::span<double>(clean));
+  const std::vector<double> noisy12 = Numbers(Field(at12, "Noisy Samples")),
+                            noisy10 = Numbers(Field(at10, "Noisy Samples"));
+  ASSERT_EQ(noisy12.size(), std::size_t{kRunSamples});
+  ASSERT_EQ(noisy10.size(), std::size_t{kRunSamples});
+  const double ratio = SigmaForSnrDb(10) / SigmaForSnrDb(12);
+  for (int k = 0; k < kRunSamples; ++k) EXPECT_NEAR(noisy10[k] - clean[k], (noisy12[k] - clean[k]) * ratio, 1e-12);
+}
+
+// Each of the first 50 runs at 12 dB shows the noisy samples and error counts of
+// its row in the export's detect.csv, so their sums agree too.
+TEST(DetectionWindow, TheFirstFiftyRunsAt12DbMatchTheExportsDetectCsv) {
+  ScratchFolder folder;
+  DetectionSession session("12");
+  const ToolResult exported = session.program.server.runTool(
+      {E2PR4SIM_PATH, "--export", folder.path().string(), "--runs", "50", "--no-png", "--snr", "12"});
+  ASSERT_EQ(exported.exitCode, 0) << exported.err;
+  std::ifstream csv(folder.path() / "detect.csv");
+  std::string header;
+  std::getline(csv, header);
+  ASSERT_EQ(header, "run,snr_db,noisy,viterbi,threshold,viterbi_errors,threshold_errors");
+  long windowViterbi = 0, windowThreshold = 0, csvViterbi = 0, csvThreshold = 0;
+  std::string previous;
+  for (int run = 1; run <= 50; ++run) {
+    session.Run();
+    const std::string lines = session.Copy(previous);
+    previous = lines;
+    std::string row;
+    ASSERT_TRUE(std::getline(csv, row));
+    std::vector<std::string> cells;
+    std::istringstream cellsIn(row);
+    for (std::string cell; std::getline(cellsIn, cell, ',');) cells.push_back(cell);
+    ASSERT_EQ(cells.size(), 7u) << row;
+    EXPECT_EQ(cells[2], Field(lines, "Noisy Samples")) << "run " << run;
+    EXPECT_EQ("Viterbi " + cells[5] + ", Threshold " + cells[6], Field(lines, "Errors")) << "run " << run;
+    csvViterbi += std::stol(cells[5]);
+    csvThreshold += std::stol(cells[6]);
+    int v = 0, t = 0;
+    std::sscanf(Field(lines, "Errors").c_str(), "Viterbi %d, Threshold %d", &v, &t);
+    windowViterbi += v;
+    windowThreshold += t;
+  }
+  EXPECT_EQ(windowViterbi, csvViterbi);
+  EXPECT_EQ(windowThreshold, csvThreshold);
+  EXPECT_GT(csvThreshold, 0);
+}
+
+TEST(DetectionWindow, TheMainPlotStaysPixelExactWhileTheDetectionWindowFollowsRuns) {
+  DetectionSession session("12");
+  for (int run = 1; run <= 3; ++run) session.Run();  // WaitForPlot: the exact expected plot
+  session.program.window.focus();
+  session.program.Press("c");
+  session.program.WaitForPlot(expected::Plot(4));
+  EXPECT_EQ(expected::PlotDifferences(expected::Plot(4), expected::GrabPlot(session.program.window)), 0);
+}
+
+TEST(DetectionWindow, DOpensItEscapeClosesOnlyItAndCtrlQInItQuits) {
+  RunningProgram program(DetectionSession::Options(), E2PR4SIM_PATH);
+  program.window.focus();
+  program.Press("c");
+  program.WaitForPlot(expected::Plot(1));
+  program.window.key("d");
+  ClientWindow detection = program.server.waitForWindow(kTitle);
+  detection.waitUntilViewable();
+  detection.focus();
+  detection.key("ctrl+c");
+  waitUntil("the last run's lines", program.server.timeout(), [&] {
+    const ToolResult result = program.server.runTool({"xclip", "-o", "-selection", "clipboard"});
+    return result.exitCode == 0 && result.out.find("SNR: 12.0 dB") == 0;
+  });
+  detection.key("Escape");
+  waitUntil("the detection window closed", program.server.timeout(),
+            [&] { return !detection.exists() || detection.mapState() != MapState::Viewable; });
+  EXPECT_EQ(program.window.mapState(), MapState::Viewable);
+  program.window.focus();
+  program.window.key("d");
+  // Shown again, it is a new X window.
+  ClientWindow reopened = program.server.waitForWindow(kTitle);
+  reopened.waitUntilViewable();
+  reopened.focus();
+  reopened.key("ctrl+q");
+  EXPECT_EQ(program.process.waitForExit(program.server.timeout()), 0);
+}
+
+TEST(DetectionWindow, PageKeysMoveTheSnrByThreeAndATypedNumberWithReturnSetsIt) {
+  DetectionSession session("12");
+  session.Run();
+  session.window.key("Prior");
+  std::string lines = session.Copy();
+  EXPECT_EQ(Field(lines, "SNR"), "15.0 dB");
+  session.window.key("ctrl+a");
+  session.window.type("7.5");
+  session.window.key("Return");
+  lines = session.Copy(lines);
+  EXPECT_EQ(Field(lines, "SNR"), "7.5 dB");
+  for (int step = 0; step < 4; ++step) session.window.key("Next");
+  lines = session.Copy(lines);
+  EXPECT_EQ(Field(lines, "SNR"), "0.0 dB") << "stops at 0";
+}
+
+// Ctrl+S saves the detection window's client area as it shows it, at scale 1 and 2.
+TEST(DetectionWindow, CtrlSSavesItsPictureAsTheMainWindowsCtrlSDoes) {
+  for (int scale : {1, 2}) {
+    ScratchFolder folder;
+    saving::ProgramInFolder program(folder.path(), scale, "4800x1400x24");
+    program.Press(1);
+    program.window.key("d");
+    const ClientWindow detection = program.server.waitForWindow(kTitle);
+    detection.waitUntilViewable();
+    detection.focus();
+    const Image shown = SettledPicture(detection, program.server);
+    detection.key("ctrl+s");
+    saving::AcceptSaveDialog(program.server);
+    const fs::path saved = folder / "e2pr4sim-run-1.png";
+    waitUntil("the saved picture", program.server.timeout(), [&] { return fs::exists(saved); });
+    const Image picture = saving::ReadPicture(program.server, saved);
+    EXPECT_EQ(picture.width(), 800 * scale);
+    EXPECT_EQ(picture.height(), 600 * scale);
+    EXPECT_EQ(CountDifferences(picture, shown), 0) << "scale " << scale;
+  }
+}
