@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/MessageText.h"
+#include "app/NumberText.h"
 #include "channel/BerStatistics.h"
 #include "channel/Noise.h"
 
@@ -11,13 +12,6 @@ namespace {
 
 constexpr std::string_view kShardTag = "# e2pr4sim ber shard ";
 constexpr std::string_view kSweepTag = "# sweep ";
-
-// The shortest text that reads back as the same double.
-std::string Shortest(double value) {
-  char text[32];
-  const auto [end, error] = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, end);
-}
 
 double Ratio(std::uint64_t part, std::uint64_t whole) {
   return whole == 0 ? 0.0 : static_cast<double>(part) / static_cast<double>(whole);
@@ -87,10 +81,11 @@ BerColumns DeriveBerColumns(const BerRow& row) {
 std::string BerCsvRow(const BerRow& row) {
   const BerColumns columns = DeriveBerColumns(row);
   const TBerCounts& c = row.counts;
-  return MilliDbText(row.snrMilliDb) + "," + Shortest(columns.sigma) + "," + std::to_string(c.bits) + "," +
-         std::to_string(c.bitErrors) + "," + Shortest(columns.ber) + "," + Shortest(columns.berLow) + "," +
-         Shortest(columns.berHigh) + "," + std::to_string(c.errorEvents) + "," + std::to_string(c.thresholdErrors) +
-         "," + Shortest(columns.thresholdBer) + "," + Shortest(columns.bound) + "\n";
+  return MilliDbText(row.snrMilliDb) + "," + ShortestDecimal(columns.sigma) + "," + std::to_string(c.bits) + "," +
+         std::to_string(c.bitErrors) + "," + ShortestDecimal(columns.ber) + "," + ShortestDecimal(columns.berLow) +
+         "," + ShortestDecimal(columns.berHigh) + "," + std::to_string(c.errorEvents) + "," +
+         std::to_string(c.thresholdErrors) + "," + ShortestDecimal(columns.thresholdBer) + "," +
+         ShortestDecimal(columns.bound) + "\n";
 }
 
 std::string BerCsv(const std::vector<BerRow>& rows) {

@@ -1,6 +1,5 @@
 #include "app/DetectionText.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -14,12 +13,6 @@ std::string SnrText(double snrDb) {
   char text[32];
   std::snprintf(text, sizeof text, "%.1f dB", snrDb);
   return text;
-}
-
-std::string ShortestDecimal(double value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
 }
 
 std::string ShortExponent(double value) {

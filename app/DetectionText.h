@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "app/NumberText.h"
 #include "channel/RunDetection.h"
 
 // The errors of the runs seen since the window opened.
@@ -15,8 +16,6 @@ struct TDetectionTally {
 
 // "12.0 dB" style: one decimal.
 std::string SnrText(double snrDb);
-// Shortest decimal that reads back to the same double: "0.0213", "-1.25".
-std::string ShortestDecimal(double value);
 // Two significant digits, the exponent without sign padding: "1.7e-3"; "0" for 0.
 std::string ShortExponent(double value);
 // Thousands separated by commas: "1,200".
