@@ -6,16 +6,16 @@
 
 #include <span>
 
-#include "app/BerCommand.h"
-#include "app/BerMergeCommand.h"
-#include "app/CommandLine.h"
-#include "app/DetectCommand.h"
-#include "app/DetectionWindow.h"
-#include "app/ExportCommand.h"
 #include "app/ProgramIcon.h"
-#include "app/Psimu3.h"
-#include "app/StandardStreams.h"
-#include "app/WindowKeys.h"
+#include "app/commands/BerCommand.h"
+#include "app/commands/BerMergeCommand.h"
+#include "app/commands/CommandLine.h"
+#include "app/commands/DetectCommand.h"
+#include "app/commands/ExportCommand.h"
+#include "app/commands/StandardStreams.h"
+#include "app/window/DetectionWindow.h"
+#include "app/window/Psimu3.h"
+#include "app/window/WindowKeys.h"
 #include "platform/Application.h"
 
 int main(int argc, char** argv) {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Exporter.h"
+#include "app/export/Exporter.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "RatioReporter.h"
-#include "app/SequenceText.h"
+#include "app/window/SequenceText.h"
 #include "channel/PlotFrame.h"
 #include "channel/PulseTable.h"
 #include "channel/Run.h"

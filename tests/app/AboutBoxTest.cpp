@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/AboutBox.h"
+#include "app/window/AboutBox.h"
 
 TEST(AboutBox, NamesTheVersionTheKeysAndTheLicence) {
   const std::string text = AboutText("9.8.7");

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/BerRequest.h"
+#include "app/commands/BerRequest.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/BerCommand.h"
-#include "app/BerMergeCommand.h"
-#include "app/BerTable.h"
+#include "app/commands/BerCommand.h"
+#include "app/commands/BerMergeCommand.h"
+#include "app/commands/BerTable.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.h"
+#include "app/commands/CommandLine.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <sstream>
 
-#include "app/DetectCommand.h"
+#include "app/commands/DetectCommand.h"
 #include "channel/ChannelModel.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "app/DetectionText.h"
+#include "app/text/DetectionText.h"
 #include "channel/Noise.h"
 #include "channel/PlotBuffer.h"
 #include "channel/Run.h"

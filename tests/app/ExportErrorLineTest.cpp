@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "app/ExportCommand.h"
+#include "app/commands/ExportCommand.h"
 
 namespace {
 

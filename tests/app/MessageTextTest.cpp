@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/MessageText.h"
+#include "app/text/MessageText.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "app/SequenceText.h"
+#include "app/window/SequenceText.h"
 #include "channel/ChannelModel.h"
 #include "channel/PlotFrame.h"
 #include "channel/PulseTable.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/SampleReader.h"
+#include "app/commands/SampleReader.h"
 
 namespace {
 

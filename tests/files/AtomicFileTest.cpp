@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "app/AtomicFile.h"
+#include "app/files/AtomicFile.h"
 #include "tests/files/FileSizeLimit.h"
 #include "tests/files/ScratchFolder.h"
 

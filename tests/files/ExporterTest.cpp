@@ -11,9 +11,9 @@
 #include <sstream>
 #include <vector>
 
-#include "app/Exporter.h"
-#include "app/OutputFile.h"
-#include "app/StagedFiles.h"
+#include "app/export/Exporter.h"
+#include "app/export/StagedFiles.h"
+#include "app/files/OutputFile.h"
 #include "channel/PlotBuffer.h"
 #include "channel/Run.h"
 #include "channel/RunDetection.h"

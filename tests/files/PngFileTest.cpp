@@ -4,8 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "app/AtomicFile.h"
-#include "app/PngFile.h"
+#include "app/files/AtomicFile.h"
+#include "app/files/PngFile.h"
 #include "tests/files/FileSizeLimit.h"
 #include "tests/files/PngRead.h"
 #include "tests/files/ScratchFolder.h"

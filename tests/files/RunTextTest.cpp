@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/RunText.h"
+#include "app/text/RunText.h"
 #include "channel/PlotBuffer.h"
 #include "channel/Run.h"
 #include "testkit/GoldenRuns.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/DetectionPicture.h"
+#include "app/window/DetectionPicture.h"
 #include "channel/Detection.h"
 #include "channel/Noise.h"
 #include "channel/PlotBuffer.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/Psimu3.h"
+#include "app/window/Psimu3.h"
 #include "channel/PlotFrame.h"
 #include "platform/Application.h"
 #include "testkit/ExpectedPicture.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/RunText.h"
+#include "app/text/RunText.h"
 #include "channel/PlotBuffer.h"
 #include "channel/Run.h"
 #include "testkit/ExpectedPicture.h"

@@ -1,9 +1,0 @@
-#include "app/NumberText.h"
-
-#include <charconv>
-
-std::string ShortestDecimal(double value) {
-  char text[32];
-  const auto result = std::to_chars(text, text + sizeof text, value);
-  return std::string(text, result.ptr);
-}

@@ -1,0 +1,40 @@
+#include "app/commands/BerProgressLine.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ostream>
+
+double BerProgressLine::SecondsLeft(const TBerCounts& counts, double seconds) const {
+  if (counts.bits == 0) return 0;
+  const double budget = static_cast<double>(request_.bits ? *request_.bits : request_.maxBits);
+  double left = seconds * std::max(0.0, budget - static_cast<double>(counts.bits)) / static_cast<double>(counts.bits);
+  if (!request_.bits && counts.errorEvents > 0) {
+    const double events = static_cast<double>(request_.minEvents);
+    left = std::min(left, seconds * std::max(0.0, events - static_cast<double>(counts.errorEvents)) /
+                              static_cast<double>(counts.errorEvents));
+  }
+  return left;
+}
+
+void BerProgressLine::Update(long snrMilliDb, const TBerCounts& counts, bool pointDone) {
+  const Clock::time_point now = Clock::now();
+  if (!started_ || snrMilliDb != point_) {
+    started_ = true;
+    point_ = snrMilliDb;
+    start_ = now;
+    last_ = {};
+  }
+  // The sweep reports a point's start with no bits yet: that only starts its clock.
+  if (!pointDone && (counts.bits == 0 || now - last_ < std::chrono::milliseconds(100))) return;
+  last_ = now;
+  const double seconds = std::chrono::duration<double>(now - start_).count();
+  const double rate = seconds > 0 ? static_cast<double>(counts.bits) / seconds / 1e6 : 0;
+  char line[160];
+  std::snprintf(line, sizeof line, "\r%s dB: %llu bits, %llu events, %.1f Mbit/s, %.1f s left\033[K",
+                MilliDbText(snrMilliDb).c_str(), static_cast<unsigned long long>(counts.bits),
+                static_cast<unsigned long long>(counts.errorEvents), rate,
+                pointDone ? 0.0 : SecondsLeft(counts, seconds));
+  out_ << line;
+  if (pointDone) out_ << '\n';
+  out_ << std::flush;
+}

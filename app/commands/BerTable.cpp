@@ -1,0 +1,135 @@
+#include "app/commands/BerTable.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "app/text/MessageText.h"
+#include "app/text/NumberText.h"
+#include "channel/BerStatistics.h"
+#include "channel/Noise.h"
+
+namespace {
+
+constexpr std::string_view kShardTag = "# e2pr4sim ber shard ";
+constexpr std::string_view kSweepTag = "# sweep ";
+
+double Ratio(std::uint64_t part, std::uint64_t whole) {
+  return whole == 0 ? 0.0 : static_cast<double>(part) / static_cast<double>(whole);
+}
+
+std::vector<std::string_view> SplitFields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  for (std::size_t comma = line.find(','); comma != std::string_view::npos; comma = line.find(',', start)) {
+    fields.push_back(line.substr(start, comma - start));
+    start = comma + 1;
+  }
+  fields.push_back(line.substr(start));
+  return fields;
+}
+
+std::uint64_t ReadCount(std::string_view field, std::size_t lineNumber) {
+  std::uint64_t value = 0;
+  const auto [stop, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+  if (field.empty() || error != std::errc() || stop != field.data() + field.size())
+    throw std::runtime_error("line " + std::to_string(lineNumber) + ": " + QuotedForMessage(field) + " is not a count");
+  return value;
+}
+
+long ReadMilliDb(std::string_view field, std::size_t lineNumber) {
+  BerRequest scratch;
+  if (!SetSnrRange(scratch, field).empty())
+    throw std::runtime_error("line " + std::to_string(lineNumber) + ": " + QuotedForMessage(field) +
+                             " is not an SNR in dB");
+  return scratch.snr.fromMilliDb;
+}
+
+void ReadShardTag(std::string_view line, BerShard& shard) {
+  BerRequest scratch;
+  if (!line.starts_with(kShardTag) || !SetShard(scratch, line.substr(kShardTag.size())).empty())
+    throw std::runtime_error("line 1: not a shard of e2pr4sim ber (no \"# e2pr4sim ber shard I/N\")");
+  shard.index = scratch.shard->index;
+  shard.count = scratch.shard->count;
+}
+
+BerRow ReadRow(std::string_view line, std::size_t lineNumber) {
+  const std::vector<std::string_view> fields = SplitFields(line);
+  if (fields.size() != 11)
+    throw std::runtime_error("line " + std::to_string(lineNumber) + ": " + std::to_string(fields.size()) +
+                             " columns, not 11");
+  BerRow row;
+  row.snrMilliDb = ReadMilliDb(fields[0], lineNumber);
+  row.counts.bits = ReadCount(fields[2], lineNumber);
+  row.counts.bitErrors = ReadCount(fields[3], lineNumber);
+  row.counts.errorEvents = ReadCount(fields[7], lineNumber);
+  row.counts.thresholdErrors = ReadCount(fields[8], lineNumber);
+  return row;
+}
+
+}  // namespace
+
+const std::string_view kBerCsvHeader =
+    "snr_db,sigma,bits,bit_errors,ber,ber_low,ber_high,error_events,threshold_errors,threshold_ber,bound";
+
+BerColumns DeriveBerColumns(const BerRow& row) {
+  const double sigma = SigmaForSnrDb(static_cast<double>(row.snrMilliDb) / 1000.0);
+  const TBerInterval interval = BerInterval95(row.counts);
+  return {sigma,         Ratio(row.counts.bitErrors, row.counts.bits),       interval.low,
+          interval.high, Ratio(row.counts.thresholdErrors, row.counts.bits), MinimumDistanceBound(sigma)};
+}
+
+std::string BerCsvRow(const BerRow& row) {
+  const BerColumns columns = DeriveBerColumns(row);
+  const TBerCounts& c = row.counts;
+  return MilliDbText(row.snrMilliDb) + "," + ShortestDecimal(columns.sigma) + "," + std::to_string(c.bits) + "," +
+         std::to_string(c.bitErrors) + "," + ShortestDecimal(columns.ber) + "," + ShortestDecimal(columns.berLow) +
+         "," + ShortestDecimal(columns.berHigh) + "," + std::to_string(c.errorEvents) + "," +
+         std::to_string(c.thresholdErrors) + "," + ShortestDecimal(columns.thresholdBer) + "," +
+         ShortestDecimal(columns.bound) + "\n";
+}
+
+std::string BerCsv(const std::vector<BerRow>& rows) {
+  std::string csv(kBerCsvHeader);
+  csv.push_back('\n');
+  for (const BerRow& row : rows) csv += BerCsvRow(row);
+  return csv;
+}
+
+std::string SweepIdentity(const BerRequest& request) {
+  const std::string budget =
+      request.bits ? "bits=" + std::to_string(*request.bits)
+                   : "min-events=" + std::to_string(request.minEvents) + " max-bits=" + std::to_string(request.maxBits);
+  return "snr=" + MilliDbText(request.snr.fromMilliDb) + ":" + MilliDbText(request.snr.toMilliDb) + ":" +
+         MilliDbText(request.snr.stepMilliDb) + " " + budget + " frame=" + std::to_string(request.frameBits) +
+         " seed=" + std::to_string(request.seed);
+}
+
+std::string ShardPreamble(const BerRequest& request) {
+  if (!request.shard) return {};
+  return std::string(kShardTag) + std::to_string(request.shard->index) + "/" + std::to_string(request.shard->count) +
+         "\n" + std::string(kSweepTag) + SweepIdentity(request) + "\n";
+}
+
+BerShard ParseBerShard(std::string_view text) {
+  BerShard shard;
+  std::size_t lineNumber = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos) throw std::runtime_error("the last line is not ended: the file is cut short");
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end + 1);
+    ++lineNumber;
+    if (lineNumber == 1) {
+      ReadShardTag(line, shard);
+    } else if (lineNumber == 2) {
+      if (!line.starts_with(kSweepTag)) throw std::runtime_error("line 2: no \"# sweep ...\" line");
+      shard.sweep = std::string(line.substr(kSweepTag.size()));
+    } else if (lineNumber == 3) {
+      if (line != kBerCsvHeader) throw std::runtime_error("line 3: not the header of the BER table");
+    } else {
+      shard.rows.push_back(ReadRow(line, lineNumber));
+    }
+  }
+  if (lineNumber < 3) throw std::runtime_error("the file is cut short before the table");
+  return shard;
+}

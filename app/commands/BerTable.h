@@ -1,0 +1,48 @@
+#pragma once
+// The table of a BER sweep as CSV, one row a SNR point:
+//   snr_db,sigma,bits,bit_errors,ber,ber_low,ber_high,error_events,threshold_errors,threshold_ber,bound
+// Every column follows from the point's SNR and counts by the same code, and
+// numbers print in their shortest exact form, so the same counts give the
+// same bytes on any thread count and after merging shards.
+//
+// A shard's table starts with two comment lines that name the sweep and the
+// shard, so that ber-merge adds up only shards of one sweep:
+//   # e2pr4sim ber shard I/N
+//   # sweep snr=FROM:TO:STEP bits=N frame=L seed=S
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/commands/BerRequest.h"
+#include "channel/BerPoint.h"
+
+struct BerRow {
+  long snrMilliDb = 0;
+  TBerCounts counts;
+};
+
+extern const std::string_view kBerCsvHeader;
+
+// The header line and a line for each row.
+std::string BerCsv(const std::vector<BerRow>& rows);
+std::string BerCsvRow(const BerRow& row);
+
+// The columns derived from a row's counts.
+struct BerColumns {
+  double sigma, ber, berLow, berHigh, thresholdBer, bound;
+};
+BerColumns DeriveBerColumns(const BerRow& row);
+
+// The sweep a shard belongs to: everything but the shard's index.
+std::string SweepIdentity(const BerRequest& request);
+std::string ShardPreamble(const BerRequest& request);
+
+// A shard file read back. Throws std::runtime_error naming the line that is wrong.
+struct BerShard {
+  std::uint64_t index = 0, count = 0;
+  std::string sweep;
+  std::vector<BerRow> rows;
+};
+BerShard ParseBerShard(std::string_view text);

@@ -1,0 +1,72 @@
+#include "app/commands/DetectCommand.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <ostream>
+#include <stdexcept>
+#include <vector>
+
+#include "app/commands/SampleReader.h"
+#include "app/text/MessageText.h"
+#include "channel/Detection.h"
+
+namespace {
+
+using FileCloser = int (*)(std::FILE*);
+
+std::vector<double> ReadRequestedSamples(const DetectRequest& request, std::FILE* standardInput) {
+  if (!request.file || *request.file == "-") return ReadSamples(standardInput);
+  const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(request.file->c_str(), "rb"), &std::fclose);
+  if (!file) throw SampleInputError("cannot read " + QuotedForMessage(*request.file) + ": " + std::strerror(errno));
+  try {
+    return ReadSamples(file.get());
+  } catch (const SampleInputError& e) {
+    throw SampleInputError(EscapedForMessage(*request.file) + ": " + e.what());
+  }
+}
+
+void CheckSampleCount(std::size_t count, TTermination termination) {
+  if (termination == TTermination::Terminated && DataSampleCount(count, termination) < 1)
+    throw SampleInputError(std::to_string(count) +
+                           " samples: a terminated input needs at least 5, the last 4 being the tail "
+                           "(--unterminated takes any number from 1)");
+  if (count == 0) throw SampleInputError("no samples");
+}
+
+// The bits as 0/1 characters after the label, written in pieces so that no copy of the line is kept.
+template <typename BitAt>
+void PrintBits(std::ostream& out, const char* label, std::size_t count, BitAt bitAt) {
+  out << label;
+  std::string piece;
+  for (std::size_t start = 0; start < count; start += 1 << 16) {
+    piece.clear();
+    for (std::size_t k = start; k < std::min(count, start + (1 << 16)); ++k)
+      piece.push_back(static_cast<char>('0' + bitAt(k)));
+    out << piece;
+  }
+  out << '\n';
+}
+
+}  // namespace
+
+int RunDetect(const DetectRequest& request, std::FILE* standardInput, std::ostream& out, std::ostream& err) {
+  const TTermination termination = request.terminated ? TTermination::Terminated : TTermination::Unterminated;
+  std::vector<std::uint8_t> precoded;
+  try {
+    // The samples are let go once detected.
+    const std::vector<double> samples = ReadRequestedSamples(request, standardInput);
+    CheckSampleCount(samples.size(), termination);
+    precoded = DetectViterbi(samples, termination);
+  } catch (const SampleInputError& e) {
+    err << "e2pr4sim: detect: " << e.what() << '\n';
+    return 1;
+  }
+  // The user bits a[k] = b[k] xor b[k-4], the precoded bits starting from zeros.
+  PrintBits(out, "Raw Data: ", precoded.size(),
+            [&](std::size_t k) { return precoded[k] ^ (k >= 4 ? precoded[k - 4] : 0); });
+  PrintBits(out, "Precoder: ", precoded.size(), [&](std::size_t k) { return precoded[k]; });
+  out.flush();
+  return out ? 0 : 1;
+}

@@ -1,0 +1,69 @@
+#include "app/commands/ExportCommand.h"
+
+#include <charconv>
+#include <chrono>
+#include <exception>
+#include <ostream>
+
+#include "app/export/ExportInterrupt.h"
+#include "app/text/MessageText.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// "Exporting run k of N", rewritten in place at most ten times a second, and
+// only once the export has run for a second: a short one prints nothing. The
+// last run is always shown, so a finished line reads "N of N".
+class ProgressLine {
+ public:
+  ProgressLine(std::ostream& out, long total, bool enabled) : out_(out), total_(total), enabled_(enabled) {}
+  ~ProgressLine() {
+    if (shown_) out_ << '\n' << std::flush;
+  }
+  void Update(long done) {
+    if (!enabled_) return;
+    const Clock::time_point now = Clock::now();
+    const bool last = done == total_;
+    if (now - start_ < std::chrono::seconds(1) || (shown_ && !last && now - last_ < std::chrono::milliseconds(100)))
+      return;
+    out_ << "\rExporting run " << done << " of " << total_ << std::flush;
+    shown_ = true;
+    last_ = now;
+  }
+
+ private:
+  std::ostream& out_;
+  long total_;
+  bool enabled_;
+  bool shown_ = false;
+  Clock::time_point start_ = Clock::now(), last_{};
+};
+
+}  // namespace
+
+std::optional<long> ParseRunCount(std::string_view text) {
+  long value = 0;
+  const char* end = text.data() + text.size();
+  if (text.empty() || text.front() < '0' || text.front() > '9') return std::nullopt;
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end || value < 1 || value > kMaxExportRuns) return std::nullopt;
+  return value;
+}
+
+std::string RunCountError(std::string_view text) {
+  return "--runs needs a number from 1 to " + std::to_string(kMaxExportRuns) + ", not \"" + EscapedForMessage(text) +
+         "\"";
+}
+
+int RunExport(const ExportRequest& request, std::ostream& err, bool errIsTerminal) {
+  const InterruptCleanup cleanup;
+  try {
+    ProgressLine progress(err, request.runs, errIsTerminal);
+    ExportRuns(request, [&](long done) { progress.Update(done); });
+  } catch (const std::exception& e) {
+    err << "e2pr4sim: " << EscapedForMessage(e.what()) << '\n';
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,84 @@
+#include "app/commands/SampleReader.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string_view>
+
+#include "app/text/MessageText.h"
+
+namespace {
+
+// Longer tokens are no numbers this program writes; only their start is kept for the message.
+constexpr std::size_t kMaxTokenLength = 64;
+
+class SampleParser {
+ public:
+  // Reserved whole at once: the array never moves, and only the pages the
+  // samples fill take memory.
+  explicit SampleParser(std::size_t maxSamples) : maxSamples_(maxSamples) { samples_.reserve(maxSamples); }
+
+  void Feed(std::string_view text) {
+    for (const char c : text) Take(c);
+  }
+  std::vector<double> Finish() {
+    EndToken();
+    return std::move(samples_);
+  }
+
+ private:
+  void Take(char c) {
+    if (c == '\n') {
+      EndToken();
+      inComment_ = false;
+      ++line_;
+    } else if (inComment_) {
+    } else if (c == '#') {
+      EndToken();
+      inComment_ = true;
+    } else if (c == ',' || c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f') {
+      EndToken();
+    } else if (token_.size() < kMaxTokenLength) {
+      token_.push_back(c);
+    } else {
+      tokenTooLong_ = true;
+    }
+  }
+
+  void EndToken() {
+    if (token_.empty()) return;
+    std::string_view text = token_;
+    if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
+    double value = 0;
+    const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (tokenTooLong_ || error != std::errc() || stop != text.data() + text.size() || !std::isfinite(value))
+      Fail(QuotedForMessage(tokenTooLong_ ? token_ + "..." : token_) + " is not a finite number");
+    if (samples_.size() == maxSamples_)
+      Fail(QuotedForMessage(token_) + " is one sample more than the " + std::to_string(maxSamples_) + " allowed");
+    samples_.push_back(value);
+    token_.clear();
+  }
+
+  [[noreturn]] void Fail(const std::string& what) const {
+    throw SampleInputError("line " + std::to_string(line_) + ": " + what);
+  }
+
+  std::size_t maxSamples_;
+  std::vector<double> samples_;
+  std::string token_;
+  bool tokenTooLong_ = false;
+  bool inComment_ = false;
+  std::size_t line_ = 1;
+};
+
+}  // namespace
+
+std::vector<double> ReadSamples(std::FILE* input, std::size_t maxSamples) {
+  SampleParser parser(maxSamples);
+  std::vector<char> buffer(1 << 16);
+  while (const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), input))
+    parser.Feed(std::string_view(buffer.data(), got));
+  if (std::ferror(input)) throw SampleInputError(std::string("cannot read the samples: ") + std::strerror(errno));
+  return parser.Finish();
+}

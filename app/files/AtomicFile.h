@@ -1,0 +1,44 @@
+#pragma once
+// A file written under a temporary name in its own folder and renamed over its
+// final name only once it is complete: readers see the old file or the whole
+// new one, and a failure leaves nothing under the final name. The temporary
+// name, ".e2pr4sim-XXXXXX", is as long whatever the final name, so every name
+// the file system allows can be written.
+
+#include <cstddef>
+#include <cstdio>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/files/OutputFile.h"
+
+class AtomicFile {
+ public:
+  // Creates the temporary file beside `path`; throws FileWriteError.
+  explicit AtomicFile(std::filesystem::path path);
+  // Without a Commit, removes the temporary file.
+  ~AtomicFile();
+  AtomicFile(const AtomicFile&) = delete;
+  AtomicFile& operator=(const AtomicFile&) = delete;
+
+  // Buffered; a failure shows at the latest in Commit.
+  void Write(const void* data, std::size_t size) { Output().Write(data, size); }
+  void Write(const std::string& text) { Output().Write(text); }
+  // The open stream, for writers that take one (the PNG encoder).
+  std::FILE* Stream() { return Output().Stream(); }
+  OutputFile& Output() { return *file_; }
+
+  // Writes everything out to the disk and renames the file to its final name;
+  // throws FileWriteError.
+  void Commit();
+
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  void Discard();
+
+  std::filesystem::path path_;
+  std::filesystem::path temporary_;
+  std::optional<OutputFile> file_;
+};

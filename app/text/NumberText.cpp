@@ -1,0 +1,9 @@
+#include "app/text/NumberText.h"
+
+#include <charconv>
+
+std::string ShortestDecimal(double value) {
+  char text[32];
+  const auto result = std::to_chars(text, text + sizeof text, value);
+  return std::string(text, result.ptr);
+}

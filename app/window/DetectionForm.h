@@ -1,0 +1,62 @@
+#pragma once
+// The detection window: one run read back through noise by both detectors,
+// with its samples, bits, trellis and the error counts since it opened.
+// It is told of runs through ShowRun and asks for a new one through OnRunWanted.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "app/text/DetectionText.h"
+#include "channel/Run.h"
+#include "platform/Forms.h"
+#include "platform/SpinEdit.h"
+#include "ximage/Ximage3.h"
+
+constexpr double kDefaultSnrDb = 12.0;
+
+class TDetectionForm : public TForm {
+ public:  // published: the stored layout binds these by name
+  TLabel* SnrLabel;
+  TLabel* NoiseLabel;
+  TLabel* SentLabel;
+  TLabel* ViterbiLabel;
+  TLabel* ThresholdLabel;
+  TLabel* TrellisLabel;
+  TLabel* CountsLabel;
+  TSpinEdit* SnrEdit;
+  TXImage3* xmg;
+  void FormCreate(TObject* Sender);
+  void SnrEditChange(TObject* Sender);
+
+ public:
+  explicit TDetectionForm(TComponent* Owner);
+
+  // Shows run `number` (1 for the first) and counts it.
+  void ShowRun(long number, const TRunRecord& run);
+  // Shows the window (raises it when shown) with its counts started afresh when it was closed.
+  void Open();
+  void SetSeed(std::uint64_t seed) { seed_ = seed; }
+  void SetSnr(double snrDb) { SnrEdit->Value = snrDb; }
+  // Switches the noise off and back on.
+  void ToggleNoise();
+  // The lines Ctrl+C copies; empty before the first run.
+  std::string CopiedLines() const;
+
+  // Asked for the next run (C or space).
+  std::function<void()> OnRunWanted;
+  // Asked to quit the program (Ctrl+Q).
+  std::function<void()> OnQuit;
+
+ private:
+  std::optional<double> ChosenSnr() const;
+  void Redraw();
+  bool KeyPressed(TShortCut key);
+
+  std::uint64_t seed_ = kDefaultRunSeed;
+  bool noiseOn_ = true;
+  long runNumber_ = 0;
+  std::optional<TRunRecord> run_;
+  std::optional<TRunDetection> detection_;
+  TDetectionTally tally_;
+};

@@ -1,0 +1,149 @@
+#include "app/window/DetectionPicture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "channel/PlotFrame.h"
+#include "channel/RunTrellis.h"
+#include "raster/Raster.h"
+
+using namespace detection_picture;
+
+namespace {
+
+// Draws with y counted from the top, as the picture is laid out; the buffer's rows count from the bottom.
+class TTopDown {
+ public:
+  explicit TTopDown(std::uint8_t* const* table) : table_(table) {}
+  std::uint8_t* const* Table() const { return table_; }
+  static int Row(int y) { return kHeight - 1 - y; }
+  void Fill(int x1, int y1, int x2, int y2, int colour) const {
+    for (int y = y1; y <= y2; ++y) HLine(table_, x1, Row(y), x2, colour);
+  }
+  void HLineAt(int x1, int y, int x2, int colour) const { HLine(table_, x1, Row(y), x2, colour); }
+  void VLineAt(int x, int y1, int y2, int colour) const { VLine(table_, x, Row(y2), Row(y1), colour); }
+
+ private:
+  std::uint8_t* const* table_;
+};
+
+// Seven-segment digits 5 x 9, top-left at (x, y): bits a b c d e f g.
+void Digit(const TTopDown& picture, int x, int y, int digit, int colour) {
+  static constexpr std::uint8_t kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
+  const std::uint8_t s = kSegments[digit];
+  if (s & 0x01) picture.HLineAt(x, y, x + 4, colour);
+  if (s & 0x02) picture.VLineAt(x + 4, y, y + 4, colour);
+  if (s & 0x04) picture.VLineAt(x + 4, y + 4, y + 8, colour);
+  if (s & 0x08) picture.HLineAt(x, y + 8, x + 4, colour);
+  if (s & 0x10) picture.VLineAt(x, y + 4, y + 8, colour);
+  if (s & 0x20) picture.VLineAt(x, y, y + 4, colour);
+  if (s & 0x40) picture.HLineAt(x, y + 4, x + 4, colour);
+}
+
+void Number(const TTopDown& picture, int x, int y, int value, int colour) {
+  for (char ch : std::to_string(value)) {
+    Digit(picture, x, y, ch - '0', colour);
+    x += 7;
+  }
+}
+
+int SampleY(double value) {
+  const int middle = kSamplesTop + kSamplesHeight / 2;
+  return middle - static_cast<int>(std::lround(value * kLevelPixels));
+}
+
+bool InSamplePanel(int y) { return y >= kSamplesTop + 4 && y <= kSamplesTop + kSamplesHeight - 5; }
+
+void DrawSamples(const TTopDown& picture, const TRunDetection& d) {
+  const int right = ColumnOf(kRunSamples - 1) + kStep / 2, left = kLeft - kStep / 2;
+  for (int level = -3; level <= 3; ++level) picture.HLineAt(left, SampleY(level), right, plot::kGrid);
+  for (int boundary = -5; boundary <= 5; boundary += 2) {
+    std::uint16_t pattern = 0x0F0F;
+    DashHLine(picture.Table(), left, TTopDown::Row(SampleY(boundary / 2.0)), right, plot::kDashDot, pattern);
+  }
+  // The tail's samples stand right of the red line that ends the 40 bits.
+  picture.VLineAt(ColumnOf(kBitsPerRun) - kStep / 2, kSamplesTop, kSamplesTop + kSamplesHeight - 1, plot::kEdge);
+  for (int k = 0; k < kRunSamples; ++k) {
+    Ring2(picture.Table(), ColumnOf(k), TTopDown::Row(SampleY(d.clean[k])), plot::kMarker);
+    const int y = SampleY(d.noisy[k]);
+    if (InSamplePanel(y)) Ring3(picture.Table(), ColumnOf(k), TTopDown::Row(y), plot::kCurve);
+  }
+}
+
+// A 1 as a stroke, a 0 as a box, 5 x 9 centred on the bit's column.
+void DrawBit(const TTopDown& picture, int column, int top, int bit, int colour) {
+  if (bit) {
+    picture.VLineAt(column, top, top + 8, colour);
+    picture.HLineAt(column - 1, top + 1, column, colour);
+    return;
+  }
+  picture.HLineAt(column - 2, top, column + 2, colour);
+  picture.HLineAt(column - 2, top + 8, column + 2, colour);
+  picture.VLineAt(column - 2, top, top + 8, colour);
+  picture.VLineAt(column + 2, top, top + 8, colour);
+}
+
+void DrawBits(const TTopDown& picture, const TRunDetection& d) {
+  const TRunBits* rows[3] = {&d.sent, &d.viterbi, &d.threshold};
+  for (int row = 0; row < 3; ++row)
+    for (int k = 0; k < kBitsPerRun; ++k) {
+      const int bit = (*rows[row])[k];
+      DrawBit(picture, ColumnOf(k), kBitRowTop[row], bit, bit == d.sent[k] ? plot::kMarker : plot::kEdge);
+    }
+}
+
+void DrawPath(const TTopDown& picture, const TTrellisPath& path, int offset, int colour, bool thick) {
+  for (int t = 0; t < kRunSamples; ++t) {
+    const int x1 = ColumnOf(t), y1 = TTopDown::Row(StateRowTop(path[t]) + offset);
+    const int x2 = ColumnOf(t + 1), y2 = TTopDown::Row(StateRowTop(path[t + 1]) + offset);
+    if (thick) LineThick(picture.Table(), x1, y1, x2, y2, colour);
+    else Line(picture.Table(), x1, y1, x2, y2, colour);
+  }
+}
+
+// The sent path where it is not the detected one: the steps whose either end differs.
+void DrawPartedSentPath(const TTopDown& picture, const TTrellisPath& sent, const TTrellisPath& best) {
+  for (int t = 0; t < kRunSamples; ++t) {
+    if (sent[t] == best[t] && sent[t + 1] == best[t + 1]) continue;
+    const int y1 = TTopDown::Row(StateRowTop(sent[t]) + 3), y2 = TTopDown::Row(StateRowTop(sent[t + 1]) + 3);
+    LineThick(picture.Table(), ColumnOf(t), y1, ColumnOf(t + 1), y2, plot::kLimit);
+  }
+}
+
+void DrawEvents(const TTopDown& picture, const TRunDetection& d) {
+  const int bottom = StateRowTop(kTrellisStates - 1) + kNodeHalf + 4;
+  for (const TErrorEvent& event : d.events) {
+    const int first = static_cast<int>(event.start);
+    const int last = std::min<int>(kRunSamples, first + static_cast<int>(event.length) + kTailSamples);
+    picture.Fill(ColumnOf(first), kEventLabelTop - 2, ColumnOf(last), bottom, kEventShade);
+    Number(picture, ColumnOf(first) + 2, kEventLabelTop, static_cast<int>(std::lround(EventSquaredDistance(d, event))),
+           plot::kMarker);
+  }
+}
+
+void DrawTrellis(const TTopDown& picture, const TRunDetection& d) {
+  const TRunTrellis trellis = BuildRunTrellis(d.noisy);
+  const TTrellisPath sent = PathOfBits(d.sentPrecoded);
+  DrawEvents(picture, d);
+  for (int state = 0; state < kTrellisStates; ++state)
+    for (int t = 0; t <= kRunSamples; ++t)
+      picture.HLineAt(ColumnOf(t), StateRowTop(state), ColumnOf(t), plot::kDashDot);
+  for (const TTrellisPath& survivor : trellis.survivors) DrawPath(picture, survivor, 0, plot::kGrid, false);
+  DrawPartedSentPath(picture, sent, trellis.best);
+  DrawPath(picture, trellis.best, 0, plot::kCurve, true);
+  for (int t = 0; t <= kRunSamples; ++t) {
+    const int x = ColumnOf(t), y = StateRowTop(trellis.best[t]);
+    picture.Fill(x - kNodeHalf, y - kNodeHalf, x + kNodeHalf, y + kNodeHalf, plot::kCurve);
+  }
+}
+
+}  // namespace
+
+void DrawDetectionPicture(std::uint8_t* const* table, const TRunDetection& detection) {
+  ClearBmp(table, kWidth, kHeight);
+  const TTopDown picture(table);
+  DrawSamples(picture, detection);
+  DrawBits(picture, detection);
+  DrawTrellis(picture, detection);
+}
