@@ -4,6 +4,7 @@
 // the red edges that enclose the 40 bit periods.
 
 #include <cstdint>
+#include <type_traits>
 
 namespace plot {
 constexpr int kWidth = 600;
@@ -44,6 +45,19 @@ constexpr TColour ColourOf(int index) {
   for (const TPaletteEntry& entry : kPalette)
     if (entry.index == index) return entry.colour;
   return {0, 0, 0};
+}
+
+// Writes the program's entries into a palette table indexed 0 ... 255 whose
+// records start with red, green and blue: an image's PALETTEENTRY (its flags
+// byte 0) or a PNG file's colour. The table's other entries keep what they hold.
+template <class Table>
+constexpr void WritePalette(Table& table) {
+  using Entry = std::remove_cvref_t<decltype(table[0])>;
+  for (const TPaletteEntry& entry : kPalette) {
+    const TColour c = entry.colour;
+    if constexpr (requires { Entry{c.red, c.green, c.blue, 0}; }) table[entry.index] = Entry{c.red, c.green, c.blue, 0};
+    else table[entry.index] = Entry{c.red, c.green, c.blue};
+  }
 }
 }  // namespace plot
 

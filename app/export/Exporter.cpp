@@ -10,6 +10,7 @@
 #include "app/export/ExportStage.h"
 #include "app/files/PngFile.h"
 #include "channel/PlotBuffer.h"
+#include "channel/PlotFrame.h"
 #include "channel/Run.h"
 #include "channel/RunDetection.h"
 
@@ -27,8 +28,7 @@ void MakeFolder(const fs::path& folder) {
 // The program's palette: its eight colours at their indices, every other entry black.
 std::array<PngColour, 256> ProgramPalette() {
   std::array<PngColour, 256> palette{};
-  for (const plot::TPaletteEntry& entry : plot::kPalette)
-    palette[entry.index] = {entry.colour.red, entry.colour.green, entry.colour.blue};
+  plot::WritePalette(palette);
   return palette;
 }
 

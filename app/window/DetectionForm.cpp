@@ -41,8 +41,7 @@ void TDetectionForm::FormCreate(TObject*) {
   xmg->Width = dp::kWidth;
   xmg->Height = dp::kHeight;
   // The main plot's palette and one shade for the error events.
-  for (const plot::TPaletteEntry& entry : plot::kPalette)
-    xmg->PalTable[entry.index] = {entry.colour.red, entry.colour.green, entry.colour.blue, 0};
+  plot::WritePalette(xmg->PalTable);
   xmg->PalTable[dp::kEventShade] = {dp::kEventShadeRgb[0], dp::kEventShadeRgb[1], dp::kEventShadeRgb[2], 0};
   xmg->Bmp[0]->Height = dp::kHeight;
   xmg->Bmp[0]->Width = dp::kWidth;

@@ -43,11 +43,6 @@ const TFormClass& Form1Class() {
   return published;
 }
 
-void WritePalette(TXImage3* image) {
-  for (const plot::TPaletteEntry& entry : plot::kPalette)
-    image->PalTable[entry.index] = {entry.colour.red, entry.colour.green, entry.colour.blue, 0};
-}
-
 void SizeBuffer(TXImage3* image, int buffer) {
   image->Bmp[buffer]->Height = plot::kHeight;
   image->Bmp[buffer]->Width = plot::kWidth;
@@ -118,7 +113,7 @@ void TForm1::FormCreate(TObject*) {
 
   SizeBuffer(xmg, 0);
   SizeBuffer(xmg, 1);
-  WritePalette(xmg);
+  plot::WritePalette(xmg->PalTable);
   PrepareBuffer(xmg, 0);
   PrepareBuffer(xmg, 1);
 

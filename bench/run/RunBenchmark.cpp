@@ -46,8 +46,7 @@ struct RunWork {
   char bars[kBitsPerRun + 1], digits[kBitsPerRun + 1];
 
   RunWork() {
-    for (const plot::TPaletteEntry& entry : plot::kPalette)
-      image.PalTable[entry.index] = {entry.colour.red, entry.colour.green, entry.colour.blue, 0};
+    plot::WritePalette(image.PalTable);
     image.AssignPalette(0);
     image.ResizeBmp(0, plot::kWidth, plot::kHeight);
   }
