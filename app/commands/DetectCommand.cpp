@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/commands/SampleReader.h"
+#include "app/text/BitText.h"
 #include "app/text/MessageText.h"
 #include "channel/Detection.h"
 
@@ -42,8 +43,7 @@ void PrintBits(std::ostream& out, const char* label, std::size_t count, BitAt bi
   std::string piece;
   for (std::size_t start = 0; start < count; start += 1 << 16) {
     piece.clear();
-    for (std::size_t k = start; k < std::min(count, start + (1 << 16)); ++k)
-      piece.push_back(static_cast<char>('0' + bitAt(k)));
+    for (std::size_t k = start; k < std::min(count, start + (1 << 16)); ++k) piece.push_back(BitCharacter(bitAt(k)));
     out << piece;
   }
   out << '\n';

@@ -4,17 +4,8 @@
 #include <string>
 #include <utility>
 
+#include "app/text/BitText.h"
 #include "app/text/DetectionText.h"
-
-namespace {
-
-std::string BitText(const TRunBits& bits) {
-  std::string text;
-  for (std::uint8_t bit : bits) text += static_cast<char>('0' + bit);
-  return text;
-}
-
-}  // namespace
 
 DetectCsv::DetectCsv(OutputFile file) : file_(std::move(file)) {
   file_.Write("run,snr_db,noisy,viterbi,threshold,viterbi_errors,threshold_errors\n");

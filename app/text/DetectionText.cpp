@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/text/BitText.h"
+
 void TDetectionTally::Add(const TRunDetection& run) {
   bits += kBitsPerRun;
   viterbiErrors += run.viterbiErrors;
@@ -41,12 +43,6 @@ std::string GroupedThousands(long long value) {
 
 namespace {
 
-std::string BitsText(const TRunBits& bits) {
-  std::string text;
-  for (std::uint8_t bit : bits) text += static_cast<char>('0' + bit);
-  return text;
-}
-
 std::string Ber(long long errors, long long bits) {
   return ShortExponent(bits ? static_cast<double>(errors) / static_cast<double>(bits) : 0.0);
 }
@@ -74,8 +70,8 @@ std::string NoisySamplesText(const TRunDetection& detection) {
 }
 
 std::string DetectionLines(std::optional<double> snrDb, const TRunDetection& detection) {
-  return "SNR: " + (snrDb ? SnrText(*snrDb) : std::string("off")) + "\nRaw Data: " + BitsText(detection.sent) +
-         "\nNoisy Samples: " + NoisySamplesText(detection) + "\nViterbi: " + BitsText(detection.viterbi) +
-         "\nThreshold: " + BitsText(detection.threshold) + "\nErrors: Viterbi " +
+  return "SNR: " + (snrDb ? SnrText(*snrDb) : std::string("off")) + "\nRaw Data: " + BitText(detection.sent) +
+         "\nNoisy Samples: " + NoisySamplesText(detection) + "\nViterbi: " + BitText(detection.viterbi) +
+         "\nThreshold: " + BitText(detection.threshold) + "\nErrors: Viterbi " +
          std::to_string(detection.viterbiErrors) + ", Threshold " + std::to_string(detection.thresholdErrors) + "\n";
 }

@@ -1,12 +1,5 @@
 #include "app/text/RunText.h"
 
-std::string BitText(RunSequence bits) {
-  std::string text;
-  text.reserve(bits.size());
-  for (std::int32_t bit : bits) text += bit ? '1' : '0';
-  return text;
-}
-
 std::string SampledText(RunSequence values) {
   std::string text;
   for (std::int32_t value : values) {

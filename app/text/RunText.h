@@ -6,12 +6,11 @@
 #include <span>
 #include <string>
 
+#include "app/text/BitText.h"
 #include "channel/ChannelModel.h"
 
 using RunSequence = std::span<const std::int32_t, kBitsPerRun>;
 
-// "0000111000..."; every value other than 0 counts as 1.
-std::string BitText(RunSequence bits);
 // "0 0 0 0 1 3 3 0 -2 ..."
 std::string SampledText(RunSequence values);
 

@@ -1,11 +1,12 @@
 #include "app/window/SequenceText.h"
 
+#include <span>
+
+#include "app/text/BitText.h"
+
 namespace {
 
-void BitLine(const std::int32_t bits[kBitsPerRun], char line[kBitsPerRun + 1]) {
-  for (int k = 0; k < kBitsPerRun; ++k) line[k] = static_cast<char>('0' + bits[k]);
-  line[kBitsPerRun] = 0;
-}
+std::span<const std::int32_t> RunBits(const std::int32_t bits[kBitsPerRun]) { return {bits, kBitsPerRun}; }
 
 }  // namespace
 
@@ -30,20 +31,17 @@ void PrintSequences(TCanvas* canvas, const TPlotPlace& plot, const std::int32_t 
                     const std::int32_t sampled[kBitsPerRun]) {
   const int right = plot.left + plot.width / 2;
   const int above = plot.top - 18, below = plot.top + plot.height + 20;
-  char line[kBitsPerRun + 1], bars[kBitsPerRun + 1];
+  char bars[kBitsPerRun + 1], digits[kBitsPerRun + 1];
 
   // Opaque text covers the previous run's line cell for cell.
   canvas->Brush->Color = clBtnFace;
   canvas->Brush->Style = bsSolid;
-  BitLine(raw, line);
-  canvas->TextOut(plot.left, above, line);
-  BitLine(precoded, line);
-  canvas->TextOut(right, above, line);
-  BitLine(nrzi, line);
-  canvas->TextOut(plot.left, below, line);
+  canvas->TextOut(plot.left, above, BitText(RunBits(raw)));
+  canvas->TextOut(right, above, BitText(RunBits(precoded)));
+  canvas->TextOut(plot.left, below, BitText(RunBits(nrzi)));
 
-  SampledLines(sampled, bars, line);
+  SampledLines(sampled, bars, digits);
   canvas->TextOut(right, below, bars);
   canvas->Brush->Style = bsClear;
-  canvas->TextOut(right, below, line);
+  canvas->TextOut(right, below, digits);
 }

@@ -23,6 +23,15 @@ TEST(RunText, TheFirstRunAsFourLabelledLines) {
   EXPECT_TRUE(sampled.starts_with("0 0 0 0 1 3 3 0 -2 0 2 1 -1 -2")) << "as the four lines are pasted: " << sampled;
 }
 
+// Both kinds of bit arrays give one character a bit, in order; a value other than 0 is a 1.
+TEST(RunText, BitsBecomeOneCharacterEach) {
+  const std::int32_t wide[] = {0, 1, 1, 0, 0, 0, 1, -1, 2};
+  const std::uint8_t narrow[] = {1, 0, 0, 1, 1, 255, 0};
+  EXPECT_EQ(BitText(wide), "011000111");
+  EXPECT_EQ(BitText(narrow), "1001110");
+  EXPECT_EQ(BitText(std::span<const std::uint8_t>()), "");
+}
+
 TEST(RunText, EveryValueOfTheRangeWithSingleSpacesAndNoneAtTheEnds) {
   std::int32_t values[kBitsPerRun] = {};
   const std::int32_t range[] = {-3, -2, -1, 0, 1, 2, 3};
