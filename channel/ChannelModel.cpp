@@ -6,7 +6,8 @@ namespace {
 
 template <class Bit>
 void PrecodeAny(std::span<const Bit> raw, std::span<Bit> precoded) {
-  for (std::size_t k = 0; k < raw.size(); ++k) precoded[k] = k < kTargetMemory ? raw[k] : raw[k] ^ precoded[k - 4];
+  for (std::size_t k = 0; k < raw.size(); ++k)
+    precoded[k] = k < kPrecoderDelay ? raw[k] : raw[k] ^ precoded[k - kPrecoderDelay];
 }
 
 template <class Bit, class Sample>

@@ -9,10 +9,12 @@
 #include <span>
 
 constexpr int kBitsPerRun = 40;
+// The precoder's delay: a precoded bit is its raw bit xor the precoded bit four before it.
+constexpr int kPrecoderDelay = 4;
 // The target's memory: a sample depends on its precoded bit and the four before it.
 constexpr int kTargetMemory = 4;
 
-// precoded[k] = raw[k] xor precoded[k-4].
+// precoded[k] = raw[k] xor precoded[k - kPrecoderDelay].
 void PrecodeBits(std::span<const std::int32_t> raw, std::span<std::int32_t> precoded);
 void PrecodeBits(std::span<const std::uint8_t> raw, std::span<std::uint8_t> precoded);
 

@@ -13,10 +13,14 @@
 #include <span>
 #include <vector>
 
+#include "channel/ChannelModel.h"
+
 enum class TTermination { Terminated, Unterminated };
 
-constexpr int kTrellisStates = 16;
-constexpr int kTailSamples = 4;
+// A state is the target's memory: the last four precoded bits.
+constexpr int kTrellisStates = 1 << kTargetMemory;
+// The bits of 0 after a terminated frame's data, one for each bit of the state, lead back to state 0.
+constexpr int kTailSamples = kTargetMemory;
 
 // The number of data samples in `sampleCount` samples (less the tail when terminated); -1 when too few.
 long long DataSampleCount(std::size_t sampleCount, TTermination termination);
@@ -47,6 +51,6 @@ class TViterbiDetector {
 std::vector<std::uint8_t> DetectThreshold(std::span<const double> samples);
 void DetectThreshold(std::span<const double> samples, std::span<std::uint8_t> userBits);
 
-// User bits a[k] = b[k] xor b[k-4] of precoded bits starting from zero history.
+// User bits a[k] = b[k] xor b[k - kPrecoderDelay] of precoded bits starting from zero history.
 std::vector<std::uint8_t> UserBitsFromPrecoded(std::span<const std::uint8_t> precoded);
 void UserBitsFromPrecoded(std::span<const std::uint8_t> precoded, std::span<std::uint8_t> userBits);

@@ -4,26 +4,28 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "channel/ChannelModel.h"
+
 namespace {
 
 // The error sequence so far, latest last, and what it has cost.
 struct TPartialEvent {
-  std::array<int, 5> recent{};  // e[k-4] ... e[k]
+  std::array<int, kTargetMemory + 1> recent{};  // e[k - kTargetMemory] ... e[k]
   int distanceSquared = 0;
   int weight = 0;          // nonzero entries
-  int userBitErrors = 0;   // k with exactly one of e[k], e[k-4] nonzero
+  int userBitErrors = 0;   // k with exactly one of e[k], e[k - kPrecoderDelay] nonzero
   int length = 0;          // entries from the first to the latest
   int zerosSinceLast = 0;  // zeros after the latest nonzero entry
 };
 
 // Appends e[k] = value: its sample difference (e * h)[k] and user-bit error.
 TPartialEvent Extend(TPartialEvent event, int value) {
-  for (int i = 0; i < 4; ++i) event.recent[i] = event.recent[i + 1];
-  event.recent[4] = value;
-  const std::array<int, 5>& e = event.recent;
-  const int difference = e[4] + 2 * e[3] - 2 * e[1] - e[0];
+  for (int i = 0; i < kTargetMemory; ++i) event.recent[i] = event.recent[i + 1];
+  event.recent[kTargetMemory] = value;
+  const auto e = [&event](int delay) { return event.recent[kTargetMemory - delay]; };  // e[k - delay]
+  const int difference = e(0) + 2 * e(1) - 2 * e(3) - e(4);
   event.distanceSquared += difference * difference;
-  event.userBitErrors += (e[4] != 0) != (e[0] != 0);
+  event.userBitErrors += (e(0) != 0) != (e(kPrecoderDelay) != 0);
   ++event.length;
   event.weight += value != 0;
   event.zerosSinceLast = value != 0 ? 0 : event.zerosSinceLast + 1;
@@ -34,7 +36,7 @@ TPartialEvent Extend(TPartialEvent event, int value) {
 template <class Visit>
 void Search(const TPartialEvent& event, int limit, int maxLength, Visit& visit) {
   if (event.distanceSquared > limit) return;
-  if (event.zerosSinceLast == 4) return visit(event);
+  if (event.zerosSinceLast == kTargetMemory) return visit(event);
   const bool roomForMore = event.length < maxLength;  // a nonzero entry would be entry length + 1
   for (int value : {-1, 0, 1})
     if (value == 0 || roomForMore) Search(Extend(event, value), limit, maxLength, visit);

@@ -2,10 +2,12 @@
 
 #include <stdexcept>
 
+#include "channel/ChannelModel.h"
+
 namespace {
 
 // Agreeing bits that close an event: the trellis state holds the last four bits.
-constexpr std::int64_t kClosingRun = 4;
+constexpr std::int64_t kClosingRun = kTargetMemory;
 
 // Calls found(start, length) for every event in order.
 template <class Found>

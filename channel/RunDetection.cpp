@@ -35,12 +35,15 @@ TRunDetection DetectRun(const std::int32_t raw[kBitsPerRun], const std::int32_t 
   return d;
 }
 
+std::int64_t EventSamplesEnd(const TErrorEvent& event) {
+  return std::min<std::int64_t>(kRunSamples, event.start + event.length + kTargetMemory);
+}
+
 double EventSquaredDistance(const TRunDetection& detection, const TErrorEvent& event) {
   TRunSamples detected;
   TargetSamples(std::span<const std::uint8_t>(detection.viterbiPrecoded), detected);
-  const auto end = std::min<std::int64_t>(kRunSamples, event.start + event.length + kTailSamples);
   double distance = 0;
-  for (std::int64_t k = event.start; k < end; ++k) {
+  for (std::int64_t k = event.start; k < EventSamplesEnd(event); ++k) {
     const double difference = detected[k] - detection.clean[k];
     distance += difference * difference;
   }

@@ -42,6 +42,10 @@ struct TRunDetection {
 TRunDetection DetectRun(const std::int32_t raw[kBitsPerRun], const std::int32_t precoded[kBitsPerRun],
                         std::optional<double> snrDb, std::uint64_t seed, long run);
 
+// One past the last sample an error event changes: the event's own samples and,
+// the target's memory being four bits, the four after it; at most the run's end.
+std::int64_t EventSamplesEnd(const TErrorEvent& event);
+
 // The squared Euclidean distance between the clean samples of the sent and the
-// detected precoded paths over an event and the four samples after it.
+// detected precoded paths over EventSamplesEnd's samples of an event.
 double EventSquaredDistance(const TRunDetection& detection, const TErrorEvent& event);

@@ -2,14 +2,16 @@
 
 #include <limits>
 
+#include "channel/ViterbiTrellis.h"
+
 namespace {
 
-constexpr int Next(int state, int bit) { return ((state << 1) & 0xF) | bit; }
+constexpr int Next(int state, int bit) { return ((state << 1) & (kTrellisStates - 1)) | bit; }
 
-// The noiseless sample of the step from `state` that adds `bit`.
+// The noiseless sample of the step from `state` that adds `bit`: the trellis's
+// branch into the next state from its predecessor whose oldest bit is b[k-4].
 constexpr double Level(int state, int bit) {
-  const int b1 = state & 1, b3 = (state >> 2) & 1, b4 = (state >> 3) & 1;
-  return bit + 2 * b1 - 2 * b3 - b4;
+  return trellis::BranchLevel(Next(state, bit), state >> (kTargetMemory - 1));
 }
 
 // Appends the tail's bits of 0 from the path's state at time kBitsPerRun.

@@ -19,7 +19,7 @@ std::vector<std::uint8_t> DetectThreshold(std::span<const double> samples) {
 
 void UserBitsFromPrecoded(std::span<const std::uint8_t> precoded, std::span<std::uint8_t> userBits) {
   for (std::size_t k = 0; k < precoded.size(); ++k)
-    userBits[k] = k < kTailSamples ? precoded[k] : precoded[k] ^ precoded[k - kTailSamples];
+    userBits[k] = k < kPrecoderDelay ? precoded[k] : precoded[k] ^ precoded[k - kPrecoderDelay];
 }
 
 std::vector<std::uint8_t> UserBitsFromPrecoded(std::span<const std::uint8_t> precoded) {

@@ -11,6 +11,7 @@
 #include "app/commands/SampleReader.h"
 #include "app/text/BitText.h"
 #include "app/text/MessageText.h"
+#include "channel/ChannelModel.h"
 #include "channel/Detection.h"
 
 namespace {
@@ -30,9 +31,9 @@ std::vector<double> ReadRequestedSamples(const DetectRequest& request, std::FILE
 
 void CheckSampleCount(std::size_t count, TTermination termination) {
   if (termination == TTermination::Terminated && DataSampleCount(count, termination) < 1)
-    throw SampleInputError(std::to_string(count) +
-                           " samples: a terminated input needs at least 5, the last 4 being the tail "
-                           "(--unterminated takes any number from 1)");
+    throw SampleInputError(std::to_string(count) + " samples: a terminated input needs at least " +
+                           std::to_string(kTailSamples + 1) + ", the last " + std::to_string(kTailSamples) +
+                           " being the tail (--unterminated takes any number from 1)");
   if (count == 0) throw SampleInputError("no samples");
 }
 
@@ -63,9 +64,9 @@ int RunDetect(const DetectRequest& request, std::FILE* standardInput, std::ostre
     err << "e2pr4sim: detect: " << e.what() << '\n';
     return 1;
   }
-  // The user bits a[k] = b[k] xor b[k-4], the precoded bits starting from zeros.
+  // The user bits a[k] = b[k] xor b[k - kPrecoderDelay], the precoded bits starting from zeros.
   PrintBits(out, "Raw Data: ", precoded.size(),
-            [&](std::size_t k) { return precoded[k] ^ (k >= 4 ? precoded[k - 4] : 0); });
+            [&](std::size_t k) { return precoded[k] ^ (k >= kPrecoderDelay ? precoded[k - kPrecoderDelay] : 0); });
   PrintBits(out, "Precoder: ", precoded.size(), [&](std::size_t k) { return precoded[k]; });
   out.flush();
   return out ? 0 : 1;

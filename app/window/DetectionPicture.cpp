@@ -115,7 +115,7 @@ void DrawEvents(const TTopDown& picture, const TRunDetection& d) {
   const int bottom = StateRowTop(kTrellisStates - 1) + kNodeHalf + 4;
   for (const TErrorEvent& event : d.events) {
     const int first = static_cast<int>(event.start);
-    const int last = std::min<int>(kRunSamples, first + static_cast<int>(event.length) + kTailSamples);
+    const int last = static_cast<int>(EventSamplesEnd(event));
     picture.Fill(ColumnOf(first), kEventLabelTop - 2, ColumnOf(last), bottom, kEventShade);
     Number(picture, ColumnOf(first) + 2, kEventLabelTop, static_cast<int>(std::lround(EventSquaredDistance(d, event))),
            plot::kMarker);

@@ -84,4 +84,16 @@ TEST(RunDetection, EveryErrorEventIsAtLeastTheMinimumDistanceAway) {
   EXPECT_GT(events, 0);
 }
 
+// A wrong precoded bit changes its own sample and the four after it (the
+// target's memory), never a sample past the tail.
+TEST(RunDetection, AnEventReachesFourSamplesPastItsBitsWithinTheRun) {
+  struct TCase {
+    TErrorEvent event;
+    std::int64_t end;
+  };
+  const TCase cases[] = {{{0, 1}, 5}, {{3, 2}, 9}, {{38, 1}, 43}, {{39, 1}, 44}, {{40, 3}, 44}, {{43, 1}, 44}};
+  for (const TCase& c : cases)
+    EXPECT_EQ(EventSamplesEnd(c.event), c.end) << "event at " << c.event.start << ", length " << c.event.length;
+}
+
 }  // namespace
