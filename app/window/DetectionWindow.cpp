@@ -15,7 +15,7 @@ TDetectionForm& EnsureDetectionForm(TForm1& main) {
   TForm1* owner = &main;
   DetectionForm->OnRunWanted = [owner] { owner->MakeRun(); };
   DetectionForm->OnQuit = [owner] { owner->Close(); };
-  main.OnRun = [](long number, const TRunRecord& run) { DetectionForm->ShowRun(number, run); };
+  main.AddRunListener([](long number, const TRunRecord& run) { DetectionForm->ShowRun(number, run); });
   if (main.LastRun()) DetectionForm->ShowRun(main.RunsSoFar(), *main.LastRun());
   return *DetectionForm;
 }

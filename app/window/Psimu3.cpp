@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "app/window/SequenceText.h"
 #include "channel/PlotFrame.h"
@@ -14,14 +15,17 @@ extern const char Psimu3Layout[];
 
 TForm1* Form1 = nullptr;
 
+namespace {
+
+// The channel arrays of the last run.
 std::int32_t rawBits[kBitsPerRun];
 std::int32_t precodedBits[kBitsPerRun];
 std::int32_t sampledValues[kBitsPerRun];
 std::int32_t nrziBits[kBitsPerRun];
+
+// The dipulse, built by the first run, and the waveform of the last run.
 float pulseTable[kPulseTableSize];
 float waveform[kWaveformLength];
-
-namespace {
 
 const TFormClass& Form1Class() {
   static const TFormClass published = TPublished<TForm1>("TForm1", Psimu3Layout)
@@ -147,5 +151,7 @@ void TForm1::RecordRun() {
   std::copy(std::begin(sampledValues), std::end(sampledValues), run.sampledValues);
   std::copy(std::begin(nrziBits), std::end(nrziBits), run.nrziBits);
   std::copy(std::begin(waveform), std::end(waveform), run.waveform);
-  if (OnRun) OnRun(runs_, run);
+  for (const TRunListener& listener : runListeners_) listener(runs_, run);
 }
+
+void TForm1::AddRunListener(TRunListener listener) { runListeners_.push_back(std::move(listener)); }

@@ -1,9 +1,11 @@
 #pragma once
-// The main form and the channel simulator it runs.
+// The main form and the channel simulator it runs. The run's arrays are the
+// form's own; every other reader learns of a run from the run event's record.
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 #include "channel/ChannelModel.h"
 #include "channel/PulseTable.h"
@@ -37,28 +39,21 @@ class TForm1 : public TForm {
   // window that asks for a run come here.
   void MakeRun();
   long RunsSoFar() const { return runs_; }
-  // The last run's record, none before the first run.
+  // The last run's record, none before the first run: for a listener that comes late.
   const std::optional<TRunRecord>& LastRun() const { return lastRun_; }
-  // Told of each run, with its number (1 for the first) and record, once the form shows it.
-  std::function<void(long number, const TRunRecord& run)> OnRun;
+  // The run event: each listener is told of each run, with its number (1 for the
+  // first) and record, once the form shows it, in the order the listeners came.
+  using TRunListener = std::function<void(long number, const TRunRecord& run)>;
+  void AddRunListener(TRunListener listener);
 
  private:
   void RecordRun();
   long runs_ = 0;
   std::optional<TRunRecord> lastRun_;
+  std::vector<TRunListener> runListeners_;
 };
 
 extern TForm1* Form1;
-
-// The channel arrays of the last run.
-extern std::int32_t rawBits[kBitsPerRun];
-extern std::int32_t precodedBits[kBitsPerRun];
-extern std::int32_t sampledValues[kBitsPerRun];
-extern std::int32_t nrziBits[kBitsPerRun];
-
-// The dipulse, built once at start-up, and the waveform of the last run.
-extern float pulseTable[kPulseTableSize];
-extern float waveform[kWaveformLength];
 
 // Draws the plot frame into buffer 0 of Form1's image.
 void DrawBackground();

@@ -1,5 +1,8 @@
 #include "app/window/WindowKeys.h"
 
+#include <memory>
+#include <optional>
+
 #include "app/text/RunText.h"
 #include "app/window/AboutBox.h"
 #include "app/window/DetectionWindow.h"
@@ -9,17 +12,22 @@
 
 namespace {
 
-void CopyRun() { Clipboard()->SetTextBuf(RunLines(rawBits, precodedBits, nrziBits, sampledValues)); }
+void CopyRun(const TRunRecord& run) {
+  Clipboard()->SetTextBuf(RunLines(run.rawBits, run.precodedBits, run.nrziBits, run.sampledValues));
+}
 
 }  // namespace
 
 void InstallWindowKeys(TForm1& form) {
   TForm1* owner = &form;
-  form.OnShortCut = [owner](TShortCut key) {
+  // The keys keep the record of the last run the run event told of.
+  auto lastRun = std::make_shared<std::optional<TRunRecord>>();
+  form.AddRunListener([lastRun](long, const TRunRecord& run) { *lastRun = run; });
+  form.OnShortCut = [owner, lastRun](TShortCut key) {
     switch (key) {
       case ShortCut('S', scCtrl): SavePicture(*owner, owner->RunsSoFar()); return true;
       case ShortCut('C', scCtrl):
-        if (owner->RunsSoFar() > 0) CopyRun();
+        if (*lastRun) CopyRun(**lastRun);
         return true;
       case ShortCut('D', 0): ShowDetectionWindow(*owner); return true;
       case ShortCut(VK_F1, 0): ShowAboutBox(); return true;

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "app/window/Psimu3.h"
+#include "channel/PlotBuffer.h"
 #include "channel/PlotFrame.h"
+#include "channel/Run.h"
 #include "platform/Application.h"
 #include "testkit/ExpectedPicture.h"
 #include "testkit/harness/GuiTest.h"
@@ -103,4 +105,43 @@ TEST_F(FormCreateTest, TheWindowIsStillHiddenAndTheFormIsTheMainForm) {
   EXPECT_FALSE(Form1->Showing());
   EXPECT_EQ(AnsiString(Form1->Caption), expected::kCaption);
   EXPECT_EQ((std::array<int, 2>{Form1->ClientWidth, Form1->ClientHeight}), (std::array<int, 2>{688, 483}));
+}
+
+// The run event tells every listener of every run, in the order they came, with
+// the run's number and a record equal to the replayed series' (last: it makes runs).
+TEST_F(FormCreateTest, EveryRunListenerHearsEachRunWithItsRecord) {
+  struct THeard {
+    int listener;
+    long number;
+    std::vector<std::int32_t> raw, sampled;
+    std::vector<float> waveform;
+  };
+  std::vector<THeard> heard;
+  for (int listener : {1, 2})
+    Form1->AddRunListener([&heard, listener](long number, const TRunRecord& run) {
+      heard.push_back({listener,
+                       number,
+                       {std::begin(run.rawBits), std::end(run.rawBits)},
+                       {std::begin(run.sampledValues), std::end(run.sampledValues)},
+                       {std::begin(run.waveform), std::end(run.waveform)}});
+    });
+  Form1->MakeRun();
+  Form1->MakeRun();
+
+  ASSERT_EQ(heard.size(), 4u);
+  TRunSeries series;
+  TPlotBuffer plot;
+  TRunRecord replayed;
+  for (long number : {1, 2}) {
+    series.Next(replayed, plot.ScanTable());
+    for (int listener : {1, 2}) {
+      const THeard& h = heard[2 * (number - 1) + (listener - 1)];
+      EXPECT_EQ(h.listener, listener) << "run " << number;
+      EXPECT_EQ(h.number, number);
+      EXPECT_EQ(h.raw, std::vector<std::int32_t>(std::begin(replayed.rawBits), std::end(replayed.rawBits)));
+      EXPECT_EQ(h.sampled,
+                std::vector<std::int32_t>(std::begin(replayed.sampledValues), std::end(replayed.sampledValues)));
+      EXPECT_EQ(h.waveform, std::vector<float>(std::begin(replayed.waveform), std::end(replayed.waveform)));
+    }
+  }
 }
