@@ -8,10 +8,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "channel/NoiseBuilds.h"
+
 namespace {
 
-// Blocks generated at a time: their words sit in a small array the Box-Muller loop reads.
-constexpr int kBlocksPerChunk = 64;
+using noise::kBlocksPerChunk;
 constexpr int kWordsPerBlock = 4;
 
 using TWords = std::array<std::uint32_t, kBlocksPerChunk * kWordsPerBlock>;
@@ -103,11 +104,10 @@ inline void BoxMullerInline(std::uint32_t radiusWord, std::uint32_t angleWord, d
   second = radius * sine;
 }
 
-// The normals of `count` blocks from `first` on: the loops run on the widest
-// vectors the processor has. Integer steps and IEEE add, multiply, divide and
-// square root round alike in every width, so each clone gives the same values.
-__attribute__((target_clones("default", "arch=x86-64-v3", "arch=x86-64-v4"))) void NormalsOfChunk(
-    std::uint64_t seed, std::uint32_t stream, std::uint64_t index, std::uint64_t first, int count, double* out) {
+// The normals of `count` blocks from `first` on, written once and compiled into
+// each build below, whose loops run on vectors of that build's width.
+[[gnu::always_inline]] inline void NormalsOfChunk(std::uint64_t seed, std::uint32_t stream, std::uint64_t index,
+                                                  std::uint64_t first, int count, double* out) {
   TWords words;
   PhiloxWords(seed, stream, index, first, count, words);
   double firsts[kBlocksPerChunk * 2], seconds[kBlocksPerChunk * 2];
@@ -124,6 +124,57 @@ __attribute__((target_clones("default", "arch=x86-64-v3", "arch=x86-64-v4"))) vo
 
 }  // namespace
 
+namespace noise {
+
+void ChunkNormalsPlain(std::uint64_t seed, std::uint32_t stream, std::uint64_t index, std::uint64_t first, int count,
+                       double* out) {
+  NormalsOfChunk(seed, stream, index, first, count, out);
+}
+
+[[gnu::target("arch=x86-64-v3")]] void ChunkNormalsAvx2(std::uint64_t seed, std::uint32_t stream, std::uint64_t index,
+                                                        std::uint64_t first, int count, double* out) {
+  NormalsOfChunk(seed, stream, index, first, count, out);
+}
+
+[[gnu::target("arch=x86-64-v4")]] void ChunkNormalsAvx512(std::uint64_t seed, std::uint32_t stream, std::uint64_t index,
+                                                          std::uint64_t first, int count, double* out) {
+  NormalsOfChunk(seed, stream, index, first, count, out);
+}
+
+bool RunsAvx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("x86-64-v3");
+}
+
+bool RunsAvx512() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("x86-64-v4");
+}
+
+TChunkNormals FastestChunkNormals() {
+  static const TChunkNormals fastest = RunsAvx512() ? &ChunkNormalsAvx512
+                                       : RunsAvx2() ? &ChunkNormalsAvx2
+                                                    : &ChunkNormalsPlain;
+  return fastest;
+}
+
+void StandardNormalsWith(TChunkNormals chunkNormals, std::uint64_t seed, std::uint32_t stream, std::uint64_t index,
+                         std::span<double> out) {
+  constexpr std::size_t kChunk = kBlocksPerChunk * kWordsPerBlock;
+  const std::size_t whole = out.size() / kChunk * kChunk;
+  for (std::size_t base = 0; base < whole; base += kChunk)
+    chunkNormals(seed, stream, index, base / kWordsPerBlock, kBlocksPerChunk, out.data() + base);
+  if (whole == out.size()) return;
+  // The last part chunk through a full one.
+  double last[kChunk];
+  const std::size_t rest = out.size() - whole;
+  chunkNormals(seed, stream, index, whole / kWordsPerBlock,
+               static_cast<int>((rest + kWordsPerBlock - 1) / kWordsPerBlock), last);
+  std::copy_n(last, rest, out.data() + whole);
+}
+
+}  // namespace noise
+
 double SigmaForSnrDb(double snrDb) { return std::sqrt(2.5 / std::pow(10.0, snrDb / 10.0)); }
 
 TNormalPair BoxMuller(std::uint32_t radiusWord, std::uint32_t angleWord) {
@@ -133,17 +184,7 @@ TNormalPair BoxMuller(std::uint32_t radiusWord, std::uint32_t angleWord) {
 }
 
 void StandardNormals(std::uint64_t seed, std::uint32_t stream, std::uint64_t index, std::span<double> out) {
-  constexpr std::size_t kChunk = kBlocksPerChunk * kWordsPerBlock;
-  const std::size_t whole = out.size() / kChunk * kChunk;
-  for (std::size_t base = 0; base < whole; base += kChunk)
-    NormalsOfChunk(seed, stream, index, base / kWordsPerBlock, kBlocksPerChunk, out.data() + base);
-  if (whole == out.size()) return;
-  // The last part chunk through a full one.
-  double last[kChunk];
-  const std::size_t rest = out.size() - whole;
-  NormalsOfChunk(seed, stream, index, whole / kWordsPerBlock,
-                 static_cast<int>((rest + kWordsPerBlock - 1) / kWordsPerBlock), last);
-  std::copy_n(last, rest, out.data() + whole);
+  noise::StandardNormalsWith(noise::FastestChunkNormals(), seed, stream, index, out);
 }
 
 namespace {

@@ -32,6 +32,10 @@ std::vector<TForwardCase> VectorPasses() {
           {"avx2", &trellis::ForwardAvx2, __builtin_cpu_supports("avx2") != 0}};
 }
 
+void PrintTo(const TForwardCase& pass, std::ostream* out) { *out << pass.name; }
+
+class VectorPass : public ::testing::TestWithParam<TForwardCase> {};
+
 std::vector<std::uint8_t> DetectWith(const TForwardCase& pass, std::span<const double> samples,
                                      TTermination termination) {
   std::vector<std::uint16_t> decisions(samples.size());
@@ -48,20 +52,48 @@ const TTermination kTerminations[] = {TTermination::Terminated, TTermination::Un
 
 // Every vector pass gives the scalar twin's bits, on short and long frames, at
 // noise levels from clean to very noisy (many ties and near-ties of metrics).
-TEST(Viterbi, VectorPassesGiveTheScalarTwinsBits) {
+TEST_P(VectorPass, GivesTheScalarTwinsBits) {
+  const TForwardCase& pass = GetParam();
+  if (!pass.supported) GTEST_SKIP() << "this processor lacks " << pass.name;
   const std::size_t lengths[] = {1, 7, 100, 4096, 300000};
   const double sigmas[] = {0.05, 0.4, 0.8, 2.0};
-  for (const TForwardCase& pass : VectorPasses()) {
-    if (!pass.supported) continue;
-    std::uint64_t seed = 1;
-    for (TTermination termination : kTerminations)
-      for (std::size_t length : lengths)
-        for (double sigma : sigmas) {
-          const TTestFrame frame = MakeTestFrame(length, termination, sigma, ++seed);
-          ASSERT_EQ(DetectWith(pass, frame.samples, termination), DetectViterbiReference(frame.samples, termination))
-              << pass.name << ", length " << length << ", sigma " << sigma;
-        }
-  }
+  std::uint64_t seed = 1;
+  for (TTermination termination : kTerminations)
+    for (std::size_t length : lengths)
+      for (double sigma : sigmas) {
+        const TTestFrame frame = MakeTestFrame(length, termination, sigma, ++seed);
+        ASSERT_EQ(DetectWith(pass, frame.samples, termination), DetectViterbiReference(frame.samples, termination))
+            << pass.name << ", length " << length << ", sigma " << sigma;
+      }
+}
+
+INSTANTIATE_TEST_SUITE_P(Viterbi, VectorPass, ::testing::ValuesIn(VectorPasses()),
+                         [](const ::testing::TestParamInfo<TForwardCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+// The AVX-512 pass over two frames side by side gives the scalar twin's bits of each.
+TEST(Viterbi, TheAvx512PairPassGivesTheScalarTwinsBitsOfEachFrame) {
+  __builtin_cpu_init();
+  if (!__builtin_cpu_supports("avx512f")) GTEST_SKIP() << "this processor lacks avx512";
+  for (TTermination termination : kTerminations)
+    for (std::size_t length : {1u, 33u, 4096u, 70000u}) {
+      const TTestFrame first = MakeTestFrame(length, termination, 0.7, 31, length);
+      const TTestFrame second = MakeTestFrame(length, termination, 0.9, 32, length);
+      const std::size_t steps = first.samples.size();
+      std::vector<std::uint16_t> firstDecisions(steps), secondDecisions(steps);
+      std::uint16_t* const decisions[2] = {firstDecisions.data(), secondDecisions.data()};
+      double firstMetrics[kTrellisStates], secondMetrics[kTrellisStates];
+      double* const metrics[2] = {firstMetrics, secondMetrics};
+      trellis::ForwardAvx512Pair({first.samples, second.samples}, decisions, metrics);
+      const TTestFrame* frames[2] = {&first, &second};
+      for (int f = 0; f < 2; ++f) {
+        std::vector<std::uint8_t> precoded(DataSampleCount(steps, termination));
+        trellis::TraceBack(decisions[f], steps, trellis::EndState(metrics[f], termination), precoded);
+        EXPECT_EQ(precoded, DetectViterbiReference(frames[f]->samples, termination))
+            << "frame " << f << ", length " << length;
+      }
+    }
 }
 
 TEST(Viterbi, TheDetectorObjectGivesTheFunctionsBits) {
