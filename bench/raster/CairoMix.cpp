@@ -8,21 +8,13 @@
 
 namespace {
 
-// The program's palette entries (index -> red, green, blue).
+// The program's palette entry of an index, as cairo's red, green and blue.
 struct Rgb {
   double r, g, b;
 };
 Rgb PaletteColour(int index) {
-  switch (index) {
-    case plot::kGrid: return {0, 0.5, 0};
-    case plot::kDashDot: return {0.5, 0.5, 0.5};
-    case plot::kBorder: return {0, 1, 0};
-    case plot::kLimit: return {0, 1, 1};
-    case plot::kEdge: return {1, 0, 0};
-    case plot::kCurve: return {1, 1, 0};
-    case plot::kMarker: return {1, 1, 1};
-    default: return {0, 0, 0};
-  }
+  const plot::TColour colour = plot::ColourOf(index);
+  return {colour.red / 255.0, colour.green / 255.0, colour.blue / 255.0};
 }
 
 // Row y counts up from the bottom; cairo's from the top. +0.5 hits pixel centres.
