@@ -6,7 +6,6 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -63,8 +62,10 @@ constexpr std::string_view kHelpSummary = "show this help and exit";
 // Every command's -h and --help, and the program's.
 constexpr TOptionSpec kHelpOption{"--help", "-h", "", kHelpSummary, AskForHelp};
 
-constexpr std::array kProgramOptions{
-    TOptionSpec{"--version", "", "", "show the version and licence and exit", AskForVersion},
+constexpr TOptionSpec kVersionOption{"--version", "", "", "show the version and licence and exit", AskForVersion};
+
+// --snr and --seed before any command: the detection window's at start, and detect.csv with --export.
+constexpr std::array kDetectionWindowOptions{
     TOptionSpec{"--snr", "", "DB",
                 "open the detection window at DB (0 to 30, steps of 0.5); with --export: also write detect.csv",
                 SetDetectionSnr},
@@ -74,9 +75,10 @@ constexpr std::array kProgramOptions{
 // The program's own options in the order the usage text lists them: help and
 // version, the export's, then the detection window's.
 std::vector<TOptionSpec> ProgramOptions() {
-  std::vector<TOptionSpec> options{kHelpOption, kProgramOptions[0]};
-  for (const TOptionSpec& option : ExportOptions()) options.push_back(option);
-  options.insert(options.end(), kProgramOptions.begin() + 1, kProgramOptions.end());
+  std::vector<TOptionSpec> options{kHelpOption, kVersionOption};
+  const std::span<const TOptionSpec> exportOptions = ExportOptions();
+  options.insert(options.end(), exportOptions.begin(), exportOptions.end());
+  options.insert(options.end(), kDetectionWindowOptions.begin(), kDetectionWindowOptions.end());
   return options;
 }
 
@@ -98,11 +100,12 @@ struct TAppReading {
 struct TReader {
   TCommandLine result;
   CLI::App root{"", std::string(kProgramName)};
-  // The program first, then the commands in their order; a deque keeps each in place for its callbacks.
+  // The program first, then the commands in their order; each stays in place for its options' callbacks.
   std::vector<std::unique_ptr<TAppReading>> apps;
 };
 
-// A switch given a value ("--help=yes") is refused; CLI11 hands "true" for one given none.
+// A switch given a value ("--help=yes") is refused; CLI11 hands "true" for one
+// given none (and for "--help=true", which is let pass as it always was).
 void ApplySwitch(TCommandLine& result, const TOptionSpec& spec, const std::string& given) {
   if (given != "true")
     return RefuseCommandLine(result, "option " + QuotedForMessage(std::string(spec.LongName)) + " takes no value");

@@ -3,7 +3,9 @@
 // options, how it takes the whole line into its request, and how it runs.
 // Each command keeps these in its own file (DetectCommand.cpp, BerOptions.cpp,
 // BerMergeCommand.cpp) behind a function of the one signature
-// TCommandRegistration; CommandLine.cpp lists those functions.
+// TCommandRegistration; CommandLine.cpp lists those functions. A command whose
+// request is of a new kind keeps it in a field of TCommandLine of its own, and
+// names its action there too.
 
 #include <cstddef>
 #include <cstdio>
