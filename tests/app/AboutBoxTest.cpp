@@ -16,7 +16,8 @@ TEST(AboutBox, NamesTheVersionTheKeysAndTheLicence) {
   for (char c : text) EXPECT_TRUE(c == '\n' || (c >= ' ' && c <= '~')) << "plain text the box shows as is";
 }
 
-// The main window's keys one a line, in the table's order; the detection window's beside D.
+// The main window's keys one a line, in the table's order; the detection window's beside D, in the
+// words the box has always shown (its picture is kept in docs/), though they come from the key table now.
 TEST(AboutBox, ListsTheMainWindowsKeysOneALineAndTheDetectionWindowsBesideD) {
   const std::string text = AboutText("1.0.0");
   std::size_t previous = 0;
@@ -29,6 +30,7 @@ TEST(AboutBox, ListsTheMainWindowsKeysOneALineAndTheDetectionWindowsBesideD) {
     previous = at;
   }
   const std::size_t d = text.find("\nD: ");
+  ASSERT_NE(d, std::string::npos);
   const std::string dLine = text.substr(d + 1, text.find('\n', d + 1) - d - 1);
   EXPECT_EQ(dLine,
             "D: the detection window (C or space: a run; Up, Down, Page Up, Page Down: the SNR; N: noise off or on; "
