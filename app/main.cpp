@@ -7,10 +7,7 @@
 #include <span>
 
 #include "app/ProgramIcon.h"
-#include "app/commands/BerCommand.h"
-#include "app/commands/BerMergeCommand.h"
 #include "app/commands/CommandLine.h"
-#include "app/commands/DetectCommand.h"
 #include "app/commands/ExportCommand.h"
 #include "app/commands/StandardStreams.h"
 #include "app/window/DetectionWindow.h"
@@ -25,10 +22,10 @@ int main(int argc, char** argv) {
   switch (commandLine.Action) {
     case TCommandLine::TAction::ShowWindow: break;
     case TCommandLine::TAction::Export: return RunExport(commandLine.Export, StandardError(), errIsTerminal);
-    case TCommandLine::TAction::Detect: return RunDetect(commandLine.Detect, stdin, StandardOutput(), StandardError());
-    case TCommandLine::TAction::Ber: return RunBer(commandLine.Ber, StandardOutput(), StandardError(), errIsTerminal);
-    case TCommandLine::TAction::BerMerge: return RunBerMerge(commandLine.MergeFiles, StandardOutput(), StandardError());
-    default: return AnswerCommandLine(commandLine, StandardOutput(), StandardError());
+    case TCommandLine::TAction::ShowHelp:
+    case TCommandLine::TAction::ShowVersion:
+    case TCommandLine::TAction::Refuse: return AnswerCommandLine(commandLine, StandardOutput(), StandardError());
+    default: return RunCommand(commandLine, {stdin, StandardOutput(), StandardError(), errIsTerminal});
   }
   try {
     Application->Initialize();

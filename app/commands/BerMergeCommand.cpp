@@ -7,6 +7,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "app/commands/CommandLine.h"
 #include "app/text/MessageText.h"
 
 namespace {
@@ -18,6 +19,19 @@ std::string ReadWholeFile(const std::string& file) {
   if (!in || in.bad()) throw std::runtime_error(std::string("cannot read it: ") + std::strerror(errno));
   return text.str();
 }
+
+void ConcludeBerMerge(TCommandLine& commandLine, const std::vector<std::string>& arguments) {
+  commandLine.Action = TCommandLine::TAction::BerMerge;
+  commandLine.MergeFiles = arguments;
+}
+
+int RunBerMergeCommand(const TCommandLine& commandLine, const TCommandStreams& streams) {
+  return RunBerMerge(commandLine.MergeFiles, streams.out, streams.err);
+}
+
+constexpr TCommandSpec kBerMergeCommand{
+    "ber-merge",      "FILE.csv...",     "add up the shard files of one sweep and print its CSV", 1, SIZE_MAX, {},
+    ConcludeBerMerge, RunBerMergeCommand};
 
 [[noreturn]] void FailOn(const std::string& file, const std::string& why) {
   throw std::runtime_error(EscapedForMessage(file) + ": " + why);
@@ -88,3 +102,5 @@ int RunBerMerge(const std::vector<std::string>& files, std::ostream& out, std::o
   }
   return 0;
 }
+
+const TCommandSpec& BerMergeCommandSpec() { return kBerMergeCommand; }

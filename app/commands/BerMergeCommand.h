@@ -10,8 +10,12 @@
 #include <vector>
 
 #include "app/commands/BerTable.h"
+#include "app/commands/CommandSpec.h"
 
 // Adds up the shards; throws std::runtime_error saying which file is wrong and why.
 std::vector<BerRow> MergeBerShards(const std::vector<std::string>& files, const std::vector<BerShard>& shards);
 
 int RunBerMerge(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
+
+// The command and its FILE.csv... (no options of its own).
+const TCommandSpec& BerMergeCommandSpec();

@@ -3,22 +3,27 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
-#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
 
 #include "app/ProgramVersion.h"
+#include "app/commands/BerMergeCommand.h"
+#include "app/commands/BerOptions.h"
+#include "app/commands/DetectCommand.h"
 #include "app/commands/ExportCommand.h"
 #include "app/text/MessageText.h"
+#include "app/text/WindowKeyTable.h"
 
 namespace {
 
 using TAction = TCommandLine::TAction;
 
-constexpr std::string_view kProgramName = "e2pr4sim";
+// The commands, in the order the usage text lists them. A new command is a new file and a new line here.
+constexpr std::array<TCommandRegistration, 3> kCommands{DetectCommandSpec, BerCommandSpec, BerMergeCommandSpec};
 
 // Thrown from an option's callback when its request ends the reading (help,
 // version, a refused value), so that later arguments are not looked at.
@@ -29,37 +34,9 @@ bool EndsReading(const TCommandLine& commandLine) {
          commandLine.Action == TAction::Refuse;
 }
 
-void Refuse(TCommandLine& commandLine, const std::string& what) {
-  commandLine.Action = TAction::Refuse;
-  commandLine.Error = std::string(kProgramName) + ": " + what + "; try '" + std::string(kProgramName) + " --help'";
-}
-
-// Refuses with the message of a value reader, when it has one.
-void RefuseIfWrong(TCommandLine& commandLine, const std::string& error) {
-  if (!error.empty()) Refuse(commandLine, error);
-}
-
 void AskForHelp(TCommandLine& commandLine, std::string_view) { commandLine.Action = TAction::ShowHelp; }
 
 void AskForVersion(TCommandLine& commandLine, std::string_view) { commandLine.Action = TAction::ShowVersion; }
-
-void AskForExport(TCommandLine& commandLine, std::string_view folder) {
-  if (folder.empty()) return Refuse(commandLine, "--export needs a folder name");
-  commandLine.Action = TAction::Export;
-  commandLine.Export.folder = std::string(folder);
-}
-
-void SetExportRuns(TCommandLine& commandLine, std::string_view count) {
-  const std::optional<long> runs = ParseRunCount(count);
-  if (!runs) return Refuse(commandLine, RunCountError(count));
-  commandLine.Export.runs = *runs;
-  commandLine.ExportDetailsGiven = true;
-}
-
-void LeaveOutPictures(TCommandLine& commandLine, std::string_view) {
-  commandLine.Export.pictures = false;
-  commandLine.ExportDetailsGiven = true;
-}
 
 // An SNR the detection window's control can show: 0 to 30 dB in steps of 0.5 dB.
 void SetDetectionSnr(TCommandLine& commandLine, std::string_view text) {
@@ -67,8 +44,8 @@ void SetDetectionSnr(TCommandLine& commandLine, std::string_view text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), snr);
   if (error != std::errc() || end != text.data() + text.size() || !(snr >= 0 && snr <= 30) ||
       snr * 2 != std::floor(snr * 2))
-    return Refuse(commandLine,
-                  "--snr needs a number of dB from 0 to 30 in steps of 0.5, not \"" + EscapedForMessage(text) + "\"");
+    return RefuseCommandLine(commandLine, "--snr needs a number of dB from 0 to 30 in steps of 0.5, not \"" +
+                                              EscapedForMessage(text) + "\"");
   commandLine.Detection.snrDb = snr;
 }
 
@@ -80,167 +57,165 @@ void SetDetectionSeed(TCommandLine& commandLine, std::string_view text) {
   commandLine.DetectionSeedGiven = true;
 }
 
-void DetectUnterminated(TCommandLine& commandLine, std::string_view) { commandLine.Detect.terminated = false; }
-
-// A row for a value of `ber`, read by one of the readers of app/commands/BerRequest.h.
-template <std::string (*Reader)(BerRequest&, std::string_view)>
-void ApplyBer(TCommandLine& commandLine, std::string_view value) {
-  RefuseIfWrong(commandLine, Reader(commandLine.Ber, value));
-}
-
 constexpr std::string_view kHelpSummary = "show this help and exit";
 
-const std::array kOptions{
-    TOptionSpec{"", "--help", "-h", "", kHelpSummary, AskForHelp},
-    TOptionSpec{"", "--version", "", "", "show the version and licence and exit", AskForVersion},
-    TOptionSpec{"", "--export", "", "DIR", "write the first runs into DIR without a window and exit", AskForExport},
-    TOptionSpec{"", "--runs", "", "N", "with --export: the number of runs, 1 to 1000000 (default 1)", SetExportRuns},
-    TOptionSpec{"", "--no-png", "", "", "with --export: write runs.csv and waveform.csv only", LeaveOutPictures},
-    TOptionSpec{"", "--snr", "", "DB",
+// Every command's -h and --help, and the program's.
+constexpr TOptionSpec kHelpOption{"--help", "-h", "", kHelpSummary, AskForHelp};
+
+constexpr TOptionSpec kVersionOption{"--version", "", "", "show the version and licence and exit", AskForVersion};
+
+// --snr and --seed before any command: the detection window's at start, and detect.csv with --export.
+constexpr std::array kDetectionWindowOptions{
+    TOptionSpec{"--snr", "", "DB",
                 "open the detection window at DB (0 to 30, steps of 0.5); with --export: also write detect.csv",
                 SetDetectionSnr},
-    TOptionSpec{"", "--seed", "", "S", "with --snr: the seed of the runs' noise (default 1)", SetDetectionSeed},
-    TOptionSpec{"detect", "--help", "-h", "", kHelpSummary, AskForHelp},
-    TOptionSpec{"detect", "--unterminated", "", "",
-                "every sample is data, the path may end in any state (default: the last 4 are the tail)",
-                DetectUnterminated},
-    TOptionSpec{"ber", "--help", "-h", "", kHelpSummary, AskForHelp},
-    TOptionSpec{"ber", "--snr", "", "FROM[:TO[:STEP]]", "the SNR points in dB (default 6:16:1)", ApplyBer<SetSnrRange>},
-    TOptionSpec{"ber", "--bits", "", "N", "run whole frames up to N bits a point", ApplyBer<SetBitBudget>},
-    TOptionSpec{"ber", "--min-events", "", "E", "else: run until E Viterbi error events (default 100) ...",
-                ApplyBer<SetMinEvents>},
-    TOptionSpec{"ber", "--max-bits", "", "N", "... or N bits a point (default 1e9)", ApplyBer<SetMaxBits>},
-    TOptionSpec{"ber", "--frame", "", "L", "data bits a frame, each followed by 4 tail bits (default 4096)",
-                ApplyBer<SetFrameBits>},
-    TOptionSpec{"ber", "--seed", "", "S", "the noise's seed (default 1)", ApplyBer<SetSeed>},
-    TOptionSpec{"ber", "--threads", "", "T", "worker threads (default: one a core)", ApplyBer<SetThreads>},
-    TOptionSpec{"ber", "--shard", "", "I/N", "take the frames f = I (mod N) of every point only; needs --bits",
-                ApplyBer<SetShard>},
-    TOptionSpec{"ber", "--out", "", "FILE.csv", "write the table into FILE.csv (default: standard output)",
-                ApplyBer<SetOutFile>},
-    TOptionSpec{"ber", "--plot", "", "FILE", "draw BER against SNR into FILE.png, FILE.svg or FILE.pdf",
-                ApplyBer<SetPlotFile>},
-    TOptionSpec{"ber-merge", "--help", "-h", "", kHelpSummary, AskForHelp},
+    TOptionSpec{"--seed", "", "S", "with --snr: the seed of the runs' noise (default 1)", SetDetectionSeed},
 };
 
-// A command: its name, what it takes besides options, and its line in the usage text.
-struct TCommandSpec {
-  std::string_view Name;
-  std::string_view Arguments;
-  std::string_view Summary;
-  TAction Action;
-  std::size_t MinArguments, MaxArguments;
-};
+// The program's own options in the order the usage text lists them: help and
+// version, the export's, then the detection window's.
+std::vector<TOptionSpec> ProgramOptions() {
+  std::vector<TOptionSpec> options{kHelpOption, kVersionOption};
+  const std::span<const TOptionSpec> exportOptions = ExportOptions();
+  options.insert(options.end(), exportOptions.begin(), exportOptions.end());
+  options.insert(options.end(), kDetectionWindowOptions.begin(), kDetectionWindowOptions.end());
+  return options;
+}
 
-const std::array kCommands{
-    TCommandSpec{"detect", "[FILE]",
-                 "read noisy samples from FILE (or standard input) and print the bits a Viterbi detector finds",
-                 TAction::Detect, 0, 1},
-    TCommandSpec{"ber", "", "measure the bit-error rate against SNR and print it as CSV", TAction::Ber, 0, 0},
-    TCommandSpec{"ber-merge", "FILE.csv...", "add up the shard files of one sweep and print its CSV", TAction::BerMerge,
-                 1, SIZE_MAX},
-};
+// A command's options with its -h and --help first.
+std::vector<TOptionSpec> CommandOptions(const TCommandSpec& command) {
+  std::vector<TOptionSpec> options{kHelpOption};
+  options.insert(options.end(), command.Options.begin(), command.Options.end());
+  return options;
+}
 
-// CLI11's application with the arguments it did not know kept in their order
-// and kind, for the first of them to be named in the refusal.
-class TProgramApp : public CLI::App {
- public:
-  using CLI::App::App;
-  const missing_t& Unread() const { return missing_; }
+// One CLI11 application: the program's or a command's, its arguments and the options' rows it reads.
+struct TAppReading {
+  CLI::App* app;
+  const TCommandSpec* command;  // none: the program
+  std::vector<TOptionSpec> options;
+  std::vector<std::string> arguments;
 };
 
 struct TReader {
   TCommandLine result;
-  TProgramApp root{"", std::string(kProgramName)};
-  std::map<std::string_view, TProgramApp*> commands;
-  std::map<std::string_view, std::vector<std::string>> commandArguments;
+  CLI::App root{"", std::string(kProgramName)};
+  // The program first, then the commands in their order; each stays in place for its options' callbacks.
+  std::vector<std::unique_ptr<TAppReading>> apps;
 };
 
-void Prepare(TProgramApp& app) {
-  app.set_help_flag();
-  app.allow_extras();
+// A switch given a value ("--help=yes") is refused; CLI11 hands "true" for one
+// given none (and for "--help=true", which is let pass as it always was).
+void ApplySwitch(TCommandLine& result, const TOptionSpec& spec, const std::string& given) {
+  if (given != "true")
+    return RefuseCommandLine(result, "option " + QuotedForMessage(std::string(spec.LongName)) + " takes no value");
+  spec.Apply(result, {});
 }
 
-void AddOption(TReader& reader, const TOptionSpec& spec) {
-  TProgramApp& owner = spec.Command.empty() ? reader.root : *reader.commands.at(spec.Command);
+void AddOption(TReader& reader, TAppReading& reading, const TOptionSpec& spec) {
   TCommandLine& result = reader.result;
-  const auto stopIfEnded = [&result] {
+  const TCommandSpec* command = reading.command;
+  // The help asked for is the command's.
+  const auto applied = [&result, command] {
+    if (result.Action == TAction::ShowHelp) result.Command = command;
     if (EndsReading(result)) throw TReadingEnded{};
   };
+  const std::string name(spec.LongName);
   if (spec.ValueName.empty()) {
-    owner
-        .add_flag_function(std::string(spec.LongName),
-                           [&result, &spec, stopIfEnded](std::int64_t) {
-                             spec.Apply(result, {});
-                             stopIfEnded();
-                           })
-        ->disable_flag_override()
+    // A flag keeps the value given with it; CLI11 calls `each` as it reads the flag.
+    reading.app->add_flag(name)
+        ->each([&result, &spec, applied](const std::string& given) {
+          ApplySwitch(result, spec, given);
+          applied();
+        })
         ->trigger_on_parse();
   } else {
-    owner
-        .add_option_function<std::string>(std::string(spec.LongName),
-                                          [&result, &spec, stopIfEnded](const std::string& value) {
-                                            spec.Apply(result, value);
-                                            stopIfEnded();
-                                          })
+    reading.app
+        ->add_option_function<std::string>(name,
+                                           [&result, &spec, applied](const std::string& value) {
+                                             spec.Apply(result, value);
+                                             applied();
+                                           })
         ->type_name(std::string(spec.ValueName))
         ->trigger_on_parse();
   }
+}
+
+// Unknown arguments are kept for AnswerFirstUnread, which names the first of them;
+// -h is read there too, alone: CLI11 would take "-hv" for -h -v.
+void Prepare(CLI::App& app) {
+  app.set_help_flag();
+  app.allow_extras();
 }
 
 void BuildReader(TReader& reader) {
   Prepare(reader.root);
   // One command at most: after it, a command's name is a plain argument ("detect ber" reads the file ber).
   reader.root.require_subcommand(0, 1);
-  for (const TCommandSpec& command : kCommands) {
-    auto app = std::make_shared<TProgramApp>(std::string(command.Summary), std::string(command.Name));
+  reader.apps.push_back(std::make_unique<TAppReading>(TAppReading{&reader.root, nullptr, ProgramOptions(), {}}));
+  for (const TCommandRegistration registration : kCommands) {
+    const TCommandSpec& command = registration();
+    CLI::App* app = reader.root.add_subcommand(std::string(command.Name), std::string(command.Summary));
     Prepare(*app);
+    auto reading = std::make_unique<TAppReading>(TAppReading{app, &command, CommandOptions(command), {}});
     // Expecting at least one keeps a "--" inside the command: what follows is its file names.
-    if (command.MaxArguments > 0)
-      app->add_option("arguments", reader.commandArguments[command.Name])
-          ->expected(1, CLI::detail::expected_max_vector_size);
-    reader.commands[command.Name] = app.get();
-    reader.root.add_subcommand(app);
+    if (command.MaxArguments > 0) app->add_option("arguments", reading->arguments)->expected(1, -1);
+    reader.apps.push_back(std::move(reading));
   }
-  for (const TOptionSpec& spec : kOptions) AddOption(reader, spec);
+  for (const std::unique_ptr<TAppReading>& reading : reader.apps)
+    for (const TOptionSpec& spec : reading->options) AddOption(reader, *reading, spec);
 }
 
 // The option of that name of the command given (the program's own without one):
 // --snr and --seed are both the program's and the ber command's.
-const TOptionSpec* FindOption(std::string_view longName, std::span<const char* const> arguments) {
-  std::string_view command;
+std::optional<TOptionSpec> FindOption(const TReader& reader, std::string_view longName,
+                                      std::span<const char* const> arguments) {
+  const TAppReading* given = nullptr;
   for (const char* argument : arguments)
-    for (const TCommandSpec& spec : kCommands)
-      if (command.empty() && spec.Name == argument) command = spec.Name;
-  for (const TOptionSpec& option : kOptions)
-    if (option.LongName == longName && option.Command == command) return &option;
-  for (const TOptionSpec& option : kOptions)
-    if (option.LongName == longName) return &option;
-  return nullptr;
+    for (const std::unique_ptr<TAppReading>& reading : reader.apps)
+      if (!given && reading->command && reading->command->Name == argument) given = reading.get();
+  for (const std::unique_ptr<TAppReading>& reading : reader.apps)
+    for (const TOptionSpec& option : reading->options)
+      if (option.LongName == longName && (given ? reading.get() == given : !reading->command)) return option;
+  for (const std::unique_ptr<TAppReading>& reading : reader.apps)
+    for (const TOptionSpec& option : reading->options)
+      if (option.LongName == longName) return option;
+  return std::nullopt;
+}
+
+// The program, then the commands read, by name: after a "--" CLI11 may read
+// more than one command's name as a command.
+std::vector<const TAppReading*> ReadApps(const TReader& reader) {
+  std::vector<const TAppReading*> read;
+  for (const std::unique_ptr<TAppReading>& reading : reader.apps)
+    if (!reading->command || reading->app->parsed()) read.push_back(reading.get());
+  std::sort(read.begin() + 1, read.end(),
+            [](const TAppReading* a, const TAppReading* b) { return a->command->Name < b->command->Name; });
+  return read;
 }
 
 // The first argument no option or command took, in the order given: a lone
 // -h asks for help (the program has no other short options to group it with);
-// anything else is refused.
+// anything else is refused. CLI11 keeps the "--" that ends an application's
+// options among them: the first "--" it keeps for one can be nothing else.
 bool AnswerFirstUnread(TReader& reader) {
-  std::vector<const TProgramApp*> apps{&reader.root};
-  for (const auto& [name, app] : reader.commands)
-    if (app->parsed()) apps.push_back(app);
   bool optionsEnded = false;
-  for (const TProgramApp* app : apps) {
-    for (const auto& [kind, argument] : app->Unread()) {
-      if (kind == CLI::detail::Classifier::POSITIONAL_MARK) {
-        optionsEnded = true;
+  for (const TAppReading* reading : ReadApps(reader)) {
+    bool markSeen = false;
+    for (const std::string& argument : reading->app->remaining()) {
+      if (!markSeen && argument == "--") {
+        markSeen = optionsEnded = true;
         continue;
       }
       const bool looksLikeOption = !optionsEnded && argument.size() > 1 && argument[0] == '-';
       if (looksLikeOption && argument == "-h") {
         reader.result = {};
         reader.result.Action = TAction::ShowHelp;
+        reader.result.Command = reading->command;
       } else if (looksLikeOption) {
-        Refuse(reader.result, "unknown option " + QuotedForMessage(argument.substr(0, argument.find('='))));
+        RefuseCommandLine(reader.result, "unknown option " + QuotedForMessage(argument.substr(0, argument.find('='))));
       } else {
-        Refuse(reader.result, "unexpected argument " + QuotedForMessage(argument));
+        RefuseCommandLine(reader.result, "unexpected argument " + QuotedForMessage(argument));
       }
       return true;
     }
@@ -248,55 +223,54 @@ bool AnswerFirstUnread(TReader& reader) {
   return false;
 }
 
-// CLI11's refusals, said as the program says them.
-void RefuseAsTheProgram(TReader& reader, const CLI::ParseError& error, std::span<const char* const> arguments) {
-  const std::string what = error.what();
-  const std::string overrideTail = " was given a disallowed flag override";
-  if (what.ends_with(overrideTail))
-    return Refuse(
-        reader.result,
-        "option " + QuotedForMessage("--" + what.substr(0, what.size() - overrideTail.size())) + " takes no value");
-  const std::string name = what.substr(0, what.find(':'));
-  if (const TOptionSpec* option = FindOption(name, arguments); option && what.ends_with(" missing")) {
-    // "--export=" ends the line with an empty value, which the option's reader judges.
-    if (!arguments.empty() && std::string_view(arguments.back()) == name + "=") {
-      option->Apply(reader.result, "");
-      if (reader.result.Action == TAction::Refuse) return;
-    }
-    return Refuse(reader.result,
-                  "option " + QuotedForMessage(name) + " needs a value (" + std::string(option->ValueName) + ")");
+// An option that wants a value ran out of arguments: it was the last one.
+void RefuseMissingValue(TReader& reader, std::span<const char* const> arguments) {
+  const std::string last = arguments.empty() ? std::string() : std::string(arguments.back());
+  const std::string name = last.substr(0, last.find('='));
+  const std::optional<TOptionSpec> option = FindOption(reader, name, arguments);
+  if (!option) return RefuseCommandLine(reader.result, "option " + QuotedForMessage(name) + " needs a value");
+  // "--export=" ends the line with an empty value, which the option's reader judges.
+  if (last == name + "=") {
+    option->Apply(reader.result, "");
+    if (reader.result.Action == TAction::Refuse) return;
   }
-  Refuse(reader.result, EscapedForMessage(what));
+  RefuseCommandLine(reader.result,
+                    "option " + QuotedForMessage(name) + " needs a value (" + std::string(option->ValueName) + ")");
 }
 
 // What only the whole line can tell: which command, and the options that go together.
 void Conclude(TReader& reader) {
   TCommandLine& result = reader.result;
-  const TCommandSpec* chosen = nullptr;
-  for (const TCommandSpec& command : kCommands)
-    if (reader.commands.at(command.Name)->parsed()) chosen = &command;
+  const TAppReading* chosen = nullptr;
+  for (const std::unique_ptr<TAppReading>& reading : reader.apps)
+    if (reading->command && reading->app->parsed()) chosen = reading.get();
   if (chosen) {
+    const TCommandSpec& command = *chosen->command;
     if (result.Action == TAction::Export || result.ExportDetailsGiven)
-      return Refuse(result,
-                    "--export, --runs and --no-png do not go with the " + std::string(chosen->Name) + " command");
+      return RefuseCommandLine(
+          result, "--export, --runs and --no-png do not go with the " + std::string(command.Name) + " command");
     if (result.Detection.snrDb || result.DetectionSeedGiven)
-      return Refuse(result, "--snr and --seed before the " + std::string(chosen->Name) +
-                                " command are the detection window's; the command's own go after its name");
-    const std::vector<std::string>& arguments = reader.commandArguments[chosen->Name];
-    if (arguments.size() > chosen->MaxArguments)
-      return Refuse(result, "unexpected argument " + QuotedForMessage(arguments[chosen->MaxArguments]));
-    if (arguments.size() < chosen->MinArguments)
-      return Refuse(result, std::string(chosen->Name) + " needs " + std::string(chosen->Arguments));
-    result.Action = chosen->Action;
-    if (chosen->Action == TAction::Detect && !arguments.empty()) result.Detect.file = arguments.front();
-    if (chosen->Action == TAction::BerMerge) result.MergeFiles = arguments;
-    if (chosen->Action == TAction::Ber) RefuseIfWrong(result, CheckBerRequest(result.Ber));
+      return RefuseCommandLine(result, "--snr and --seed before the " + std::string(command.Name) +
+                                           " command are the detection window's; the command's own go after its name");
+    const std::vector<std::string>& arguments = chosen->arguments;
+    if (arguments.size() > command.MaxArguments)
+      return RefuseCommandLine(result, "unexpected argument " + QuotedForMessage(arguments[command.MaxArguments]));
+    if (arguments.size() < command.MinArguments)
+      return RefuseCommandLine(result, std::string(command.Name) + " needs " + std::string(command.Arguments));
+    result.Command = &command;
+    command.Conclude(result, arguments);
     return;
   }
   if (result.Action == TAction::ShowWindow && result.ExportDetailsGiven)
-    return Refuse(result, "--runs and --no-png go with --export");
-  if (result.DetectionSeedGiven && !result.Detection.snrDb) return Refuse(result, "--seed goes with --snr");
+    return RefuseCommandLine(result, "--runs and --no-png go with --export");
+  if (result.DetectionSeedGiven && !result.Detection.snrDb) return RefuseCommandLine(result, "--seed goes with --snr");
   result.Export.detection = result.Detection;
+}
+
+// The name column of the usage text, `width` wide (wider for a longer name, two spaces after it).
+std::string Column(std::string text, std::size_t indent, std::size_t width) {
+  text.resize(std::max<std::size_t>(text.size() + 2, width), ' ');
+  return std::string(indent, ' ') + text;
 }
 
 std::string OptionLine(const TOptionSpec& option, std::size_t indent, std::size_t width) {
@@ -304,13 +278,53 @@ std::string OptionLine(const TOptionSpec& option, std::size_t indent, std::size_
   if (!option.ShortName.empty()) names.append(option.ShortName).append(", ");
   names.append(option.LongName);
   if (!option.ValueName.empty()) names.append(" ").append(option.ValueName);
-  names.resize(std::max<std::size_t>(names.size() + 2, width), ' ');
-  return std::string(indent, ' ') + names + std::string(option.Summary) + "\n";
+  return Column(names, indent, width) + std::string(option.Summary) + "\n";
+}
+
+// A key too long for its column has its words on the next line, under the others'.
+std::string KeyLine(const TWindowKey& key) {
+  constexpr std::size_t kIndent = 2, kWidth = 24;
+  if (key.Keys.size() + 2 > kWidth)
+    return std::string(kIndent, ' ') + std::string(key.Keys) + "\n" + std::string(kIndent + kWidth, ' ') +
+           std::string(key.Help) + "\n";
+  return Column(std::string(key.Keys), kIndent, kWidth) + std::string(key.Help) + "\n";
+}
+
+std::string KeysText() {
+  std::string text = "\nKeys in the window:\n";
+  for (const TWindowKey& key : KeysOfWindow(TKeyWindow::Main)) text += KeyLine(key);
+  text += "\nKeys in the detection window:\n";
+  for (const TWindowKey& key : KeysOfWindow(TKeyWindow::Detection)) text += KeyLine(key);
+  return text;
+}
+
+std::string CommandUsageLine(const TCommandSpec& command) {
+  return std::string(kProgramName) + " " + std::string(command.Name) +
+         (command.Arguments.empty() ? "" : " " + std::string(command.Arguments)) + " [OPTION]...\n";
+}
+
+// e2pr4sim ber --help: the command's usage line, what it does and its options.
+std::string CommandUsageText(const TCommandSpec& command) {
+  std::string summary(command.Summary);
+  if (!summary.empty()) summary[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(summary[0])));
+  std::string text = "Usage: " + CommandUsageLine(command) + summary + ".\n\nOptions:\n";
+  for (const TOptionSpec& option : CommandOptions(command)) text += OptionLine(option, 2, 28);
+  return text;
 }
 
 }  // namespace
 
-std::span<const TOptionSpec> KnownOptions() { return kOptions; }
+std::span<const TCommandRegistration> KnownCommands() { return kCommands; }
+
+std::span<const TOptionSpec> KnownOptions() {
+  static const std::vector<TOptionSpec> options = [] {
+    std::vector<TOptionSpec> all = ProgramOptions();
+    for (const TCommandRegistration registration : kCommands)
+      for (const TOptionSpec& option : registration().Options) all.push_back(option);
+    return all;
+  }();
+  return options;
+}
 
 TCommandLine ParseCommandLine(std::span<const char* const> arguments) {
   TReader reader;
@@ -322,39 +336,35 @@ TCommandLine ParseCommandLine(std::span<const char* const> arguments) {
   } catch (const TReadingEnded&) {
     AnswerFirstUnread(reader);
     return reader.result;
+  } catch (const CLI::ArgumentMismatch&) {
+    if (!AnswerFirstUnread(reader)) RefuseMissingValue(reader, arguments);
+    return reader.result;
   } catch (const CLI::ParseError& error) {
-    if (!AnswerFirstUnread(reader)) RefuseAsTheProgram(reader, error, arguments);
+    if (!AnswerFirstUnread(reader))
+      RefuseCommandLine(reader.result, "cannot read the command line (" + error.get_name() + ")");
     return reader.result;
   }
   if (!AnswerFirstUnread(reader)) Conclude(reader);
   return reader.result;
 }
 
-std::string UsageText() {
+std::string UsageText(const TCommandSpec* command) {
+  if (command) return CommandUsageText(*command);
   std::string text = "Usage: " + std::string(kProgramName) + " [OPTION]...\n";
-  for (const TCommandSpec& command : kCommands)
-    text += "       " + std::string(kProgramName) + " " + std::string(command.Name) +
-            (command.Arguments.empty() ? "" : " " + std::string(command.Arguments)) + " [OPTION]...\n";
+  for (const TCommandRegistration registration : kCommands) text += "       " + CommandUsageLine(registration());
   text +=
       "Shows how random data bits pass through an E2PR4 partial-response read channel.\n"
       "Started without options, it opens its window; each press of the button is one run.\n\nOptions:\n";
-  for (const TOptionSpec& option : kOptions)
-    if (option.Command.empty()) text += OptionLine(option, 2, 24);
+  for (const TOptionSpec& option : ProgramOptions()) text += OptionLine(option, 2, 24);
   text += "\nThe export writes run-0001.png ... (the plot of each run), runs.csv and waveform.csv.\n\nCommands:\n";
-  for (const TCommandSpec& command : kCommands) {
+  for (const TCommandRegistration registration : kCommands) {
+    const TCommandSpec& command = registration();
     text += "  " + std::string(command.Name) + (command.Arguments.empty() ? "" : " " + std::string(command.Arguments)) +
             "\n      " + std::string(command.Summary) + "\n";
-    for (const TOptionSpec& option : kOptions)
-      if (option.Command == command.Name && option.Summary != kHelpSummary) text += OptionLine(option, 4, 28);
+    for (const TOptionSpec& option : command.Options) text += OptionLine(option, 4, 28);
   }
-  text +=
-      "\nKeys in the window:\n"
-      "  C, Alt+C, Space, click  the next run\n"
-      "  Ctrl+S                  save the picture as a PNG file\n"
-      "  Ctrl+C                  copy the run as text\n"
-      "  F1                      about the program\n"
-      "  Ctrl+Q                  quit\n";
-  return text;
+  text += "\nA command's own help: " + std::string(kProgramName) + " COMMAND --help.\n";
+  return text + KeysText();
 }
 
 std::string VersionText() {
@@ -364,10 +374,14 @@ std::string VersionText() {
 
 int AnswerCommandLine(const TCommandLine& commandLine, std::ostream& out, std::ostream& err) {
   switch (commandLine.Action) {
-    case TAction::ShowHelp: out << UsageText() << std::flush; return out ? 0 : 1;
+    case TAction::ShowHelp: out << UsageText(commandLine.Command) << std::flush; return out ? 0 : 1;
     case TAction::ShowVersion: out << VersionText() << std::flush; return out ? 0 : 1;
     case TAction::Refuse: err << commandLine.Error << '\n' << std::flush; return kUsageExitStatus;
     default: break;
   }
   return 0;
+}
+
+int RunCommand(const TCommandLine& commandLine, const TCommandStreams& streams) {
+  return commandLine.Command->Run(commandLine, streams);
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The program's command line: which commands and options it knows, what they
 // ask for, and the answers (usage, version, errors) it gives without opening a
-// window. CLI11 reads the arguments; the tables in CommandLine.cpp say what
-// there is to read.
+// window. CLI11 reads the arguments through its public interface; the program's
+// own options are in CommandLine.cpp, the export's in ExportCommand.cpp and each
+// command's in its own file (app/commands/CommandSpec.h).
 
 #include <iosfwd>
 #include <optional>
@@ -12,7 +13,10 @@
 #include <vector>
 
 #include "app/commands/BerRequest.h"
+#include "app/commands/CommandSpec.h"
 #include "app/export/Exporter.h"
+
+constexpr std::string_view kProgramName = "e2pr4sim";
 
 struct DetectRequest {
   std::optional<std::string> file;  // none: standard input
@@ -23,6 +27,8 @@ struct DetectRequest {
 struct TCommandLine {
   enum class TAction { ShowWindow, ShowHelp, ShowVersion, Export, Detect, Ber, BerMerge, Refuse };
   TAction Action = TAction::ShowWindow;
+  // The command given: its help for ShowHelp (none: the program's), what runs for its action.
+  const TCommandSpec* Command = nullptr;
   // For Export: the folder, the number of runs and whether pictures are wanted.
   ExportRequest Export;
   // --runs or --no-png was given (they only go with --export).
@@ -37,23 +43,18 @@ struct TCommandLine {
   std::string Error;
 };
 
-// One known option. New options are new rows of the table in CommandLine.cpp.
-struct TOptionSpec {
-  std::string_view Command;    // the command it belongs to ("ber"), or empty for the program's own
-  std::string_view LongName;   // "--help"
-  std::string_view ShortName;  // "-h", or empty
-  std::string_view ValueName;  // the value it takes ("DIR"), or empty for a switch
-  std::string_view Summary;    // its line in the usage text
-  void (*Apply)(TCommandLine& commandLine, std::string_view value);
-};
+// The commands, in the order the usage text lists them.
+std::span<const TCommandRegistration> KnownCommands();
 
+// Every option: the program's, the export's, then each command's.
 std::span<const TOptionSpec> KnownOptions();
 
 // Reads the arguments after the program name, left to right. The first
 // request that ends the program (help, version, an error) decides.
 TCommandLine ParseCommandLine(std::span<const char* const> arguments);
 
-std::string UsageText();
+// The program's usage text, or a command's alone.
+std::string UsageText(const TCommandSpec* command = nullptr);
 std::string VersionText();
 
 // Exit status of a refused command line, as most command-line tools use it.
@@ -61,3 +62,6 @@ constexpr int kUsageExitStatus = 2;
 
 // Prints the answer for help, version and a refused line, and returns the exit status.
 int AnswerCommandLine(const TCommandLine& commandLine, std::ostream& out, std::ostream& err);
+
+// Runs the command of a line whose action is a command's.
+int RunCommand(const TCommandLine& commandLine, const TCommandStreams& streams);

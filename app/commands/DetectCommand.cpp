@@ -1,6 +1,7 @@
 #include "app/commands/DetectCommand.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -37,6 +38,33 @@ void CheckSampleCount(std::size_t count, TTermination termination) {
   if (count == 0) throw SampleInputError("no samples");
 }
 
+void DetectUnterminated(TCommandLine& commandLine, std::string_view) { commandLine.Detect.terminated = false; }
+
+constexpr std::array kDetectOptions{
+    TOptionSpec{"--unterminated", "", "",
+                "every sample is data, the path may end in any state (default: the last 4 are the tail)",
+                DetectUnterminated},
+};
+
+void ConcludeDetect(TCommandLine& commandLine, const std::vector<std::string>& arguments) {
+  commandLine.Action = TCommandLine::TAction::Detect;
+  if (!arguments.empty()) commandLine.Detect.file = arguments.front();
+}
+
+int RunDetectCommand(const TCommandLine& commandLine, const TCommandStreams& streams) {
+  return RunDetect(commandLine.Detect, streams.in, streams.out, streams.err);
+}
+
+constexpr TCommandSpec kDetectCommand{
+    "detect",
+    "[FILE]",
+    "read noisy samples from FILE (or standard input) and print the bits a Viterbi detector finds",
+    0,
+    1,
+    kDetectOptions,
+    ConcludeDetect,
+    RunDetectCommand};
+
 // The bits as 0/1 characters after the label, written in pieces so that no copy of the line is kept.
 template <typename BitAt>
 void PrintBits(std::ostream& out, const char* label, std::size_t count, BitAt bitAt) {
@@ -71,3 +99,5 @@ int RunDetect(const DetectRequest& request, std::FILE* standardInput, std::ostre
   out.flush();
   return out ? 0 : 1;
 }
+
+const TCommandSpec& DetectCommandSpec() { return kDetectCommand; }

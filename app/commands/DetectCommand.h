@@ -13,3 +13,6 @@
 #include "app/commands/CommandLine.h"
 
 int RunDetect(const DetectRequest& request, std::FILE* standardInput, std::ostream& out, std::ostream& err);
+
+// The command, its --unterminated and its FILE.
+const TCommandSpec& DetectCommandSpec();

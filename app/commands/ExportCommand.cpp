@@ -1,14 +1,40 @@
 #include "app/commands/ExportCommand.h"
 
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <exception>
 #include <ostream>
 
+#include "app/commands/CommandLine.h"
 #include "app/export/ExportInterrupt.h"
 #include "app/text/MessageText.h"
 
 namespace {
+
+void AskForExport(TCommandLine& commandLine, std::string_view folder) {
+  if (folder.empty()) return RefuseCommandLine(commandLine, "--export needs a folder name");
+  commandLine.Action = TCommandLine::TAction::Export;
+  commandLine.Export.folder = std::string(folder);
+}
+
+void SetExportRuns(TCommandLine& commandLine, std::string_view count) {
+  const std::optional<long> runs = ParseRunCount(count);
+  if (!runs) return RefuseCommandLine(commandLine, RunCountError(count));
+  commandLine.Export.runs = *runs;
+  commandLine.ExportDetailsGiven = true;
+}
+
+void LeaveOutPictures(TCommandLine& commandLine, std::string_view) {
+  commandLine.Export.pictures = false;
+  commandLine.ExportDetailsGiven = true;
+}
+
+constexpr std::array kExportOptions{
+    TOptionSpec{"--export", "", "DIR", "write the first runs into DIR without a window and exit", AskForExport},
+    TOptionSpec{"--runs", "", "N", "with --export: the number of runs, 1 to 1000000 (default 1)", SetExportRuns},
+    TOptionSpec{"--no-png", "", "", "with --export: write runs.csv and waveform.csv only", LeaveOutPictures},
+};
 
 using Clock = std::chrono::steady_clock;
 
@@ -67,3 +93,5 @@ int RunExport(const ExportRequest& request, std::ostream& err, bool errIsTermina
   }
   return 0;
 }
+
+std::span<const TOptionSpec> ExportOptions() { return kExportOptions; }

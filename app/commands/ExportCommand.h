@@ -10,7 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "app/commands/CommandSpec.h"
 #include "app/export/Exporter.h"
+
+// --export DIR, --runs N and --no-png: options of the program, not of a command.
+std::span<const TOptionSpec> ExportOptions();
 
 // A run count: decimal digits only, 1 ... kMaxExportRuns.
 std::optional<long> ParseRunCount(std::string_view text);

@@ -1,6 +1,7 @@
 #include "app/window/DetectionForm.h"
 
 #include "app/window/DetectionPicture.h"
+#include "app/window/KeyShortCuts.h"
 #include "app/window/PictureSaving.h"
 #include "channel/PlotFrame.h"
 #include "platform/Clipbrd.h"
@@ -99,21 +100,24 @@ std::string TDetectionForm::CopiedLines() const {
   return detection_ ? DetectionLines(ChosenSnr(), *detection_) : std::string();
 }
 
+// The detection window's rows of the key table; Up and Down never come here: they are the SNR field's.
 bool TDetectionForm::KeyPressed(TShortCut key) {
-  switch (key) {
-    case ShortCut('C', 0):
-    case ShortCut(VK_SPACE, 0):
+  const TWindowKey* row = FindWindowKey(TKeyWindow::Detection, key);
+  if (!row) return false;
+  switch (row->Action) {
+    case TWindowKeyAction::NextRun:
       if (OnRunWanted) OnRunWanted();
       return true;
-    case ShortCut('N', 0): ToggleNoise(); return true;
-    case ShortCut(VK_PRIOR, 0): SnrEdit->StepBy(kSnrPageStep); return true;
-    case ShortCut(VK_NEXT, 0): SnrEdit->StepBy(-kSnrPageStep); return true;
-    case ShortCut('C', scCtrl):
+    case TWindowKeyAction::ToggleNoise: ToggleNoise(); return true;
+    case TWindowKeyAction::StepSnr:
+      SnrEdit->StepBy(key == ShortCut(VK_PRIOR, 0) ? kSnrPageStep : -kSnrPageStep);
+      return true;
+    case TWindowKeyAction::CopyRun:
       if (detection_) Clipboard()->SetTextBuf(CopiedLines());
       return true;
-    case ShortCut('S', scCtrl): SavePicture(*this, runNumber_); return true;
-    case ShortCut(VK_ESCAPE, 0): Close(); return true;
-    case ShortCut('Q', scCtrl):
+    case TWindowKeyAction::SavePicture: SavePicture(*this, runNumber_); return true;
+    case TWindowKeyAction::CloseWindow: Close(); return true;
+    case TWindowKeyAction::Quit:
       if (OnQuit) OnQuit();
       return true;
     default: return false;

@@ -1,11 +1,10 @@
 #pragma once
-// Keys of the main window beside its button:
-//   Ctrl+S  save the picture as a PNG file
-//   Ctrl+C  copy the last run as text (clipboard and primary selection)
-//   D       opens the detection window, or raises it
-//   F1      the About box
-//   Ctrl+Q  quit, as closing the window does
-// Every other key goes on to the form as before (Escape still closes nothing).
+// The keys of the main window beside its button, as the key table
+// (app/text/WindowKeyTable.h) names them: Ctrl+S saves the picture, Ctrl+C
+// copies the last run as text, D opens the detection window or raises it, F1
+// shows the About box, Ctrl+Q quits as closing the window does. The button's
+// own keys and every other key go on to the form as before (Escape still
+// closes nothing).
 
 class TForm1;
 

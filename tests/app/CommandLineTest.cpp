@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/commands/CommandLine.h"
+#include "app/text/WindowKeyTable.h"
 
 namespace {
 
@@ -194,8 +195,9 @@ TEST(CommandLine, HelpGoesToStandardOutputAndListsEveryOption) {
   EXPECT_NE(answer.out.find("-h, --help"), std::string::npos) << answer.out;
   for (const char* command : {"e2pr4sim detect [FILE]", "e2pr4sim ber ", "e2pr4sim ber-merge FILE.csv..."})
     EXPECT_NE(answer.out.find(command), std::string::npos) << "the commands: " << command;
-  for (const char* key : {"Alt+C", "Ctrl+S", "Ctrl+C", "F1", "Ctrl+Q"})
-    EXPECT_NE(answer.out.find(key), std::string::npos) << "the window's keys: " << key;
+  for (const TWindowKey& key : WindowKeyTable())
+    for (const std::string_view name : KeyNames(key.Keys))
+      EXPECT_NE(answer.out.find(name), std::string::npos) << "the window's keys: " << name;
 }
 
 TEST(CommandLine, VersionIsNameAndDottedVersionThenTheLicenceLine) {

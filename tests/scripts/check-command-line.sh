@@ -40,6 +40,15 @@ check_refused() {
   grep -qF -- "--help" "$scratch/err" || fail "$*: does not point at --help"
   grep -qi 'display' "$scratch/err" && fail "$*: tried to open a display"
 }
+# A command's help is that command's alone.
+for command in detect ber ber-merge; do
+  run "$command" --help
+  [ "$status" -eq 0 ] || fail "$command --help: status $status"
+  head -n1 "$scratch/out" | grep -q "^Usage: e2pr4sim $command " || fail "$command --help: no usage line of its own"
+  grep -q -- '--version' "$scratch/out" && fail "$command --help: the program's options listed"
+  [ ! -s "$scratch/err" ] || fail "$command --help: wrote to standard error: $(cat "$scratch/err")"
+done
+
 check_refused --frobnicate --frobnicate
 check_refused palette.pal palette.pal
 check_refused -x -x
