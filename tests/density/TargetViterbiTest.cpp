@@ -83,6 +83,7 @@ struct TVectorPass {
   const char* name;
   decltype(&trellis::ForwardTargetScalar) forward;
   bool supported;  // by this processor
+  friend void PrintTo(const TVectorPass& pass, std::ostream* out) { *out << pass.name; }
 };
 std::vector<TVectorPass> VectorPasses() {
   __builtin_cpu_init();
