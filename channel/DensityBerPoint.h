@@ -44,6 +44,9 @@ struct TDensityBerCounts {
   friend bool operator==(const TDensityBerCounts&, const TDensityBerCounts&) = default;
 };
 
+// The equaliser the point runs with: its settings' design at sigma = 10^(-SNR_p/20).
+TEqualizerDesign DesignDensityPointEqualizer(const TDensityBerPointSettings& settings);
+
 // Designs the equaliser for the point, then runs frames as RunBerPoint does
 // (blocks in frame order, the stop at a block boundary, independent of the
 // thread count). Throws std::invalid_argument, TIllConditionedDesign.
