@@ -55,13 +55,17 @@ void RefuseReadOnlyFile(const std::filesystem::path& path) {
 
 std::string ProposedPictureName(long runsSoFar) { return "e2pr4sim-run-" + std::to_string(runsSoFar) + ".png"; }
 
-void SavePicture(const TForm& form, long runsSoFar) {
+std::string ProposedDetectionPictureName(long runsSoFar) {
+  return "e2pr4sim-detection-" + std::to_string(runsSoFar) + ".png";
+}
+
+void SavePicture(const TForm& form, const std::string& proposedName) {
   const std::unique_ptr<TBitmap> picture = form.GetFormImage();
   TSaveDialog dialog(nullptr);
   dialog.Title = "Save Picture";
   dialog.Filter = "PNG files (*.png)|*.png";
   dialog.DefaultExt = "png";
-  dialog.FileName = ProposedPictureName(runsSoFar);
+  dialog.FileName = proposedName;
   // Empty when the current directory has been removed: the dialog then opens
   // in the home folder.
   dialog.InitialDir = GetCurrentDir();

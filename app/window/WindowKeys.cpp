@@ -17,7 +17,7 @@ void InstallWindowKeys(TForm1& form) {
   TForm1* owner = &form;
   form.OnShortCut = [owner](TShortCut key) {
     switch (key) {
-      case ShortCut('S', scCtrl): SavePicture(*owner, owner->RunsSoFar()); return true;
+      case ShortCut('S', scCtrl): SavePicture(*owner, ProposedPictureName(owner->RunsSoFar())); return true;
       case ShortCut('C', scCtrl):
         if (owner->RunsSoFar() > 0) CopyRun();
         return true;

@@ -277,7 +277,8 @@ TEST(DetectionWindow, PageKeysMoveTheSnrByThreeAndATypedNumberWithReturnSetsIt) 
   EXPECT_EQ(Field(lines, "SNR"), "0.0 dB") << "stops at 0";
 }
 
-// Ctrl+S saves the detection window's client area as it shows it, at scale 1 and 2.
+// Ctrl+S saves the detection window's client area as it shows it, at scale 1 and 2,
+// under a name of its own: the main window's save after it proposes another file.
 TEST(DetectionWindow, CtrlSSavesItsPictureAsTheMainWindowsCtrlSDoes) {
   for (int scale : {1, 2}) {
     ScratchFolder folder;
@@ -290,11 +291,19 @@ TEST(DetectionWindow, CtrlSSavesItsPictureAsTheMainWindowsCtrlSDoes) {
     const Image shown = SettledPicture(detection, program.server);
     detection.key("ctrl+s");
     saving::AcceptSaveDialog(program.server);
-    const fs::path saved = folder / "e2pr4sim-run-1.png";
+    const fs::path saved = folder / "e2pr4sim-detection-1.png";
     waitUntil("the saved picture", program.server.timeout(), [&] { return fs::exists(saved); });
     const Image picture = saving::ReadPicture(program.server, saved);
     EXPECT_EQ(picture.width(), 800 * scale);
     EXPECT_EQ(picture.height(), 600 * scale);
     EXPECT_EQ(CountDifferences(picture, shown), 0) << "scale " << scale;
+    if (scale != 1) continue;
+    program.window.focus();
+    program.SaveKey();
+    saving::AcceptSaveDialog(program.server);
+    const fs::path mainSaved = folder / "e2pr4sim-run-1.png";
+    waitUntil("the main window's picture beside it", program.server.timeout(), [&] { return fs::exists(mainSaved); });
+    EXPECT_EQ(saving::ReadPicture(program.server, mainSaved).width(), 688);
+    EXPECT_EQ(saving::ReadPicture(program.server, saved).width(), 800) << "the detection window's file stays";
   }
 }
