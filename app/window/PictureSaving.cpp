@@ -1,14 +1,12 @@
 #include "app/window/PictureSaving.h"
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
-#include <system_error>
 #include <vector>
 
 #include "app/files/AtomicFile.h"
 #include "app/files/PngFile.h"
+#include "app/files/ReadOnlyFile.h"
 #include "platform/Dialogs.h"
 #include "platform/Forms.h"
 
@@ -38,17 +36,8 @@ void WriteRgbPng(const std::filesystem::path& path, const TBitmap& bitmap) {
   WritePng(path, {.width = bitmap.GetWidth(), .height = bitmap.GetHeight(), .channels = 3, .rows = rows.data()});
 }
 
-// A file is replaced by renaming a new one over it, which its own permissions
-// do not stop: a file no one may write is refused here, as writing it in place
-// would be (also for the superuser, whom access() lets write anything).
 void RefuseReadOnlyFile(const std::filesystem::path& path) {
-  namespace fs = std::filesystem;
-  std::error_code error;
-  const fs::file_status status = fs::status(path, error);
-  if (error || !fs::exists(status)) return;
-  const fs::perms writable = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
-  if ((status.permissions() & writable) == fs::perms::none || ::access(path.c_str(), W_OK) != 0)
-    throw FileWriteError("Cannot replace " + path.string() + ": the file is read-only");
+  if (IsReadOnlyFile(path)) throw FileWriteError("Cannot replace " + path.string() + ": the file is read-only");
 }
 
 }  // namespace
