@@ -79,6 +79,24 @@ void CheckEveryShardOnce(const std::vector<std::string>& files, const std::vecto
                                " is missing: every shard of the sweep is needed");
 }
 
+// The sum, refused where it would not fit in a count: a wrapped sum would be a wrong table.
+std::uint64_t CheckedSum(std::uint64_t a, std::uint64_t b, const std::string& file, std::size_t row,
+                         const char* column) {
+  std::uint64_t sum = 0;
+  if (__builtin_add_overflow(a, b, &sum))
+    FailOn(file, "row " + std::to_string(row + 1) + ": the " + column + " add up past " + std::to_string(UINT64_MAX) +
+                     ", more than a count holds");
+  return sum;
+}
+
+void AddCounts(TBerCounts& sum, const TBerCounts& more, const std::string& file, std::size_t row) {
+  sum.frames = CheckedSum(sum.frames, more.frames, file, row, "frames");
+  sum.bits = CheckedSum(sum.bits, more.bits, file, row, "bits");
+  sum.bitErrors = CheckedSum(sum.bitErrors, more.bitErrors, file, row, "bit errors");
+  sum.errorEvents = CheckedSum(sum.errorEvents, more.errorEvents, file, row, "error events");
+  sum.thresholdErrors = CheckedSum(sum.thresholdErrors, more.thresholdErrors, file, row, "threshold errors");
+}
+
 }  // namespace
 
 std::vector<BerRow> MergeBerShards(const std::vector<std::string>& files, const std::vector<BerShard>& shards) {
@@ -92,7 +110,7 @@ std::vector<BerRow> MergeBerShards(const std::vector<std::string>& files, const 
       if (shards[i].rows[r].snrMilliDb != rows[r].snrMilliDb)
         FailOn(files[i], "row " + std::to_string(r + 1) + " is at " + MilliDbText(shards[i].rows[r].snrMilliDb) +
                              " dB, not " + MilliDbText(rows[r].snrMilliDb) + " dB");
-      rows[r].counts += shards[i].rows[r].counts;
+      AddCounts(rows[r].counts, shards[i].rows[r].counts, files[i], r);
     }
   }
   return rows;
