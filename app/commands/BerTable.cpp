@@ -48,7 +48,7 @@ long ReadMilliDb(std::string_view field, std::size_t lineNumber) {
 void ReadShardTag(std::string_view line, BerShard& shard) {
   BerRequest scratch;
   if (!line.starts_with(kShardTag) || !SetShard(scratch, line.substr(kShardTag.size())).empty())
-    throw std::runtime_error("line 1: not a shard of e2pr4sim ber (no \"# e2pr4sim ber shard I/N\")");
+    throw std::runtime_error("line 1: not a shard of e2pr4sim ber (no '# e2pr4sim ber shard I/N')");
   shard.index = scratch.shard->index;
   shard.count = scratch.shard->count;
 }
@@ -148,7 +148,7 @@ BerShard ParseBerShard(std::string_view text) {
     if (lineNumber == 1) {
       ReadShardTag(line, shard);
     } else if (lineNumber == 2) {
-      if (!line.starts_with(kSweepTag)) throw std::runtime_error("line 2: no \"# sweep ...\" line");
+      if (!line.starts_with(kSweepTag)) throw std::runtime_error("line 2: no '# sweep ...' line");
       shard.sweep = std::string(line.substr(kSweepTag.size()));
     } else if (lineNumber == 3) {
       if (line != kBerCsvHeader) throw std::runtime_error("line 3: not the header of the BER table");

@@ -38,6 +38,15 @@ cmp -s "$scratch/out" "$scratch/stdin-out" || fail "detect on standard input dif
 printf '1 2 3\n4 five 6 7 8\n' >"$scratch/bad.txt"
 expect_refused 1 "line 2: 'five' is not a finite number" detect "$scratch/bad.txt"
 expect_refused 1 "cannot read" detect "$scratch/missing.txt"
+# A full disk under standard output: one line saying so, not a silent status 1.
+if [ -w /dev/full ]; then
+  env -u DISPLAY "$program" detect --unterminated "$scratch/samples.txt" >/dev/full 2>"$scratch/err"
+  status=$?
+  [ "$status" -eq 1 ] && [ "$(wc -l <"$scratch/err")" -eq 1 ] && grep -qF "No space left on device" "$scratch/err" ||
+    fail "detect >/dev/full: status $status: $(cat "$scratch/err")"
+fi
+# An SNR whose sigma would not be a finite number is refused.
+expect_refused 2 "-300 to 300" ber --snr -9999 --bits 4096
 expect_refused 2 "unexpected argument" detect a b
 
 # ber: the table, byte for byte the same for one thread and two, and in --out.
