@@ -38,6 +38,8 @@ void TDetectionForm::FormCreate(TObject*) {
   SnrEdit->Increment = kSnrStep;
   SnrEdit->Decimals = 1;
   SnrEdit->Value = kDefaultSnrDb;
+  // C, Space and N act on the window unless a value is being typed into the field.
+  SnrEdit->KeysOutsideTyping = "cC nN";
   xmg->Width = dp::kWidth;
   xmg->Height = dp::kHeight;
   // The main plot's palette and one shade for the error events.
