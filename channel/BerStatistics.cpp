@@ -1,5 +1,6 @@
 #include "channel/BerStatistics.h"
 
+#include <algorithm>
 #include <boost/math/special_functions/gamma.hpp>
 #include <cmath>
 
@@ -12,9 +13,25 @@ const TMinimumDistance& MinimumDistance() {
   return found;
 }
 
-// The exact Poisson 95 % limits of the mean for `events` observed: the gamma quantiles.
+// z of the normal distribution at 0.975.
+constexpr double kZ975 = 1.959963984540054;
+
+// The gamma quantile gamma_p_inv(a, p) for large a by Wilson and Hilferty's
+// cube-root normal approximation of the chi-square quantile (2a degrees of
+// freedom, halved); z is the normal quantile at p. Its relative error falls as
+// a^1.5: below 1e-13 from kExactEventLimit on.
+double LargeGammaQuantile(double a, double z) {
+  const double c = 1.0 / (9.0 * a);
+  const double cube = 1.0 - c + z * std::sqrt(c);
+  return a * cube * cube * cube;
+}
+
+// The exact Poisson 95 % limits of the mean for `events` observed: the gamma
+// quantiles, by the normal approximation beyond kExactEventLimit, where the
+// exact series no longer converges (2.5e10 events and more).
 TBerInterval EventRateInterval95(std::uint64_t events) {
   const double k = static_cast<double>(events);
+  if (events > kExactEventLimit) return {LargeGammaQuantile(k, -kZ975), LargeGammaQuantile(k + 1, kZ975)};
   const double low = events == 0 ? 0.0 : boost::math::gamma_p_inv(k, 0.025);
   return {low, boost::math::gamma_p_inv(k + 1, 0.975)};
 }
@@ -28,7 +45,8 @@ TBerInterval BerInterval95(const TBerCounts& counts) {
                                                           : nearest.userBitErrors / nearest.multiplicity;
   const TBerInterval events = EventRateInterval95(counts.errorEvents);
   const double scale = bitErrorsPerEvent / static_cast<double>(counts.bits);
-  return {events.low * scale, events.high * scale};
+  // A rate of bit errors is at most 1, whatever the few bits' Poisson limits say.
+  return {std::min(events.low * scale, 1.0), std::min(events.high * scale, 1.0)};
 }
 
 double MinimumDistanceBound(double sigma) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/text/MessageText.h"
 #include "platform/DisplayScale.h"
 #include "platform/EventHandler.h"
 #include "platform/FltkSupport.h"
@@ -25,7 +26,8 @@ AnsiString DefaultTitle() {
 }
 
 void ShowErrorBox(const AnsiString& title, const AnsiString& message) {
-  std::fprintf(stderr, "%s: %s\n", title.c_str(), message.c_str());
+  // The copy on standard error is one line that sends no terminal codes, as every error line is.
+  std::fprintf(stderr, "%s: %s\n", title.c_str(), EscapedForMessage(message).c_str());
   ShowMessageBox(title, message, TBoxIcon::Error);
 }
 

@@ -3,6 +3,7 @@
 #include <FL/Fl.H>
 #include <FL/x.H>
 #include <X11/Xresource.h>
+#include <errno.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "app/text/MessageText.h"
 #include "platform/FltkSupport.h"
 
 namespace {
@@ -74,7 +76,8 @@ int DisplayScaleFor(int width, int height) {
   static const TWantedScale wanted = [] {
     TWantedScale w = WantedScaleOfDisplay();
     if (w.badEnvironment)
-      std::fprintf(stderr, "E2PR4_SCALE must be 1, 2, 3 or 4; ignoring \"%s\"\n", std::getenv("E2PR4_SCALE"));
+      std::fprintf(stderr, "%s: E2PR4_SCALE must be 1, 2, 3 or 4; ignoring %s\n", program_invocation_short_name,
+                   QuotedForMessage(std::getenv("E2PR4_SCALE")).c_str());
     return w;
   }();
   int x, y, w, h;

@@ -1,8 +1,12 @@
 #include "platform/EventHandler.h"
 
+#include <errno.h>
+
 #include <cstdio>
 #include <exception>
 #include <utility>
+
+#include "app/text/MessageText.h"
 
 namespace {
 
@@ -17,9 +21,9 @@ void ReportUnhandled() {
   try {
     throw;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, EscapedForMessage(e.what()).c_str());
   } catch (...) {
-    std::fprintf(stderr, "Unknown exception\n");
+    std::fprintf(stderr, "%s: unknown exception\n", program_invocation_short_name);
   }
 }
 

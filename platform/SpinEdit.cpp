@@ -4,6 +4,7 @@
 #include <FL/Fl_Float_Input.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Repeat_Button.H>
+#include <FL/fl_ask.H>
 
 #include <algorithm>
 #include <cmath>
@@ -20,16 +21,40 @@ namespace {
 constexpr int kTextPixels = 12;
 
 // The field keeps the keys that edit a number; every other key goes on to the
-// form's keys, as over any other control.
+// form's keys, as over any other control. While a value is being typed (from
+// its first character until Return or Escape) every printable key stays here:
+// one that cannot be part of a number is refused with a beep, so that a typed
+// " 14 " or "inf" never reaches the form's keys. Outside typing, the control's
+// KeysOutsideTyping go on to the form; every other printable key begins typing.
 class TNumberInput : public Fl_Float_Input {
  public:
-  TNumberInput() : Fl_Float_Input(0, 0, 0, 0) {}
+  explicit TNumberInput(TSpinEdit& control) : Fl_Float_Input(0, 0, 0, 0), control_(control) {}
   int handle(int event) override {
-    if (event == FL_KEYDOWN && !EditsNumber()) return 0;
+    if (event != FL_KEYDOWN) return Fl_Float_Input::handle(event);
+    const int key = Fl::event_key();
+    if (key == FL_Enter || key == FL_KP_Enter) typing_ = false;
+    if (key == FL_Escape && typing_) return control_.SetValue(control_.GetValue()), 1;  // shows it, ends typing
+    if (IsPrintable()) {
+      if (!typing_ && IsKeyOutsideTyping()) return 0;
+      typing_ = true;
+      if (!EditsNumber()) return fl_beep(FL_BEEP_ERROR), 1;
+    }
+    if (!EditsNumber()) return 0;
     return Fl_Float_Input::handle(event);
   }
+  // The value shown afresh (confirmed, stepped or set): typing is over.
+  void StopTyping() { typing_ = false; }
 
  private:
+  static bool IsPrintable() {
+    const char* text = Fl::event_text();
+    return !Fl::event_state(FL_CTRL | FL_ALT) && Fl::event_length() > 0 &&
+           static_cast<unsigned char>(text[0]) >= 0x20 && text[0] != 0x7f;
+  }
+  bool IsKeyOutsideTyping() const {
+    return Fl::event_length() == 1 && control_.KeysOutsideTyping.find(Fl::event_text()[0]) != AnsiString::npos;
+  }
+
   static bool EditsNumber() {
     const int key = Fl::event_key();
     if (Fl::event_state(FL_CTRL | FL_ALT))
@@ -55,6 +80,9 @@ class TNumberInput : public Fl_Float_Input {
       default: return false;
     }
   }
+
+  TSpinEdit& control_;
+  bool typing_ = false;
 };
 
 // An edit field with two arrow buttons on its right, in one group. FLTK's own
@@ -64,7 +92,7 @@ class TNumberInput : public Fl_Float_Input {
 class TSpinWidget : public Fl_Group {
  public:
   explicit TSpinWidget(TSpinEdit& control)
-      : Fl_Group(0, 0, 0, 0), up_(0, 0, 0, 0, "@-28>"), down_(0, 0, 0, 0, "@-22>"), control_(control) {
+      : Fl_Group(0, 0, 0, 0), control_(control), input_(control), up_(0, 0, 0, 0, "@-28>"), down_(0, 0, 0, 0, "@-22>") {
     end();
     input_.when(FL_WHEN_ENTER_KEY_ALWAYS);
     input_.callback(Typed, this);
@@ -82,7 +110,10 @@ class TSpinWidget : public Fl_Group {
     remove(up_);
     remove(down_);
   }
-  void ShowText(const char* text) { input_.value(text); }
+  void ShowText(const char* text) {
+    input_.value(text);
+    input_.StopTyping();
+  }
   const char* Text() const { return input_.value(); }
   void TextSize(int size) { input_.textsize(size); }
 
@@ -116,9 +147,9 @@ class TSpinWidget : public Fl_Group {
     TSpinEdit& control = static_cast<TSpinWidget*>(self)->control_;
     control.StepBy(-control.Increment);
   }
+  TSpinEdit& control_;
   TNumberInput input_;
   Fl_Repeat_Button up_, down_;
-  TSpinEdit& control_;
 };
 
 }  // namespace

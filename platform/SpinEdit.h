@@ -3,6 +3,12 @@
 // Up and Down (and the arrows) move it by Increment; a number typed into the
 // field and confirmed with Return sets it. The value always stays within
 // MinValue ... MaxValue on the grid of Increment steps from MinValue.
+//
+// While a value is being typed, from its first character until Return or
+// Escape (which shows the value again), every printable key goes to the
+// field, and one that cannot be part of a number is refused there. Outside
+// typing the keys in KeysOutsideTyping go on to the form's keys, and any other
+// printable key begins typing.
 
 #include "platform/Controls.h"
 
@@ -22,6 +28,8 @@ class TSpinEdit : public TControl {
   // Digits shown after the decimal point.
   int Decimals = 0;
   int TabOrder = 0;
+  // Printable keys the form acts on while no value is being typed ("cCnN ").
+  AnsiString KeysOutsideTyping;
   TNotifyEvent OnChange;
 
   // Moves the value by `amount`, staying within the bounds.

@@ -52,6 +52,9 @@ int RunBer(const BerRequest& request, std::ostream& out, std::ostream& err, bool
   try {
     std::optional<BerOutputFile> csvFile = OpenIfNamed(request.outFile);
     std::optional<BerOutputFile> plotFile = OpenIfNamed(request.plotFile);
+    if (csvFile && plotFile && csvFile->IsSameFileAs(*plotFile))
+      throw FileWriteError("--out " + QuotedForMessage(request.outFile) + " and --plot " +
+                           QuotedForMessage(request.plotFile) + " name the same file");
     BerProgressLine progressLine(err, request);
     const std::vector<BerRow> rows = RunBerSweep(request, [&](long snr, const TBerCounts& counts, bool done) {
       if (errIsTerminal) progressLine.Update(snr, counts, done);
@@ -63,12 +66,11 @@ int RunBer(const BerRequest& request, std::ostream& out, std::ostream& err, bool
     }
     if (csvFile) {
       csvFile->Write(csv);
-      csvFile->Commit();
     } else {
       out << csv << std::flush;
       if (!out) throw FileWriteError("cannot write the table to standard output");
     }
-    if (plotFile) plotFile->Commit();
+    CommitTogether({csvFile ? &*csvFile : nullptr, plotFile ? &*plotFile : nullptr});
   } catch (const std::exception& e) {
     err << "e2pr4sim: " << EscapedForMessage(e.what()) << '\n';
     return 1;

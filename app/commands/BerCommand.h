@@ -1,9 +1,10 @@
 #pragma once
 // e2pr4sim ber: a bit-error-rate sweep over SNR points, its table as CSV on
 // standard output or in --out, and with --plot its figure. Files are written
-// under temporary names and renamed once complete; both are opened before the
-// sweep, so an unwritable target fails at once. Exit status 0, or 1 with one
-// line on standard error.
+// under temporary names and renamed once both are complete, so that a failure
+// leaves both names as they were; both are opened before the sweep, so an
+// unwritable or read-only target, or --out and --plot naming one file, fails
+// at once. Exit status 0, or 1 with one line on standard error.
 
 #include <functional>
 #include <iosfwd>

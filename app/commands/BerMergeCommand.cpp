@@ -1,23 +1,51 @@
 #include "app/commands/BerMergeCommand.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <fstream>
+#include <memory>
 #include <ostream>
-#include <sstream>
 #include <stdexcept>
+#include <string_view>
 
 #include "app/commands/CommandLine.h"
 #include "app/text/MessageText.h"
 
 namespace {
 
-std::string ReadWholeFile(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) throw std::runtime_error(std::string("cannot read it: ") + std::strerror(errno));
-  return text.str();
+// A shard holds its two comment lines, the header and a row a point, each
+// far shorter than this: a file past either limit is no shard, and its read
+// ends there, so that an endless file (/dev/zero) is refused at once.
+constexpr std::size_t kMaxShardLineLength = 4096;
+constexpr std::size_t kMaxShardLines = 3 + kMaxSnrPoints;
+
+using FileCloser = int (*)(std::FILE*);
+
+// Appends `piece` to `text`, counting lines; throws when a limit is passed.
+void TakeShardText(std::string_view piece, std::string& text, std::size_t& lines, std::size_t& lineLength) {
+  for (const char c : piece) {
+    if (c == '\n') {
+      lineLength = 0;
+      if (++lines > kMaxShardLines)
+        throw std::runtime_error("more than " + std::to_string(kMaxShardLines) + " lines: not a shard of e2pr4sim ber");
+    } else if (++lineLength > kMaxShardLineLength) {
+      throw std::runtime_error("line " + std::to_string(lines + 1) + " is longer than " +
+                               std::to_string(kMaxShardLineLength) + " bytes: not a shard of e2pr4sim ber");
+    }
+  }
+  text.append(piece);
+}
+
+std::string ReadShardFile(const std::string& file) {
+  const std::unique_ptr<std::FILE, FileCloser> in(std::fopen(file.c_str(), "rb"), &std::fclose);
+  if (!in) throw std::runtime_error(std::string("cannot read it: ") + std::strerror(errno));
+  std::string text;
+  std::size_t lines = 0, lineLength = 0;
+  char buffer[1 << 14];
+  while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, in.get()))
+    TakeShardText(std::string_view(buffer, got), text, lines, lineLength);
+  if (std::ferror(in.get())) throw std::runtime_error(std::string("cannot read it: ") + std::strerror(errno));
+  return text;
 }
 
 void ConcludeBerMerge(TCommandLine& commandLine, const std::vector<std::string>& arguments) {
@@ -65,6 +93,24 @@ void CheckEveryShardOnce(const std::vector<std::string>& files, const std::vecto
                                " is missing: every shard of the sweep is needed");
 }
 
+// The sum, refused where it would not fit in a count: a wrapped sum would be a wrong table.
+std::uint64_t CheckedSum(std::uint64_t a, std::uint64_t b, const std::string& file, std::size_t row,
+                         const char* column) {
+  std::uint64_t sum = 0;
+  if (__builtin_add_overflow(a, b, &sum))
+    FailOn(file, "row " + std::to_string(row + 1) + ": the " + column + " add up past " + std::to_string(UINT64_MAX) +
+                     ", more than a count holds");
+  return sum;
+}
+
+void AddCounts(TBerCounts& sum, const TBerCounts& more, const std::string& file, std::size_t row) {
+  sum.frames = CheckedSum(sum.frames, more.frames, file, row, "frames");
+  sum.bits = CheckedSum(sum.bits, more.bits, file, row, "bits");
+  sum.bitErrors = CheckedSum(sum.bitErrors, more.bitErrors, file, row, "bit errors");
+  sum.errorEvents = CheckedSum(sum.errorEvents, more.errorEvents, file, row, "error events");
+  sum.thresholdErrors = CheckedSum(sum.thresholdErrors, more.thresholdErrors, file, row, "threshold errors");
+}
+
 }  // namespace
 
 std::vector<BerRow> MergeBerShards(const std::vector<std::string>& files, const std::vector<BerShard>& shards) {
@@ -78,7 +124,7 @@ std::vector<BerRow> MergeBerShards(const std::vector<std::string>& files, const 
       if (shards[i].rows[r].snrMilliDb != rows[r].snrMilliDb)
         FailOn(files[i], "row " + std::to_string(r + 1) + " is at " + MilliDbText(shards[i].rows[r].snrMilliDb) +
                              " dB, not " + MilliDbText(rows[r].snrMilliDb) + " dB");
-      rows[r].counts += shards[i].rows[r].counts;
+      AddCounts(rows[r].counts, shards[i].rows[r].counts, files[i], r);
     }
   }
   return rows;
@@ -89,7 +135,7 @@ int RunBerMerge(const std::vector<std::string>& files, std::ostream& out, std::o
     std::vector<BerShard> shards;
     for (const std::string& file : files) {
       try {
-        shards.push_back(ParseBerShard(ReadWholeFile(file)));
+        shards.push_back(ParseBerShard(ReadShardFile(file)));
       } catch (const std::runtime_error& e) {
         FailOn(file, e.what());
       }

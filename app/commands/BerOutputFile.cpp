@@ -1,8 +1,11 @@
 #include "app/commands/BerOutputFile.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 
+#include "app/files/ReadOnlyFile.h"
 #include "app/text/MessageText.h"
 
 namespace {
@@ -18,19 +21,44 @@ BerOutputFile::BerOutputFile(const std::filesystem::path& path) : path_(path) {
   const std::filesystem::file_status status = std::filesystem::status(path, error);
   if (std::filesystem::is_directory(status)) Fail(path, "it is a folder");
   if (!std::filesystem::exists(status) || std::filesystem::is_regular_file(status)) {
+    if (IsReadOnlyFile(path)) Fail(path, "the file is read-only");
+    identity_ = IdentityOf(path);
     atomic_.emplace(path);
     return;
   }
   stream_.reset(std::fopen(path.c_str(), "wb"));
   if (!stream_) Fail(path, std::strerror(errno));
+  identity_ = IdentityOf(path);
 }
+
+BerOutputFile::Identity BerOutputFile::IdentityOf(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) == 0) return {status.st_dev, status.st_ino, {}};
+  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+  if (::stat(folder.c_str(), &status) != 0) Fail(path, std::strerror(errno));
+  return {status.st_dev, status.st_ino, path.filename().string()};
+}
+
+bool BerOutputFile::IsSameFileAs(const BerOutputFile& other) const { return identity_ == other.identity_; }
 
 void BerOutputFile::Write(const void* data, std::size_t size) {
   if (atomic_) return atomic_->Write(data, size);
   if (std::fwrite(data, 1, size, stream_.get()) != size) Fail(path_, std::strerror(errno));
 }
 
+void BerOutputFile::Finish() {
+  if (atomic_) return atomic_->Finish();
+  if (std::fflush(stream_.get()) != 0) Fail(path_, std::strerror(errno));
+}
+
 void BerOutputFile::Commit() {
   if (atomic_) return atomic_->Commit();
-  if (std::fflush(stream_.get()) != 0) Fail(path_, std::strerror(errno));
+  Finish();
+}
+
+void CommitTogether(std::initializer_list<BerOutputFile*> files) {
+  for (BerOutputFile* file : files)
+    if (file) file->Finish();
+  for (BerOutputFile* file : files)
+    if (file) file->Commit();
 }

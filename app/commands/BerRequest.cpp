@@ -63,7 +63,7 @@ std::optional<long> ParseMilliDb(std::string_view text) {
 }
 
 std::string SnrError(std::string_view text) {
-  return "--snr needs FROM[:TO[:STEP]] in dB (at most 3 decimals, FROM <= TO, STEP > 0, at most " +
+  return "--snr needs FROM[:TO[:STEP]] in dB (-300 to 300, at most 3 decimals, FROM <= TO, STEP > 0, at most " +
          std::to_string(kMaxSnrPoints) + " points), not " + QuotedForMessage(text);
 }
 
@@ -104,7 +104,8 @@ std::string SetSnrRange(BerRequest& request, std::string_view text) {
   std::optional<long> to = from, step = 1000;
   if (first != std::string_view::npos) to = ParseMilliDb(text.substr(first + 1, second - first - 1));
   if (second != std::string_view::npos) step = ParseMilliDb(text.substr(second + 1));
-  if (!from || !to || !step || *step <= 0 || *to < *from || (*to - *from) / *step >= kMaxSnrPoints)
+  if (!from || !to || !step || *step <= 0 || *to < *from || (*to - *from) / *step >= kMaxSnrPoints ||
+      *from < kMinSnrMilliDb || *to > kMaxSnrMilliDb)
     return SnrError(text);
   range = {*from, *to, *step};
   request.snr = range;

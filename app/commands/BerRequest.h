@@ -25,6 +25,9 @@ struct ShardChoice {
 constexpr std::uint64_t kMaxBerBits = 1'000'000'000'000'000;
 constexpr int kMaxFrameBits = 1'000'000;
 constexpr int kMaxSnrPoints = 1000;
+// Within these sigma stays a finite, non-zero number (10^(SNR/10) neither
+// underflows nor overflows), so that every column of the table is a number.
+constexpr long kMinSnrMilliDb = -300'000, kMaxSnrMilliDb = 300'000;
 constexpr unsigned kMaxThreads = 1024;
 
 struct BerRequest {

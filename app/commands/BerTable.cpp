@@ -1,5 +1,6 @@
 #include "app/commands/BerTable.h"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
@@ -47,7 +48,7 @@ long ReadMilliDb(std::string_view field, std::size_t lineNumber) {
 void ReadShardTag(std::string_view line, BerShard& shard) {
   BerRequest scratch;
   if (!line.starts_with(kShardTag) || !SetShard(scratch, line.substr(kShardTag.size())).empty())
-    throw std::runtime_error("line 1: not a shard of e2pr4sim ber (no \"# e2pr4sim ber shard I/N\")");
+    throw std::runtime_error("line 1: not a shard of e2pr4sim ber (no '# e2pr4sim ber shard I/N')");
   shard.index = scratch.shard->index;
   shard.count = scratch.shard->count;
 }
@@ -64,6 +65,31 @@ BerRow ReadRow(std::string_view line, std::size_t lineNumber) {
   row.counts.errorEvents = ReadCount(fields[7], lineNumber);
   row.counts.thresholdErrors = ReadCount(fields[8], lineNumber);
   return row;
+}
+
+// The points the sweep line names: "snr=FROM:TO:STEP ...".
+std::vector<long> SweepPoints(std::string_view sweep) {
+  BerRequest scratch;
+  const std::string_view range = sweep.substr(0, sweep.find(' '));
+  if (!range.starts_with("snr=") || !SetSnrRange(scratch, range.substr(4)).empty())
+    throw std::runtime_error("line 2: the sweep names no SNR range");
+  return SnrPointsMilliDb(scratch.snr);
+}
+
+// A shard cut short at a line end, or edited, is found by its own sweep line,
+// so the blame falls on the file that is wrong, not on the others.
+void CheckPointsAgainstSweep(const BerShard& shard) {
+  const std::vector<long> points = SweepPoints(shard.sweep);
+  for (std::size_t r = 0; r < std::min(points.size(), shard.rows.size()); ++r)
+    if (shard.rows[r].snrMilliDb != points[r])
+      throw std::runtime_error("line " + std::to_string(r + 4) + ": " + MilliDbText(shard.rows[r].snrMilliDb) +
+                               " dB, where the sweep line names " + MilliDbText(points[r]) + " dB");
+  if (shard.rows.size() < points.size())
+    throw std::runtime_error(std::to_string(shard.rows.size()) + " SNR points of the " + std::to_string(points.size()) +
+                             " the sweep line names: the file is cut short");
+  if (shard.rows.size() > points.size())
+    throw std::runtime_error(std::to_string(shard.rows.size()) + " SNR points, more than the " +
+                             std::to_string(points.size()) + " the sweep line names");
 }
 
 }  // namespace
@@ -122,7 +148,7 @@ BerShard ParseBerShard(std::string_view text) {
     if (lineNumber == 1) {
       ReadShardTag(line, shard);
     } else if (lineNumber == 2) {
-      if (!line.starts_with(kSweepTag)) throw std::runtime_error("line 2: no \"# sweep ...\" line");
+      if (!line.starts_with(kSweepTag)) throw std::runtime_error("line 2: no '# sweep ...' line");
       shard.sweep = std::string(line.substr(kSweepTag.size()));
     } else if (lineNumber == 3) {
       if (line != kBerCsvHeader) throw std::runtime_error("line 3: not the header of the BER table");
@@ -131,5 +157,6 @@ BerShard ParseBerShard(std::string_view text) {
     }
   }
   if (lineNumber < 3) throw std::runtime_error("the file is cut short before the table");
+  CheckPointsAgainstSweep(shard);
   return shard;
 }

@@ -39,7 +39,8 @@ BerColumns DeriveBerColumns(const BerRow& row);
 std::string SweepIdentity(const BerRequest& request);
 std::string ShardPreamble(const BerRequest& request);
 
-// A shard file read back. Throws std::runtime_error naming the line that is wrong.
+// A shard file read back, its rows checked against the points its sweep line
+// names. Throws std::runtime_error naming the line that is wrong.
 struct BerShard {
   std::uint64_t index = 0, count = 0;
   std::string sweep;

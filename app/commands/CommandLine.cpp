@@ -44,8 +44,8 @@ void SetDetectionSnr(TCommandLine& commandLine, std::string_view text) {
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), snr);
   if (error != std::errc() || end != text.data() + text.size() || !(snr >= 0 && snr <= 30) ||
       snr * 2 != std::floor(snr * 2))
-    return RefuseCommandLine(commandLine, "--snr needs a number of dB from 0 to 30 in steps of 0.5, not \"" +
-                                              EscapedForMessage(text) + "\"");
+    return RefuseCommandLine(commandLine,
+                             "--snr needs a number of dB from 0 to 30 in steps of 0.5, not " + QuotedForMessage(text));
   commandLine.Detection.snrDb = snr;
 }
 

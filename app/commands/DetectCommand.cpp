@@ -92,12 +92,17 @@ int RunDetect(const DetectRequest& request, std::FILE* standardInput, std::ostre
     err << "e2pr4sim: detect: " << e.what() << '\n';
     return 1;
   }
+  errno = 0;  // what a failed write leaves here names its cause
   // The user bits a[k] = b[k] xor b[k - kPrecoderDelay], the precoded bits starting from zeros.
   PrintBits(out, "Raw Data: ", precoded.size(),
             [&](std::size_t k) { return precoded[k] ^ (k >= kPrecoderDelay ? precoded[k - kPrecoderDelay] : 0); });
   PrintBits(out, "Precoder: ", precoded.size(), [&](std::size_t k) { return precoded[k]; });
   out.flush();
-  return out ? 0 : 1;
+  if (out) return 0;
+  // A full disk or a closed pipe: say why, as every other failure does.
+  err << "e2pr4sim: detect: cannot write the bits to standard output"
+      << (errno ? std::string(": ") + std::strerror(errno) : std::string()) << '\n';
+  return 1;
 }
 
 const TCommandSpec& DetectCommandSpec() { return kDetectCommand; }

@@ -78,8 +78,7 @@ std::optional<long> ParseRunCount(std::string_view text) {
 }
 
 std::string RunCountError(std::string_view text) {
-  return "--runs needs a number from 1 to " + std::to_string(kMaxExportRuns) + ", not \"" + EscapedForMessage(text) +
-         "\"";
+  return "--runs needs a number from 1 to " + std::to_string(kMaxExportRuns) + ", not " + QuotedForMessage(text);
 }
 
 int RunExport(const ExportRequest& request, std::ostream& err, bool errIsTerminal) {

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -12,6 +13,15 @@ namespace {
 
 // Longer tokens are no numbers this program writes; only their start is kept for the message.
 constexpr std::size_t kMaxTokenLength = 64;
+
+// A decimal number out of range whose magnitude is below the smallest double (1e-400), not above the largest.
+bool IsBelowSmallestNumber(std::string_view decimal) {
+  const std::string text(decimal);
+  return std::fabs(std::strtod(text.c_str(), nullptr)) < 1;
+}
+
+// The UTF-8 byte-order mark some editors put before the text: no part of the samples.
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 class SampleParser {
  public:
@@ -29,6 +39,7 @@ class SampleParser {
 
  private:
   void Take(char c) {
+    if (++sinceNumber_ > kMaxBytesWithoutNumber) FailOnGap();
     if (c == '\n') {
       EndToken();
       inComment_ = false;
@@ -42,8 +53,12 @@ class SampleParser {
     } else if (token_.size() < kMaxTokenLength) {
       token_.push_back(c);
     } else {
-      tokenTooLong_ = true;
+      Fail(QuotedForMessage(token_ + "...") + " is not a finite number");
     }
+  }
+
+  [[noreturn]] void FailOnGap() const {
+    Fail("more than " + std::to_string(kMaxBytesWithoutNumber) + " bytes without a number");
   }
 
   void EndToken() {
@@ -52,12 +67,16 @@ class SampleParser {
     if (text.size() > 1 && text.front() == '+' && text[1] != '-') text.remove_prefix(1);
     double value = 0;
     const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (tokenTooLong_ || error != std::errc() || stop != text.data() + text.size() || !std::isfinite(value))
-      Fail(QuotedForMessage(tokenTooLong_ ? token_ + "..." : token_) + " is not a finite number");
+    const bool whole = stop == text.data() + text.size();
+    if (whole && error == std::errc::result_out_of_range && IsBelowSmallestNumber(text))
+      Fail(QuotedForMessage(token_) + " is too small to represent (the smallest is about 4.9e-324)");
+    if (error != std::errc() || !whole || !std::isfinite(value))
+      Fail(QuotedForMessage(token_) + " is not a finite number");
     if (samples_.size() == maxSamples_)
       Fail(QuotedForMessage(token_) + " is one sample more than the " + std::to_string(maxSamples_) + " allowed");
     samples_.push_back(value);
     token_.clear();
+    sinceNumber_ = 0;
   }
 
   [[noreturn]] void Fail(const std::string& what) const {
@@ -67,7 +86,7 @@ class SampleParser {
   std::size_t maxSamples_;
   std::vector<double> samples_;
   std::string token_;
-  bool tokenTooLong_ = false;
+  std::size_t sinceNumber_ = 0;
   bool inComment_ = false;
   std::size_t line_ = 1;
 };
@@ -77,8 +96,13 @@ class SampleParser {
 std::vector<double> ReadSamples(std::FILE* input, std::size_t maxSamples) {
   SampleParser parser(maxSamples);
   std::vector<char> buffer(1 << 16);
-  while (const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), input))
-    parser.Feed(std::string_view(buffer.data(), got));
+  bool first = true;
+  while (const std::size_t got = std::fread(buffer.data(), 1, buffer.size(), input)) {
+    std::string_view piece(buffer.data(), got);
+    if (first && piece.starts_with(kByteOrderMark)) piece.remove_prefix(kByteOrderMark.size());
+    first = false;
+    parser.Feed(piece);
+  }
   if (std::ferror(input)) throw SampleInputError(std::string("cannot read the samples: ") + std::strerror(errno));
   return parser.Finish();
 }

@@ -168,6 +168,7 @@ void ExportStage::Commit() {
     throw;
   }
   ::fsync(files_.folderFd);  // the new names on the disk too; some file systems refuse it for folders
+  MarkExportCommitted();     // a signal held until now can no longer stop the export
   Discard();                 // and with the staging folder the old files, exchanged into it
 }
 

@@ -3,7 +3,8 @@
 // final name only once it is complete: readers see the old file or the whole
 // new one, and a failure leaves nothing under the final name. The temporary
 // name, ".e2pr4sim-XXXXXX", is as long whatever the final name, so every name
-// the file system allows can be written.
+// the file system allows can be written. A file it replaces keeps its
+// permissions (and, where the process may set them, its owner and group).
 
 #include <cstddef>
 #include <cstdio>
@@ -29,7 +30,11 @@ class AtomicFile {
   std::FILE* Stream() { return Output().Stream(); }
   OutputFile& Output() { return *file_; }
 
-  // Writes everything out to the disk and renames the file to its final name;
+  // Writes everything out to the disk; the file is complete but not yet under
+  // its final name. Throws FileWriteError. Splitting it from Commit lets a
+  // caller finish several files before any of them replaces its old one.
+  void Finish();
+  // Finishes the file if not yet done and renames it to its final name;
   // throws FileWriteError.
   void Commit();
 
@@ -41,4 +46,5 @@ class AtomicFile {
   std::filesystem::path path_;
   std::filesystem::path temporary_;
   std::optional<OutputFile> file_;
+  bool finished_ = false;
 };

@@ -56,7 +56,7 @@ std::string CountsLine(long run, std::optional<double> snrDb, const TRunDetectio
   const std::string noise = snrDb ? "SNR " + SnrText(*snrDb) + " (σ " + sigma + ")" : "noise off";
   return "Run " + std::to_string(run) + " · " + noise + " · this run: Viterbi " +
          std::to_string(detection.viterbiErrors) + ", threshold " + std::to_string(detection.thresholdErrors) +
-         " errors · since the window opened: " + GroupedThousands(tally.bits) + " bits, Viterbi BER " +
+         " errors · since the SNR was set: " + GroupedThousands(tally.bits) + " bits, Viterbi BER " +
          Ber(tally.viterbiErrors, tally.bits) + ", threshold BER " + Ber(tally.thresholdErrors, tally.bits);
 }
 

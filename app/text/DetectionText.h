@@ -8,7 +8,8 @@
 #include "app/text/NumberText.h"
 #include "channel/RunDetection.h"
 
-// The errors of the runs seen since the window opened.
+// The errors of the runs seen since the SNR was last set (or the noise
+// switched, or the window opened): runs of one SNR only.
 struct TDetectionTally {
   long long bits = 0, viterbiErrors = 0, thresholdErrors = 0;
   void Add(const TRunDetection& run);
@@ -21,8 +22,8 @@ std::string ShortExponent(double value);
 // Thousands separated by commas: "1,200".
 std::string GroupedThousands(long long value);
 
-// "Run n · SNR 12.0 dB (σ 0.397) · this run: Viterbi 0, threshold 7 errors · since the window
-// opened: 1,200 bits, Viterbi BER 1.7e-3, threshold BER 1.9e-1"; "noise off" in place of the SNR.
+// "Run n · SNR 12.0 dB (σ 0.397) · this run: Viterbi 0, threshold 7 errors · since the SNR was
+// set: 1,200 bits, Viterbi BER 1.7e-3, threshold BER 1.9e-1"; "noise off" in place of the SNR.
 std::string CountsLine(long run, std::optional<double> snrDb, const TRunDetection& detection,
                        const TDetectionTally& tally);
 

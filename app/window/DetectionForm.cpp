@@ -39,6 +39,8 @@ void TDetectionForm::FormCreate(TObject*) {
   SnrEdit->Increment = kSnrStep;
   SnrEdit->Decimals = 1;
   SnrEdit->Value = kDefaultSnrDb;
+  // C, Space and N act on the window unless a value is being typed into the field.
+  SnrEdit->KeysOutsideTyping = "cC nN";
   xmg->Width = dp::kWidth;
   xmg->Height = dp::kHeight;
   // The main plot's palette and one shade for the error events.
@@ -56,7 +58,10 @@ void TDetectionForm::FormCreate(TObject*) {
   Redraw();
 }
 
-void TDetectionForm::SnrEditChange(TObject*) { Redraw(); }
+void TDetectionForm::SnrEditChange(TObject*) {
+  RestartCounts();
+  Redraw();
+}
 
 std::optional<double> TDetectionForm::ChosenSnr() const {
   if (!noiseOn_) return std::nullopt;
@@ -66,18 +71,30 @@ std::optional<double> TDetectionForm::ChosenSnr() const {
 void TDetectionForm::ShowRun(long number, const TRunRecord& run) {
   runNumber_ = number;
   run_ = run;
-  detection_ = DetectRun(run.rawBits, run.precodedBits, ChosenSnr(), seed_, number);
+  DetectShownRun();
   tally_.Add(*detection_);
   Redraw();
 }
 
-// The run is read again at the SNR now chosen; the counts keep the runs as they were seen.
+void TDetectionForm::DetectShownRun() {
+  detection_ = DetectRun(run_->rawBits, run_->precodedBits, ChosenSnr(), seed_, runNumber_);
+}
+
+// The counts hold runs of one SNR only: from the shown run, read at the SNR now chosen.
+void TDetectionForm::RestartCounts() {
+  tally_ = {};
+  if (!run_) return;
+  DetectShownRun();
+  tally_.Add(*detection_);
+}
+
+// The run is read again at the SNR now chosen.
 void TDetectionForm::Redraw() {
   NoiseLabel->Caption = noiseOn_ ? "Noise: on (N)" : "Noise: off (N)";
   if (!run_) {
     ClearBmp(xmg->ScanTable[0], detection_picture::kWidth, detection_picture::kHeight);
   } else {
-    detection_ = DetectRun(run_->rawBits, run_->precodedBits, ChosenSnr(), seed_, runNumber_);
+    DetectShownRun();
     DrawDetectionPicture(xmg->ScanTable[0], *detection_);
     CountsLabel->Caption = CountsLine(runNumber_, ChosenSnr(), *detection_, tally_);
   }
@@ -85,14 +102,14 @@ void TDetectionForm::Redraw() {
 }
 
 void TDetectionForm::Open() {
-  if (!Showing()) tally_ = {};
-  if (!Showing() && detection_) tally_.Add(*detection_);
+  if (!Showing()) RestartCounts();
   Show();
   Redraw();
 }
 
 void TDetectionForm::ToggleNoise() {
   noiseOn_ = !noiseOn_;
+  RestartCounts();
   Redraw();
 }
 
@@ -115,7 +132,7 @@ bool TDetectionForm::KeyPressed(TShortCut key) {
     case TWindowKeyAction::CopyRun:
       if (detection_) Clipboard()->SetTextBuf(CopiedLines());
       return true;
-    case TWindowKeyAction::SavePicture: SavePicture(*this, runNumber_); return true;
+    case TWindowKeyAction::SavePicture: SavePicture(*this, ProposedDetectionPictureName(runNumber_)); return true;
     case TWindowKeyAction::CloseWindow: Close(); return true;
     case TWindowKeyAction::Quit:
       if (OnQuit) OnQuit();

@@ -1,6 +1,7 @@
 #pragma once
 // The detection window: one run read back through noise by both detectors,
-// with its samples, bits, trellis and the error counts since it opened.
+// with its samples, bits, trellis and the error counts since the SNR was set
+// (or the noise switched, or the window opened).
 // It is told of runs through ShowRun and asks for a new one through OnRunWanted.
 
 #include <cstdint>
@@ -50,6 +51,8 @@ class TDetectionForm : public TForm {
 
  private:
   std::optional<double> ChosenSnr() const;
+  void DetectShownRun();
+  void RestartCounts();
   void Redraw();
   bool KeyPressed(TShortCut key);
 

@@ -20,7 +20,7 @@ void CopyRun(const TRunRecord& run) {
 // Carries out a key's action; false lets the key go on to the form (the button's own keys).
 bool Carry(TForm1& owner, const std::optional<TRunRecord>& lastRun, TWindowKeyAction action) {
   switch (action) {
-    case TWindowKeyAction::SavePicture: SavePicture(owner, owner.RunsSoFar()); return true;
+    case TWindowKeyAction::SavePicture: SavePicture(owner, ProposedPictureName(owner.RunsSoFar())); return true;
     case TWindowKeyAction::CopyRun:
       if (lastRun) CopyRun(*lastRun);
       return true;

@@ -85,6 +85,13 @@ BerRequest Shard(BerRequest request, std::uint64_t index, std::uint64_t count) {
   return request;
 }
 
+// A row of empty counts at each point the request names.
+std::vector<BerRow> EmptyRows(const BerRequest& request) {
+  std::vector<BerRow> rows;
+  for (const long snr : SnrPointsMilliDb(request.snr)) rows.push_back(BerRow{snr, {}});
+  return rows;
+}
+
 TEST(BerTable, ShardsOfDifferentSweepsOrIncompleteSetsAreRefused) {
   const BerRequest request = SmallSweep();
   const std::vector<BerRow> rows = {BerRow{8000, {}}, BerRow{9500, {}}, BerRow{11000, {}}};
@@ -95,7 +102,7 @@ TEST(BerTable, ShardsOfDifferentSweepsOrIncompleteSetsAreRefused) {
   ASSERT_EQ(SetSnrRange(otherPoints, "8:11"), "");
   otherBudget.bits = 40001;
   for (const BerRequest& other : {otherSeed, otherFrame, otherPoints, otherBudget}) {
-    const std::string error = MergeError({{Shard(request, 0, 2), rows}, {Shard(other, 1, 2), rows}});
+    const std::string error = MergeError({{Shard(request, 0, 2), rows}, {Shard(other, 1, 2), EmptyRows(other)}});
     EXPECT_NE(error.find("part1.csv: a shard of another sweep"), std::string::npos) << error;
   }
   EXPECT_NE(MergeError({{Shard(request, 0, 2), rows}, {Shard(request, 1, 3), rows}}).find("one of 3 shards"),
@@ -108,15 +115,19 @@ TEST(BerTable, ShardsOfDifferentSweepsOrIncompleteSetsAreRefused) {
 
 TEST(BerTable, ShardFilesThatAreNotWhole) {
   BerRequest request = Shard(SmallSweep(), 0, 2);
-  const std::string good = ShardFile(request, {BerRow{8000, {}}});
+  const std::string good = ShardFile(request, EmptyRows(request));
   EXPECT_NO_THROW(ParseBerShard(good));
+  const std::string firstRow = good.substr(0, good.find("\n9.5,") + 1);
   const std::vector<std::pair<std::string, std::string>> bad = {
       {BerCsv({BerRow{8000, {}}}), "line 1: not a shard"},
       {good.substr(0, good.size() - 1), "cut short"},
       {good.substr(0, good.find("snr_db")), "cut short"},
-      {good + "9,x\n", "line 5: 2 columns, not 11"},
-      {good + "9,0,1x,0,0,0,0,0,0,0,0\n", "line 5: '1x' is not a count"},
-      {good + "nine,0,1,0,0,0,0,0,0,0,0\n", "line 5: 'nine' is not an SNR"},
+      {firstRow, "1 SNR points of the 3 the sweep line names: the file is cut short"},
+      {ShardFile(request, {BerRow{8000, {}}, BerRow{11000, {}}}), "line 5: 11 dB, where the sweep line names 9.5 dB"},
+      {good + "12.5,0,1,0,0,0,0,0,0,0,0\n", "4 SNR points, more than the 3 the sweep line names"},
+      {good + "9,x\n", "line 7: 2 columns, not 11"},
+      {good + "9,0,1x,0,0,0,0,0,0,0,0\n", "line 7: '1x' is not a count"},
+      {good + "nine,0,1,0,0,0,0,0,0,0,0\n", "line 7: 'nine' is not an SNR"},
   };
   for (const auto& [text, errorPart] : bad) {
     try {
@@ -126,6 +137,32 @@ TEST(BerTable, ShardFilesThatAreNotWhole) {
       EXPECT_NE(std::string(e.what()).find(errorPart), std::string::npos) << e.what();
     }
   }
+}
+
+// Counts that would wrap past 2^64 when added are refused, naming the file that tips them over.
+TEST(BerTable, CountsThatOverflowWhenAddedAreRefused) {
+  const BerRequest request = SmallSweep();
+  std::vector<BerRow> full = EmptyRows(request), one = EmptyRows(request);
+  full[1].counts.bits = UINT64_MAX;
+  one[1].counts.bits = 1;
+  EXPECT_EQ(MergeError({{Shard(request, 0, 2), full}, {Shard(request, 1, 2), EmptyRows(request)}}), "merged");
+  EXPECT_NE(MergeError({{Shard(request, 0, 2), full}, {Shard(request, 1, 2), one}})
+                .find("part1.csv: row 2: the bits add up past 18446744073709551615"),
+            std::string::npos);
+}
+
+// Shards summing 2.5e10 error events and more, where the exact interval's series gives up.
+TEST(BerTable, ShardsOfManyEventsMerge) {
+  const BerRequest request = SmallSweep();
+  std::vector<BerRow> rows = EmptyRows(request);
+  for (BerRow& row : rows)
+    row.counts = {.bits = 1'000'000'000'000'000, .bitErrors = 60'000'000'000, .errorEvents = 15'000'000'000};
+  std::vector<BerRow> merged;
+  ASSERT_NO_THROW(merged = MergeBerShards({"a.csv", "b.csv"}, {ParseBerShard(ShardFile(Shard(request, 0, 2), rows)),
+                                                               ParseBerShard(ShardFile(Shard(request, 1, 2), rows))}));
+  const BerColumns columns = DeriveBerColumns(merged[0]);
+  EXPECT_LT(columns.berLow, columns.ber);
+  EXPECT_GT(columns.berHigh, columns.ber);
 }
 
 }  // namespace

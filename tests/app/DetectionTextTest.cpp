@@ -44,10 +44,10 @@ TEST(DetectionText, TheCountsLineHasTheWindowsFormat) {
   tally.bits = 1200;
   tally.viterbiErrors = 2;
   tally.thresholdErrors = 228;
-  const std::string expected =
-      "Run 7 · SNR 12.0 dB (σ 0.397) · this run: Viterbi " + std::to_string(run.viterbiErrors) + ", threshold " +
-      std::to_string(run.thresholdErrors) +
-      " errors · since the window opened: 1,200 bits, Viterbi BER 1.7e-3, threshold BER 1.9e-1";
+  const std::string expected = "Run 7 · SNR 12.0 dB (σ 0.397) · this run: Viterbi " +
+                               std::to_string(run.viterbiErrors) + ", threshold " +
+                               std::to_string(run.thresholdErrors) +
+                               " errors · since the SNR was set: 1,200 bits, Viterbi BER 1.7e-3, threshold BER 1.9e-1";
   EXPECT_EQ(CountsLine(7, 12.0, run, tally), expected);
   EXPECT_NE(CountsLine(7, std::nullopt, FirstRun(std::nullopt), tally)
                 .find("Run 7 · noise off · this run: Viterbi 0, threshold 0"),

@@ -20,7 +20,7 @@ TEST(ExportErrorLine, ShowsControlBytesOfTheFolderEscaped) {
 }
 
 TEST(ExportErrorLine, RunCountErrorShowsTheTextEscaped) {
-  EXPECT_EQ(RunCountError("1\n2"), "--runs needs a number from 1 to 1000000, not \"1\\n2\"");
+  EXPECT_EQ(RunCountError("1\n2"), "--runs needs a number from 1 to 1000000, not '1\\n2'");
 }
 
 }  // namespace

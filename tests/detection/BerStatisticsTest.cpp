@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 #include "channel/BerStatistics.h"
 #include "channel/DistanceSpectrum.h"
 #include "channel/Noise.h"
@@ -46,4 +49,46 @@ TEST(BerStatistics, TheBoundFallsWithTheSnr) {
     previous = bound;
   }
   EXPECT_LT(MinimumDistanceBound(SigmaForSnrDb(20)), 1e-12);
+}
+
+namespace {
+
+TBerInterval IntervalOf(std::uint64_t events, std::uint64_t bits = UINT64_MAX) {
+  TBerCounts counts;
+  counts.bits = bits;
+  counts.errorEvents = events;
+  counts.bitErrors = events;
+  return BerInterval95(counts);
+}
+
+}  // namespace
+
+// Past the exact series' reach (it gave up at 2.5e10 events) the interval is
+// the normal one, k ± 1.96 sqrt(k) events, and meets the exact one at the limit.
+TEST(BerStatistics, TheIntervalHoldsAtAnyCount) {
+  for (const std::uint64_t events : {kExactEventLimit, kExactEventLimit + 1, std::uint64_t{25'000'000'000},
+                                     std::uint64_t{1'000'000'000'000'000}, UINT64_MAX / 2}) {
+    const double k = static_cast<double>(events), scale = 1.0 / static_cast<double>(UINT64_MAX);
+    const TBerInterval interval = IntervalOf(events);
+    ASSERT_TRUE(std::isfinite(interval.low) && std::isfinite(interval.high)) << events;
+    EXPECT_LT(interval.low, k * scale) << events;
+    EXPECT_GT(interval.high, k * scale) << events;
+    EXPECT_NEAR((interval.high - interval.low) / scale, 2 * 1.959964 * std::sqrt(k), 1e-3 * std::sqrt(k) + 2) << events;
+  }
+  // One event more moves each limit by one event, less 1.96 / (2 sqrt(k)): no step where the methods meet.
+  const double scale = 1.0 / static_cast<double>(UINT64_MAX);
+  const TBerInterval exact = IntervalOf(kExactEventLimit), normal = IntervalOf(kExactEventLimit + 1);
+  EXPECT_NEAR((normal.low - exact.low) / scale, 1.0, 2e-4);
+  EXPECT_NEAR((normal.high - exact.high) / scale, 1.0, 2e-4);
+}
+
+// A few bits with an event: the Poisson limits would pass one error a bit.
+TEST(BerStatistics, NeitherEndPassesOne) {
+  for (const std::uint64_t bits : {1, 2, 8}) {
+    const TBerInterval interval = IntervalOf(1, bits);
+    EXPECT_LE(interval.high, 1.0) << bits;
+    EXPECT_LE(interval.low, 1.0) << bits;
+  }
+  EXPECT_EQ(IntervalOf(1, 1).high, 1.0);
+  EXPECT_LT(IntervalOf(1, 1000).high, 1.0);
 }

@@ -12,6 +12,8 @@
 #include <optional>
 #include <thread>
 
+#include "app/export/ExportInterrupt.h"
+#include "app/export/ExportStage.h"
 #include "tests/export/ProgramRun.h"
 #include "tests/files/ScratchFolder.h"
 
@@ -133,6 +135,44 @@ TEST(ExportInterrupt, ExportsIntoOneFolderAtOnceEachCommitAWholeSet) {
   const long runRows = std::count(runs.begin(), runs.end(), '\n') - 1;
   EXPECT_TRUE(runRows == 300 || runRows == 200) << runRows;
   EXPECT_EQ(std::count(waveform.begin(), waveform.end(), '\n') - 1, runRows * 600) << "both tables of one export";
+}
+
+// An export of one new table whose `signal` comes while the signals are held:
+// released before the commit, or held through it (as the commit holds them).
+// Ends the process; the status says which way the handler went.
+[[noreturn]] void CommitWithSignal(const fs::path& folder, int signal, bool heldThroughCommit) {
+  const InterruptCleanup cleanup;
+  ExportStage stage(folder, 1);
+  OutputFile table = stage.CreateTable(kRunsTableName);
+  table.Write("new runs\n");
+  table.Finish();
+  {
+    const SignalsHeld held;
+    ::raise(signal);
+    if (heldThroughCommit) stage.Commit();
+  }
+  stage.Commit();
+  std::_Exit(99);  // not reached: the signal ended the export above
+}
+
+// A signal the commit held can no longer stop the export: the new set stands,
+// so the program says so and exits 0, never 128 + n; before the commit it
+// stops the export with the old set in place.
+TEST(ExportInterruptDeathTest, ASignalThatComesDuringTheCommitIsTooLateAndSaysSo) {
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child commits into this test's folders
+  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    const std::string name = signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "SIGHUP";
+    SCOPED_TRACE(name);
+    ScratchFolder during, before;
+    PutOldSet(during.path());
+    PutOldSet(before.path());
+    EXPECT_EXIT(CommitWithSignal(during.path(), signal, true), testing::ExitedWithCode(0),
+                "^e2pr4sim: " + name + " came too late to stop the export: its new files are in place\n$");
+    EXPECT_EQ(Contents(during / "runs.csv"), "new runs\n");
+    EXPECT_FALSE(StagingFolder(during.path())) << "the staging folder is gone";
+    EXPECT_EXIT(CommitWithSignal(before.path(), signal, false), testing::ExitedWithCode(128 + signal), "^$");
+    ExpectOldSet(before.path());
+  }
 }
 
 }  // namespace

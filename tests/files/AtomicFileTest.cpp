@@ -58,6 +58,38 @@ TEST(AtomicFile, ANewFileGetsThePermissionsOfAPlainlyCreatedOne) {
   EXPECT_EQ(status.st_mode & 0777, 0640u);
 }
 
+// Replacing a file changes its contents only, whatever the umask would give a new one.
+TEST(AtomicFile, AReplacedFileKeepsItsPermissions) {
+  for (const mode_t mode : {0600u, 0640u, 0664u, 0755u, 0444u}) {
+    ScratchFolder folder;
+    Put(folder / "table.csv", "old\n");
+    ASSERT_EQ(::chmod((folder / "table.csv").c_str(), mode), 0);
+    const mode_t previous = ::umask(022);
+    AtomicFile file(folder / "table.csv");
+    file.Write("new\n");
+    file.Commit();
+    ::umask(previous);
+    struct stat status {};
+    ASSERT_EQ(::stat((folder / "table.csv").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, mode) << std::oct << mode;
+    EXPECT_EQ(Contents(folder / "table.csv"), "new\n");
+  }
+}
+
+// Finish writes the file out but leaves the old one under the name until Commit.
+TEST(AtomicFile, FinishLeavesTheOldFileUntilCommit) {
+  ScratchFolder folder;
+  Put(folder / "plot.png", "old\n");
+  AtomicFile file(folder / "plot.png");
+  file.Write("new\n");
+  file.Finish();
+  EXPECT_EQ(Contents(folder / "plot.png"), "old\n");
+  EXPECT_EQ(Listing(folder.path()).size(), 2u) << "the finished file waits under its temporary name";
+  file.Commit();
+  EXPECT_EQ(Contents(folder / "plot.png"), "new\n");
+  EXPECT_EQ(Listing(folder.path()), Names{"plot.png"});
+}
+
 TEST(AtomicFile, AFolderThatRefusesNewFilesIsReportedWithTheFileName) {
   ScratchFolder folder;
   ReadOnlyFolder readOnly(folder.path());

@@ -92,6 +92,14 @@ TRunRecord RunOfSeries(int number) {
   return run;
 }
 
+// The raw bits of run `number`, as the copied lines' Raw Data shows them.
+std::string SentBits(int number) {
+  const TRunRecord run = RunOfSeries(number);
+  std::string text;
+  for (const std::int32_t bit : run.rawBits) text += static_cast<char>('0' + bit);
+  return text;
+}
+
 // The user bits of the thick path's node squares: the state whose square fills
 // its row at each time's column, read from the window's pixels.
 std::string ThickPathBits(const Image& shown) {
@@ -277,7 +285,48 @@ TEST(DetectionWindow, PageKeysMoveTheSnrByThreeAndATypedNumberWithReturnSetsIt) 
   EXPECT_EQ(Field(lines, "SNR"), "0.0 dB") << "stops at 0";
 }
 
-// Ctrl+S saves the detection window's client area as it shows it, at scale 1 and 2.
+// What is typed into the SNR field stays there until Return or Escape: a key
+// that cannot be part of a number is refused, never taken for the window's C,
+// Space or N. Each case types over the whole field (Ctrl+A) after run 1.
+TEST(DetectionWindow, KeysTypedIntoTheSnrFieldStayThere) {
+  struct TTyping {
+    const char* typed;
+    const char* ending;
+    const char* snr;  // the SNR line Ctrl+C copies afterwards
+  };
+  const TTyping cases[] = {
+      {"14 ", "Return", "14.0 dB"},   // the space after a digit is refused: no run
+      {"inf", "Return", "12.0 dB"},   // nothing of it is a number, and the n leaves the noise on
+      {"7.c5n", "Return", "7.5 dB"},  // c and n inside a number: refused
+      {"9.5", "Escape", "12.0 dB"},   // Escape drops the typing and keeps the window open
+  };
+  for (const TTyping& c : cases) {
+    SCOPED_TRACE(std::string(c.typed) + " " + c.ending);
+    DetectionSession session("12");
+    session.Run();
+    session.window.key("ctrl+a");
+    session.window.type(c.typed);
+    session.window.key(c.ending);
+    const std::string lines = session.Copy();
+    EXPECT_EQ(Field(lines, "SNR"), c.snr);
+    EXPECT_EQ(Field(lines, "Raw Data"), SentBits(1)) << "still run 1";
+    EXPECT_EQ(session.window.mapState(), MapState::Viewable);
+  }
+  // Outside typing, C and N act on the window as before.
+  DetectionSession session("12");
+  session.Run();
+  session.window.key("ctrl+a");
+  session.window.type("8");
+  session.window.key("Return");
+  session.Run();
+  session.window.key("n");
+  const std::string lines = session.Copy();
+  EXPECT_EQ(Field(lines, "SNR"), "off");
+  EXPECT_EQ(Field(lines, "Raw Data"), SentBits(2));
+}
+
+// Ctrl+S saves the detection window's client area as it shows it, at scale 1 and 2,
+// under a name of its own: the main window's save after it proposes another file.
 TEST(DetectionWindow, CtrlSSavesItsPictureAsTheMainWindowsCtrlSDoes) {
   for (int scale : {1, 2}) {
     ScratchFolder folder;
@@ -290,11 +339,19 @@ TEST(DetectionWindow, CtrlSSavesItsPictureAsTheMainWindowsCtrlSDoes) {
     const Image shown = SettledPicture(detection, program.server);
     detection.key("ctrl+s");
     saving::AcceptSaveDialog(program.server);
-    const fs::path saved = folder / "e2pr4sim-run-1.png";
+    const fs::path saved = folder / "e2pr4sim-detection-1.png";
     waitUntil("the saved picture", program.server.timeout(), [&] { return fs::exists(saved); });
     const Image picture = saving::ReadPicture(program.server, saved);
     EXPECT_EQ(picture.width(), 800 * scale);
     EXPECT_EQ(picture.height(), 600 * scale);
     EXPECT_EQ(CountDifferences(picture, shown), 0) << "scale " << scale;
+    if (scale != 1) continue;
+    program.window.focus();
+    program.SaveKey();
+    saving::AcceptSaveDialog(program.server);
+    const fs::path mainSaved = folder / "e2pr4sim-run-1.png";
+    waitUntil("the main window's picture beside it", program.server.timeout(), [&] { return fs::exists(mainSaved); });
+    EXPECT_EQ(saving::ReadPicture(program.server, mainSaved).width(), 688);
+    EXPECT_EQ(saving::ReadPicture(program.server, saved).width(), 800) << "the detection window's file stays";
   }
 }

@@ -48,7 +48,9 @@ TEST(ErrorBox, AFailingClickHandlerIsShownAndTheWindowKeepsWorking) {
   ClientWindow box = server.waitForWindow("handler_failure_probe");
   box.waitUntilViewable();
   WaitForOutput(
-      server, "stderr", [&] { return program.readStderr(); }, "the first run failed");
+      server, "stderr", [&] { return program.readStderr(); }, "\n");
+  // The box's copy on standard error: one line, the control bytes escaped.
+  EXPECT_EQ(program.readStderr(), "handler_failure_probe: the first run failed in \\x1b]0;dir\\x07\n");
   box.focus();
   box.key("Return");
   box.waitUntilGone();

@@ -13,7 +13,8 @@ class TProbeForm : public TForm {
   void Button1Click(TObject*) {
     std::printf("click %d\n", ++clicks_);
     std::fflush(stdout);
-    if (clicks_ == 1) throw std::runtime_error("the first run failed");
+    if (clicks_ == 1)
+      throw std::runtime_error("the first run failed in \x1b]0;dir\a");  // a folder named with ESC and BEL
   }
   explicit TProbeForm(TComponent* Owner);
 

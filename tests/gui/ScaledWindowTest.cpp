@@ -112,7 +112,7 @@ struct ScaleChoice {
   const char* resources;
   std::optional<std::string> environment;
   int scale;
-  bool warns;
+  std::string warning;  // the one line on standard error, if any
 };
 
 void PrintTo(const ScaleChoice& c, std::ostream* out) { *out << c.name; }
@@ -134,9 +134,8 @@ TEST_P(ScaleChoiceTest, FormComesUpAtTheChosenScale) {
   scaled::WaitForPlot(window, expected::Plot(1), c.scale, server.timeout());
   program.terminate();
   const std::string err = program.readStderr();
-  if (c.warns) {
-    EXPECT_NE(err.find("E2PR4_SCALE"), std::string::npos) << err;
-    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << "one warning line: " << err;
+  if (!c.warning.empty()) {
+    EXPECT_EQ(err, c.warning);
   } else {
     EXPECT_EQ(err.find("E2PR4_SCALE"), std::string::npos) << err;
   }
@@ -145,11 +144,15 @@ TEST_P(ScaleChoiceTest, FormComesUpAtTheChosenScale) {
 INSTANTIATE_TEST_SUITE_P(
     Rules, ScaleChoiceTest,
     ::testing::Values(
-        ScaleChoice{"ScreenTooSmallForTwoFallsBackToOne", "1280x1024x24", kHighDensity, std::nullopt, 1, false},
-        ScaleChoice{"SettingOfThreeOnARoomyScreen", "2200x1600x24", "", std::string("3"), 3, false},
-        ScaleChoice{"SettingAboveWhatFitsTakesTheLargestThatFits", "1600x1200x24", "", std::string("4"), 2, false},
-        ScaleChoice{"SettingWinsOverTheResource", kRoomForTwo, kHighDensity, std::string("1"), 1, false},
-        ScaleChoice{"BadSettingWarnsAndFallsBackToTheResource", kRoomForTwo, kHighDensity, std::string("5"), 2, true},
-        ScaleChoice{"WordAsSettingWarnsAndFallsBackToOne", kRoomForTwo, "", std::string("two"), 1, true},
-        ScaleChoice{"ResourceOf144RoundsToTwo", kRoomForTwo, "Xft.dpi: 144", std::nullopt, 2, false}),
+        ScaleChoice{"ScreenTooSmallForTwoFallsBackToOne", "1280x1024x24", kHighDensity, std::nullopt, 1, ""},
+        ScaleChoice{"SettingOfThreeOnARoomyScreen", "2200x1600x24", "", std::string("3"), 3, ""},
+        ScaleChoice{"SettingAboveWhatFitsTakesTheLargestThatFits", "1600x1200x24", "", std::string("4"), 2, ""},
+        ScaleChoice{"SettingWinsOverTheResource", kRoomForTwo, kHighDensity, std::string("1"), 1, ""},
+        ScaleChoice{"BadSettingWarnsAndFallsBackToTheResource", kRoomForTwo, kHighDensity, std::string("5"), 2,
+                    "e2pr4sim: E2PR4_SCALE must be 1, 2, 3 or 4; ignoring '5'\n"},
+        ScaleChoice{"WordAsSettingWarnsAndFallsBackToOne", kRoomForTwo, "", std::string("two"), 1,
+                    "e2pr4sim: E2PR4_SCALE must be 1, 2, 3 or 4; ignoring 'two'\n"},
+        ScaleChoice{"ControlBytesOfTheSettingAreEscaped", kRoomForTwo, "", std::string("\x1b[2J\a"), 1,
+                    "e2pr4sim: E2PR4_SCALE must be 1, 2, 3 or 4; ignoring '\\x1b[2J\\x07'\n"},
+        ScaleChoice{"ResourceOf144RoundsToTwo", kRoomForTwo, "Xft.dpi: 144", std::nullopt, 2, ""}),
     [](const ::testing::TestParamInfo<ScaleChoice>& info) { return std::string(info.param.name); });

@@ -1,6 +1,7 @@
 // Runs handlers in a program without the application object: no hook is
 // installed until a test installs one, and each test clears what it installed.
 
+#include <errno.h>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -80,7 +81,11 @@ TEST_F(EventHandlerTest, WithoutAHookTheMessageGoesToStandardErrorAndTheProgramG
   ::testing::internal::CaptureStderr();
   EXPECT_NO_THROW(RunHandler([](TObject*) { throw std::runtime_error("disk full"); }, &sender));
   EXPECT_NO_THROW(RunHandler([](TObject*) { throw 42; }, &sender));
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "disk full\nUnknown exception\n");
+  EXPECT_NO_THROW(RunHandler([](TObject*) { throw std::runtime_error("no \x1b]0;title\a folder"); }, &sender));
+  // Each an error line as the program writes them: its name first, control bytes escaped.
+  const std::string name = program_invocation_short_name;
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            name + ": disk full\n" + name + ": unknown exception\n" + name + ": no \\x1b]0;title\\x07 folder\n");
 }
 
 TEST_F(EventHandlerTest, ClearingTheHookFallsBackToStandardError) {
@@ -89,6 +94,6 @@ TEST_F(EventHandlerTest, ClearingTheHookFallsBackToStandardError) {
   SetHandlerFailureHook(nullptr);
   ::testing::internal::CaptureStderr();
   RunHandler([](TObject*) { throw std::runtime_error("late"); }, &sender);
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "late\n");
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string(program_invocation_short_name) + ": late\n");
   EXPECT_EQ(seen.calls, 0);
 }

@@ -29,7 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
     Displays, NoDisplayMessageTest,
     ::testing::Values(NoDisplayCase{"Unset", nullptr, "DISPLAY is not set"},
                       NoDisplayCase{"Empty", "", "DISPLAY is empty"}, NoDisplayCase{"Local", ":57", "display ':57'"},
-                      NoDisplayCase{"Remote", "remote.example:0.1", "display 'remote.example:0.1'"}),
+                      NoDisplayCase{"Remote", "remote.example:0.1", "display 'remote.example:0.1'"},
+                      NoDisplayCase{"ControlBytes", ":0\x1b[2J\a", "display ':0\\x1b[2J\\x07'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -38,6 +38,15 @@ cmp -s "$scratch/out" "$scratch/stdin-out" || fail "detect on standard input dif
 printf '1 2 3\n4 five 6 7 8\n' >"$scratch/bad.txt"
 expect_refused 1 "line 2: 'five' is not a finite number" detect "$scratch/bad.txt"
 expect_refused 1 "cannot read" detect "$scratch/missing.txt"
+# A full disk under standard output: one line saying so, not a silent status 1.
+if [ -w /dev/full ]; then
+  env -u DISPLAY "$program" detect --unterminated "$scratch/samples.txt" >/dev/full 2>"$scratch/err"
+  status=$?
+  [ "$status" -eq 1 ] && [ "$(wc -l <"$scratch/err")" -eq 1 ] && grep -qF "No space left on device" "$scratch/err" ||
+    fail "detect >/dev/full: status $status: $(cat "$scratch/err")"
+fi
+# An SNR whose sigma would not be a finite number is refused.
+expect_refused 2 "-300 to 300" ber --snr -9999 --bits 4096
 expect_refused 2 "unexpected argument" detect a b
 
 # ber: the table, byte for byte the same for one thread and two, and in --out.
@@ -69,6 +78,14 @@ expect_refused 1 "a shard of another sweep" ber-merge "$scratch"/tables/shard-{0
   "$scratch/tables/shard-3.csv"
 expect_refused 1 "shard 3/4 is missing" ber-merge "$scratch"/tables/shard-{0,1,2}.csv
 expect_refused 1 "not a shard" ber-merge "$scratch/one-thread.csv"
+# A first shard cut short at a line end is itself blamed, not the intact ones after it.
+head -n -1 "$scratch/tables/shard-0.csv" >"$scratch/cut-0.csv"
+expect_refused 1 "cut-0.csv: 2 SNR points of the 3 the sweep line names: the file is cut short" \
+  ber-merge "$scratch/cut-0.csv" "$scratch"/tables/shard-{1,2,3}.csv
+
+# A point of one 8-bit frame with an error: neither end of the interval passes 1.
+run ber --snr 0 --min-events 1 --max-bits 1 --frame 8
+awk -F, 'NR == 2 && ($6 > 1 || $7 > 1) { exit 1 }' "$scratch/out" || fail "ber_low or ber_high above 1: $(cat "$scratch/out")"
 
 # The plot, by its extension.
 mkdir "$scratch/plots"
