@@ -9,8 +9,11 @@
 #include "app/ProgramIcon.h"
 #include "app/commands/BerCommand.h"
 #include "app/commands/BerMergeCommand.h"
+#include "app/commands/BerPlotCommand.h"
 #include "app/commands/CommandLine.h"
+#include "app/commands/DensityBerCommand.h"
 #include "app/commands/DetectCommand.h"
+#include "app/commands/EqualizerCommand.h"
 #include "app/commands/ExportCommand.h"
 #include "app/commands/StandardStreams.h"
 #include "app/window/DetectionWindow.h"
@@ -26,8 +29,14 @@ int main(int argc, char** argv) {
     case TCommandLine::TAction::ShowWindow: break;
     case TCommandLine::TAction::Export: return RunExport(commandLine.Export, StandardError(), errIsTerminal);
     case TCommandLine::TAction::Detect: return RunDetect(commandLine.Detect, stdin, StandardOutput(), StandardError());
-    case TCommandLine::TAction::Ber: return RunBer(commandLine.Ber, StandardOutput(), StandardError(), errIsTerminal);
+    case TCommandLine::TAction::Ber:
+      if (commandLine.DensityBer.channel)
+        return RunDensityBer(commandLine.Ber, commandLine.DensityBer, StandardOutput(), StandardError(), errIsTerminal);
+      return RunBer(commandLine.Ber, StandardOutput(), StandardError(), errIsTerminal);
     case TCommandLine::TAction::BerMerge: return RunBerMerge(commandLine.MergeFiles, StandardOutput(), StandardError());
+    case TCommandLine::TAction::Equalizer:
+      return RunEqualizer(commandLine.Equalizer, StandardOutput(), StandardError());
+    case TCommandLine::TAction::BerPlot: return RunBerPlot(commandLine.BerPlot, StandardOutput(), StandardError());
     default: return AnswerCommandLine(commandLine, StandardOutput(), StandardError());
   }
   try {

@@ -88,6 +88,21 @@ void ApplyBer(TCommandLine& commandLine, std::string_view value) {
   RefuseIfWrong(commandLine, Reader(commandLine.Ber, value));
 }
 
+template <std::string (*Reader)(TDensityBerRequest&, std::string_view)>
+void ApplyDensityBer(TCommandLine& commandLine, std::string_view value) {
+  RefuseIfWrong(commandLine, Reader(commandLine.DensityBer, value));
+}
+
+template <std::string (*Reader)(TEqualizerRequest&, std::string_view)>
+void ApplyEqualizer(TCommandLine& commandLine, std::string_view value) {
+  RefuseIfWrong(commandLine, Reader(commandLine.Equalizer, value));
+}
+
+template <std::string (*Reader)(TBerPlotRequest&, std::string_view)>
+void ApplyBerPlot(TCommandLine& commandLine, std::string_view value) {
+  RefuseIfWrong(commandLine, Reader(commandLine.BerPlot, value));
+}
+
 constexpr std::string_view kHelpSummary = "show this help and exit";
 
 const std::array kOptions{
@@ -120,7 +135,43 @@ const std::array kOptions{
                 ApplyBer<SetOutFile>},
     TOptionSpec{"ber", "--plot", "", "FILE", "draw BER against SNR into FILE.png, FILE.svg or FILE.pdf",
                 ApplyBer<SetPlotFile>},
+    TOptionSpec{"ber", "--channel", "", "CHANNEL",
+                "ideal (default), or lorentz:DS, tanh:DS or erf:DS with DS in (0, 10] or FROM:TO:STEP: a recording "
+                "channel, whose --snr is SNR_p",
+                ApplyDensityBer<SetDensityChannel>},
+    TOptionSpec{"ber", "--target", "", "T[,T]...",
+                "with --channel: pr4, epr4, e2pr4, pr2, pr1221 or gpr[:L] (optimised, L 2 to 5; default e2pr4)",
+                ApplyDensityBer<SetDensityTargets>},
+    TOptionSpec{"ber", "--taps", "", "N", "with --channel: the equaliser's taps, 1 to 63 (default 15)",
+                ApplyDensityBer<SetDensityTaps>},
+    TOptionSpec{"ber", "--jitter", "", "SJ", "with --channel: transition jitter sigma_j/T, 0 to 1 (default 0)",
+                ApplyDensityBer<SetDensityJitter>},
+    TOptionSpec{"ber", "--precoder", "", "P",
+                "with --channel: user bits through 1/(1 xor D^P), P 0, 1, 2 or 4 (default 4)",
+                ApplyDensityBer<SetDensityPrecoder>},
+    TOptionSpec{"ber", "--find", "", "BER",
+                "with --channel: the SNR_p of BER for each density and target, on a 0.5 dB grid from one step below "
+                "the equaliser design's prediction, each point to --min-events",
+                ApplyDensityBer<SetFindBer>},
     TOptionSpec{"ber-merge", "--help", "-h", "", kHelpSummary, AskForHelp},
+    TOptionSpec{"equalizer", "--help", "-h", "", kHelpSummary, AskForHelp},
+    TOptionSpec{"equalizer", "--channel", "", "SHAPE:DS", "lorentz:DS, tanh:DS or erf:DS, DS in (0, 10] (needed)",
+                ApplyEqualizer<SetEqualizerChannel>},
+    TOptionSpec{"equalizer", "--target", "", "T", "pr4, epr4, e2pr4, pr2, pr1221 or gpr[:L] (L 2 to 5; needed)",
+                ApplyEqualizer<SetEqualizerTarget>},
+    TOptionSpec{"equalizer", "--taps", "", "N", "taps, 1 to 63 (default 15)", ApplyEqualizer<SetEqualizerTaps>},
+    TOptionSpec{"equalizer", "--snr", "", "DB", "SNR_p = 10 log10(Vp^2/sigma^2) of the design (default 20)",
+                ApplyEqualizer<SetEqualizerSnr>},
+    TOptionSpec{"equalizer", "--jitter", "", "SJ", "transition jitter sigma_j/T, 0 to 1 (default 0)",
+                ApplyEqualizer<SetEqualizerJitter>},
+    TOptionSpec{"equalizer", "--plot", "", "FILE",
+                "draw the responses and the frequency response into FILE.png, FILE.svg or FILE.pdf",
+                ApplyEqualizer<SetEqualizerPlot>},
+    TOptionSpec{"ber-plot", "--help", "-h", "", kHelpSummary, AskForHelp},
+    TOptionSpec{"ber-plot", "--plot", "", "FILE", "the figure: FILE.png, FILE.svg or FILE.pdf (default ber-plot.png)",
+                ApplyBerPlot<SetBerPlotFile>},
+    TOptionSpec{"ber-plot", "--label", "", "TEXT", "the next file's curves' name (default: its file name)",
+                ApplyBerPlot<AddBerPlotLabel>},
 };
 
 // A command: its name, what it takes besides options, and its line in the usage text.
@@ -139,6 +190,10 @@ const std::array kCommands{
     TCommandSpec{"ber", "", "measure the bit-error rate against SNR and print it as CSV", TAction::Ber, 0, 0},
     TCommandSpec{"ber-merge", "FILE.csv...", "add up the shard files of one sweep and print its CSV", TAction::BerMerge,
                  1, SIZE_MAX},
+    TCommandSpec{"equalizer", "", "design the MMSE equaliser of a recording channel toward a target and print it",
+                 TAction::Equalizer, 0, 0},
+    TCommandSpec{"ber-plot", "FILE.csv...", "draw the tables of earlier ber runs on one figure", TAction::BerPlot, 1,
+                 SIZE_MAX},
 };
 
 // CLI11's application with the arguments it did not know kept in their order
@@ -291,6 +346,13 @@ void Conclude(TReader& reader) {
     if (chosen->Action == TAction::Detect && !arguments.empty()) result.Detect.file = arguments.front();
     if (chosen->Action == TAction::BerMerge) result.MergeFiles = arguments;
     if (chosen->Action == TAction::Ber) RefuseIfWrong(result, CheckBerRequest(result.Ber));
+    if (chosen->Action == TAction::Ber && result.Action == TAction::Ber)
+      RefuseIfWrong(result, CheckDensityBerRequest(result.Ber, result.DensityBer));
+    if (chosen->Action == TAction::Equalizer) RefuseIfWrong(result, CheckEqualizerRequest(result.Equalizer));
+    if (chosen->Action == TAction::BerPlot) {
+      result.BerPlot.files = arguments;
+      RefuseIfWrong(result, CheckBerPlotRequest(result.BerPlot));
+    }
     return;
   }
   if (result.Action == TAction::ShowWindow && result.ExportDetailsGiven)

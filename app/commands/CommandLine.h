@@ -11,7 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "app/commands/BerPlotCommand.h"
 #include "app/commands/BerRequest.h"
+#include "app/commands/DensityBerRequest.h"
+#include "app/commands/EqualizerCommand.h"
 #include "app/export/Exporter.h"
 
 struct DetectRequest {
@@ -21,7 +24,7 @@ struct DetectRequest {
 
 // What the command line asks the program to do.
 struct TCommandLine {
-  enum class TAction { ShowWindow, ShowHelp, ShowVersion, Export, Detect, Ber, BerMerge, Refuse };
+  enum class TAction { ShowWindow, ShowHelp, ShowVersion, Export, Detect, Ber, BerMerge, Equalizer, BerPlot, Refuse };
   TAction Action = TAction::ShowWindow;
   // For Export: the folder, the number of runs and whether pictures are wanted.
   ExportRequest Export;
@@ -32,6 +35,10 @@ struct TCommandLine {
   DetectionView Detection;
   bool DetectionSeedGiven = false;
   BerRequest Ber;
+  // ber over a recording channel (--channel lorentz:DS ...).
+  TDensityBerRequest DensityBer;
+  TEqualizerRequest Equalizer;
+  TBerPlotRequest BerPlot;
   std::vector<std::string> MergeFiles;
   // For Refuse: the one line that says what was wrong.
   std::string Error;
