@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "channel/Equalizer.h"
+#include "channel/PeakSnr.h"  // SigmaForPeakSnrDb
 
 struct TDensityBerPointSettings {
   TEqualizerSettings equalizer;   // channel, target, taps, jitter; sigma is set from snrMilliDb
@@ -38,9 +39,6 @@ struct TDensityBerCounts {
   TDensityBerCounts& operator+=(const TDensityBerCounts& other);
   friend bool operator==(const TDensityBerCounts&, const TDensityBerCounts&) = default;
 };
-
-// sigma for SNR_p: 10^(-SNR_p/20).
-double SigmaForPeakSnrDb(double snrDb);
 
 // Designs the equaliser for the point, then runs frames as RunBerPoint does
 // (blocks in frame order, the stop at a block boundary, independent of the

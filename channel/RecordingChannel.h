@@ -26,6 +26,10 @@ struct TRecordingChannel {
   int truncation = 64;   // Kt
 };
 
+// Throws std::invalid_argument with a line for the user when the density is
+// outside (0, 10], the phase is not finite or Kt is outside 1 ... 4096.
+void CheckRecordingChannel(const TRecordingChannel& channel);
+
 // s(t) and T s'(t) of the channel's shape.
 double TransitionResponse(const TRecordingChannel& channel, double t);
 double TransitionSlope(const TRecordingChannel& channel, double t);
@@ -36,7 +40,7 @@ struct TSampledResponse {
   std::vector<double> values;
   double At(long m) const;  // 0 outside
 };
-// p_m = [s(m + phase) - s(m - 1 + phase)] / 2, m = -Kt ... Kt + 1.
+// p_m = [s(m + phase) - s(m - 1 + phase)] / 2, m = -Kt ... Kt + 1. Both check the channel.
 TSampledResponse SampledBitResponse(const TRecordingChannel& channel);
 // q_m = T s'(m + phase), m = -Kt ... Kt: the first-order jitter response.
 TSampledResponse SampledTransitionSlope(const TRecordingChannel& channel);
@@ -50,7 +54,7 @@ void ReadBack(const TSampledResponse& bitResponse, std::span<const std::uint8_t>
 // Adds exact transition jitter: every transition k moves by epsilon[k] T,
 // r_n += sum_k d_k [s(n - k + phase - epsilon_k) - s(n - k + phase)] for |n - k| <= Kt.
 // epsilon has one value a bit of `written` and one for the first bit after it
-// (the transition back to the quiet medium).
+// (the transition back to the quiet medium); another size throws std::invalid_argument.
 void AddTransitionJitter(const TRecordingChannel& channel, std::span<const std::uint8_t> written,
                          std::span<const double> epsilon, long firstSample, std::span<double> out);
 
