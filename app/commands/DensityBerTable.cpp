@@ -4,10 +4,10 @@
 #include <stdexcept>
 
 #include "app/commands/BerTable.h"
-#include "app/commands/DensitySnr.h"
 #include "app/text/MessageText.h"
 #include "app/text/NumberText.h"
 #include "channel/BerStatistics.h"
+#include "channel/PeakSnr.h"
 
 namespace {
 
