@@ -51,8 +51,8 @@ struct TEqualizerDesign {
 
 // Thrown when the design's matrix cannot be solved reliably: R (or the
 // generalised target's M) not positive definite, or R's reciprocal condition
-// number (least over greatest eigenvalue) below 1e-14, where the solve's rounding
-// (about the condition number times 1e-16) could reach a per cent. what() names it.
+// number (least over greatest eigenvalue) below 1e-13, where the solve's rounding
+// (about the condition number times 1e-16) could reach 1e-3. what() names it.
 class TIllConditionedDesign : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
