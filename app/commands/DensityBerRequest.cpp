@@ -44,6 +44,8 @@ std::string CheckDensityBerRequest(const BerRequest& ber, const TDensityBerReque
     return density.recordingOptionGiven ? "--target, --taps, --jitter, --precoder and --find go with a recording "
                                           "channel (--channel lorentz:DS, tanh:DS or erf:DS)"
                                         : "";
+  if (ber.snr.fromMilliDb < kLowestPeakSnrMilliDb || ber.snr.toMilliDb > kHighestPeakSnrMilliDb)
+    return "--snr over a recording channel needs SNR_p from -50 to 200 dB";
   if (density.findBer) {
     if (ber.bits) return "--find runs every point until --min-events events; it does not go with --bits";
     const SnrRange defaults;

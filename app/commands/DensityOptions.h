@@ -16,6 +16,8 @@ constexpr int kMinTaps = 1, kMaxTaps = 63;
 constexpr int kMinGeneralisedLength = 2, kMaxGeneralisedLength = 5;
 constexpr long kMaxDensityMilli = 10000;  // Ds <= 10
 constexpr double kMaxJitter = 1;          // sigma_j / T
+// SNR_p a recording channel takes, in thousandths of a dB: sigma stays a normal number.
+constexpr long kLowestPeakSnrMilliDb = -50000, kHighestPeakSnrMilliDb = 200000;
 
 // A target as the command line names it: a fixed one, or one optimised with the equaliser.
 struct TTargetChoice {

@@ -35,8 +35,9 @@ std::string SetEqualizerTaps(TEqualizerRequest& request, std::string_view text) 
 
 std::string SetEqualizerSnr(TEqualizerRequest& request, std::string_view text) {
   BerRequest scratch;
-  if (!SetSnrRange(scratch, text).empty() || text.find(':') != std::string_view::npos)
-    return "--snr needs one SNR_p in dB (at most 3 decimals), not " + QuotedForMessage(text);
+  if (!SetSnrRange(scratch, text).empty() || text.find(':') != std::string_view::npos ||
+      scratch.snr.fromMilliDb < kLowestPeakSnrMilliDb || scratch.snr.fromMilliDb > kHighestPeakSnrMilliDb)
+    return "--snr needs one SNR_p in dB from -50 to 200 (at most 3 decimals), not " + QuotedForMessage(text);
   request.snrMilliDb = scratch.snr.fromMilliDb;
   return {};
 }
