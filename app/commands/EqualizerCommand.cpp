@@ -46,6 +46,16 @@ std::string SetEqualizerJitter(TEqualizerRequest& request, std::string_view text
   return ReadJitter(text, request.jitter);
 }
 
+// A fixed design noise: any SNR_p up to 1000 dB (near zero forcing), which may be ill-conditioned.
+std::string SetEqualizerDesignSnr(TEqualizerRequest& request, std::string_view text) {
+  BerRequest scratch;
+  if (!SetSnrRange(scratch, text).empty() || text.find(':') != std::string_view::npos ||
+      scratch.snr.fromMilliDb < kLowestPeakSnrMilliDb || scratch.snr.fromMilliDb > 1000000)
+    return "--design-snr needs one SNR_p in dB from -50 to 1000 (at most 3 decimals), not " + QuotedForMessage(text);
+  request.designSnrMilliDb = scratch.snr.fromMilliDb;
+  return {};
+}
+
 std::string SetEqualizerPlot(TEqualizerRequest& request, std::string_view text) {
   BerRequest scratch;
   if (std::string error = SetPlotFile(scratch, text); !error.empty()) return error;
@@ -67,6 +77,8 @@ TEqualizerSettings EqualizerSettingsOf(const TEqualizerRequest& request) {
   settings.taps = request.taps;
   settings.sigma = SigmaForPeakSnrDb(static_cast<double>(request.snrMilliDb) / 1000.0);
   settings.jitter = request.jitter;
+  if (request.designSnrMilliDb)
+    settings.designSigma = SigmaForPeakSnrDb(static_cast<double>(*request.designSnrMilliDb) / 1000.0);
   return settings;
 }
 
@@ -96,12 +108,7 @@ int RunEqualizer(const TEqualizerRequest& request, std::ostream& out, std::ostre
     std::optional<BerOutputFile> plotFile;
     if (!request.plotFile.empty()) plotFile.emplace(request.plotFile);
     const TEqualizerSettings settings = EqualizerSettingsOf(request);
-    TEqualizerDesign design;
-    try {
-      design = DesignEqualizer(settings);
-    } catch (const TIllConditionedDesign& e) {
-      throw TIllConditionedDesign(std::string("the equaliser design is ill-conditioned: ") + e.what());
-    }
+    const TEqualizerDesign design = DesignEqualizer(settings);
     if (plotFile) {
       WriteEqualizerPlot(settings, design, request.target.front().name, *plotFile);
       ReleaseFontCaches();

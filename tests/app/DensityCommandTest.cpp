@@ -128,7 +128,7 @@ TSweep SmallSweep(const char* channel, unsigned threads) {
 }
 
 TEST(DensitySweepTable, ColumnsFollowTheirDefinitions) {
-  for (const char* channel : {"lorentz:1.5:2.5:0.5", "tanh:1:1.5:0.5"}) {
+  for (const char* channel : {"lorentz:1.5:2.5:0.5", "tanh:1:2:0.5"}) {
     const TSweep sweep = SmallSweep(channel, 1);
     const std::string csv = DensityBerCsv(RunDensitySweep(sweep.ber, sweep.density));
     std::istringstream lines(csv);
@@ -300,6 +300,20 @@ TEST_F(DensityFiles, EqualizerPlotAndAnIllConditionedDesign) {
   EXPECT_GT(InkedShare(folder_ / "equalizer.png", width, height), 0.02);
   EXPECT_EQ(width, 1520);
   EXPECT_EQ(height, 2040) << "three panels";
+
+  // Near zero forcing with 63 taps at a high density: the design's matrix is too close to singular.
+  TEqualizerRequest singular =
+      EqualizerRequest({"--channel", "erf:6", "--target", "pr4", "--taps", "63", "--design-snr", "1000"});
+  singular.plotFile = (folder_ / "singular.png").string();
+  std::ostringstream singularOut, singularErr;
+  EXPECT_EQ(RunEqualizer(singular, singularOut, singularErr), 1);
+  EXPECT_TRUE(singularOut.str().empty());
+  const std::string line = singularErr.str();
+  EXPECT_TRUE(line.starts_with("e2pr4sim: ")) << line;
+  EXPECT_NE(line.find("ill-conditioned"), std::string::npos) << line;
+  EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
+  EXPECT_EQ(line.find("nan"), std::string::npos) << line;
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "singular.png")) << "no figure of a failed design";
 }
 
 }  // namespace
