@@ -85,9 +85,9 @@ double TextWidth(cairo_t* cr, const std::string& text, double size) {
   return extents.x_advance;
 }
 
-// 1, 2 or 5 times a power of ten, about a sixth of the span.
+// 1, 2 or 5 times a power of ten, about an eighth of the span.
 double TickStep(double span) {
-  const double rough = span / 6;
+  const double rough = span / 8;
   const double power = std::pow(10.0, std::floor(std::log10(rough)));
   for (const double factor : {1.0, 2.0, 5.0})
     if (factor * power >= rough) return factor * power;
