@@ -91,6 +91,7 @@ std::string GroupName(const TKindColumns& kind, const std::vector<std::string_vi
 }
 
 std::string ReadWholeFile(const std::string& file) {
+  if (std::filesystem::is_directory(file)) throw std::runtime_error("cannot read it: it is a folder");
   std::ifstream in(file, std::ios::binary);
   std::ostringstream text;
   if (in) text << in.rdbuf();
