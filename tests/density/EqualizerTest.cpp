@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <Eigen/Dense>
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -227,6 +229,44 @@ TEST(EqualizerIdeal, Pr4AtLowDensityHasTinyIsi) {
       DesignEqualizer(Settings(Channel(TTransitionShape::Lorentz, 1.0), NamedTarget("pr4"), 15, 40));
   EXPECT_LT(design.mseIsi, 1e-4 * design.target.SignalPower());
   EXPECT_LT(design.mseIsi, design.mseNoise);
+}
+
+// The MMSE design shrinks the signal at low SNR: Lorentzian Ds 0.25, dicode,
+// SNR_p 10 dB, 15 taps has a main tap of 0.706, not 1.
+TEST(EqualizerBias, LowSnrShrinksTheMainTap) {
+  const TEqualizerDesign design =
+      DesignEqualizer(Settings(Channel(TTransitionShape::Lorentz, 0.25), NamedTarget("dicode"), 15, 10));
+  double mainTap = 0;
+  for (double w : design.taps) mainTap = std::max(mainTap, std::abs(w));
+  EXPECT_NEAR(mainTap, 0.706, 5e-4);
+}
+
+// Sampling on the transition centres (phase 0) beats phase 1/2 for the (1 - D)(1 + D)^n
+// targets on the Lorentzian, by 0.15 ... 3.6 dB of MSE.
+TEST(EqualizerPhase, TransitionCentresBeatHalfwaySamples) {
+  for (double density : {1.5, 2.5, 3.5})
+    for (const char* target : {"pr4", "epr4", "e2pr4"})
+      for (int taps : {11, 15}) {
+        TRecordingChannel halfway = Channel(TTransitionShape::Lorentz, density);
+        halfway.phase = 0.5;
+        const double centred =
+            DesignEqualizer(Settings(Channel(TTransitionShape::Lorentz, density), NamedTarget(target), taps, 24)).mse;
+        const double worse = DesignEqualizer(Settings(halfway, NamedTarget(target), taps, 24)).mse;
+        const double lossDb = 10 * std::log10(worse / centred);
+        EXPECT_GT(lossDb, 0.1) << density << " " << target << " " << taps;
+        EXPECT_LT(lossDb, 3.7) << density << " " << target << " " << taps;
+      }
+}
+
+// Kt = 64 truncates the Lorentzian's slow tail; the taps hardly notice against Kt = 2000.
+TEST(EqualizerTruncation, TapsAgreeWithALongResponse) {
+  TEqualizerSettings settings = Settings(Channel(TTransitionShape::Lorentz, 3.5), NamedTarget("e2pr4"), 15, 26);
+  const TEqualizerDesign short64 = DesignEqualizer(settings);
+  settings.channel.truncation = 2000;
+  const TEqualizerDesign long2000 = DesignEqualizer(settings);
+  EXPECT_EQ(short64.delay, long2000.delay);
+  for (std::size_t j = 0; j < short64.taps.size(); ++j) EXPECT_NEAR(short64.taps[j], long2000.taps[j], 1e-6);
+  EXPECT_NEAR(short64.mse, long2000.mse, 1e-8);
 }
 
 // Noiseless operation: the design noise is floored, the loss is unbounded, nothing is NaN.
