@@ -109,6 +109,10 @@ void CheckSettings(const TDensityBerPointSettings& settings) {
     throw std::invalid_argument("a point has fewer than 2^40 frames");
 }
 
+double PointSigma(const TDensityBerPointSettings& settings) {
+  return SigmaForPeakSnrDb(static_cast<double>(settings.snrMilliDb) / 1000);
+}
+
 }  // namespace
 
 TDensityBerCounts& TDensityBerCounts::operator+=(const TDensityBerCounts& other) {
@@ -121,16 +125,20 @@ TDensityBerCounts& TDensityBerCounts::operator+=(const TDensityBerCounts& other)
   return *this;
 }
 
+TEqualizerDesign DesignDensityPointEqualizer(const TDensityBerPointSettings& settings) {
+  TEqualizerSettings equalizer = settings.equalizer;
+  equalizer.sigma = PointSigma(settings);
+  return DesignEqualizer(equalizer);
+}
+
 TDensityBerCounts RunDensityBerPoint(const TDensityBerPointSettings& settings,
                                      const std::function<void(const TDensityBerCounts&)>& progress) {
   CheckSettings(settings);
-  TEqualizerSettings equalizer = settings.equalizer;
-  equalizer.sigma = SigmaForPeakSnrDb(static_cast<double>(settings.snrMilliDb) / 1000);
   TDensityFrameSettings frameSettings;
-  frameSettings.channel = equalizer.channel;
-  frameSettings.design = DesignEqualizer(equalizer);
-  frameSettings.sigma = equalizer.sigma;
-  frameSettings.jitter = equalizer.jitter;
+  frameSettings.channel = settings.equalizer.channel;
+  frameSettings.design = DesignDensityPointEqualizer(settings);
+  frameSettings.sigma = PointSigma(settings);
+  frameSettings.jitter = settings.equalizer.jitter;
   frameSettings.frameBits = settings.frameBits;
   frameSettings.seed = settings.seed;
   frameSettings.snrMilliDb = settings.snrMilliDb;

@@ -13,6 +13,10 @@
 // SnrKeyedIndex(snr, f)) times sigma_j. Neither the density nor the target
 // enters: every target and density of a sweep sees the same data and noise
 // (common random numbers), and a row is reproduced by running its point alone.
+// The streams and SnrKeyedIndex are in DensityStreams.h, the frame's chain
+// from bits to the detector's input in DensityFrame.h. User bits: the written
+// bits are drawn directly (the precoder is a bijection) and a_k = c_k xor c_{k-P}
+// (c_{-1 ... -P} = 0; P = 0: a = c) derived from them, for every P at once.
 
 #include <cstdint>
 #include <functional>
@@ -39,6 +43,9 @@ struct TDensityBerCounts {
   TDensityBerCounts& operator+=(const TDensityBerCounts& other);
   friend bool operator==(const TDensityBerCounts&, const TDensityBerCounts&) = default;
 };
+
+// The equaliser the point runs with: its settings' design at sigma = 10^(-SNR_p/20).
+TEqualizerDesign DesignDensityPointEqualizer(const TDensityBerPointSettings& settings);
 
 // Designs the equaliser for the point, then runs frames as RunBerPoint does
 // (blocks in frame order, the stop at a block boundary, independent of the

@@ -16,7 +16,15 @@ bool HasAvx512() {
 }
 
 // The widest forward pass this processor runs.
-TForward FastestForward() { return HasAvx512() ? &trellis::ForwardTargetAvx512 : &trellis::ForwardTargetScalar; }
+TForward FastestForward() {
+  static const TForward forward = [] {
+    __builtin_cpu_init();
+    if (HasAvx512()) return &trellis::ForwardTargetAvx512;
+    if (__builtin_cpu_supports("avx2")) return &trellis::ForwardTargetAvx2;
+    return &trellis::ForwardTargetScalar;
+  }();
+  return forward;
+}
 
 trellis::TTargetLevels LevelsOf(const TPartialResponseTarget& target) {
   const int memory = target.Memory();

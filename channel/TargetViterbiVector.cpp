@@ -1,5 +1,6 @@
-// The add-compare-select of a target trellis on all its states at once with
-// AVX-512: 16 states in two registers, 2, 4 or 8 states in one. Each step does
+// The add-compare-select of a target trellis on all its states at once: with
+// AVX-512, 16 states in two registers, 2, 4 or 8 states in one; with AVX2, four
+// states a register (2 states in the low half of one). Each step does
 // the scalar twin's arithmetic in its order (r - level, its square, the
 // predecessor's metric plus it, m1 < m0), so the decisions are the same bits.
 
@@ -123,7 +124,67 @@ void ForwardFrames(const TTargetLevels& levels, const double* const samples[kFra
   else ForwardUpTo8<kFrames>(levels, samples, steps, decisions, metrics);
 }
 
+// Four states a register: states 4q ... 4q + 3 in register q.
+template <int kMemory>
+__attribute__((target("avx2"))) void ForwardAvx2States(const TTargetLevels& levels, std::span<const double> samples,
+                                                       std::uint16_t* decisions, double metrics[kTrellisStates]) {
+  constexpr int kStates = 1 << kMemory, kRegisters = kStates >= 4 ? kStates / 4 : 1;
+  __m256d level[2][kRegisters];
+  for (int x = 0; x < 2; ++x)
+    for (int q = 0; q < kRegisters; ++q) level[x][q] = _mm256_load_pd(levels.level[x] + 4 * q);
+  __m256d state[kRegisters];
+  for (__m256d& quarter : state) quarter = _mm256_set1_pd(kUnreachable);
+  state[0] = _mm256_blend_pd(state[0], _mm256_setzero_pd(), 1);
+  for (std::size_t k = 0; k < samples.size(); ++k) {
+    const __m256d r = _mm256_set1_pd(samples[k]);
+    // from[x][q]: the metrics of the predecessors (n >> 1) + x 2^(m-1) of the states in register q.
+    __m256d from[2][kRegisters];
+    if constexpr (kMemory == 1) {
+      from[0][0] = _mm256_permute4x64_pd(state[0], 0x00);
+      from[1][0] = _mm256_permute4x64_pd(state[0], 0x55);
+    } else if constexpr (kMemory == 2) {
+      from[0][0] = _mm256_permute4x64_pd(state[0], 0x50);
+      from[1][0] = _mm256_permute4x64_pd(state[0], 0xFA);
+    } else {
+      for (int x = 0; x < 2; ++x)
+        for (int q = 0; q < kRegisters; q += 2) {
+          from[x][q] = _mm256_permute4x64_pd(state[x * kRegisters / 2 + q / 2], 0x50);      // lanes 0 0 1 1
+          from[x][q + 1] = _mm256_permute4x64_pd(state[x * kRegisters / 2 + q / 2], 0xFA);  // lanes 2 2 3 3
+        }
+    }
+    int decision = 0;
+    for (int q = 0; q < kRegisters; ++q) {
+      const __m256d d0 = _mm256_sub_pd(r, level[0][q]), d1 = _mm256_sub_pd(r, level[1][q]);
+      const __m256d m0 = _mm256_add_pd(from[0][q], _mm256_mul_pd(d0, d0));
+      const __m256d m1 = _mm256_add_pd(from[1][q], _mm256_mul_pd(d1, d1));
+      state[q] = _mm256_min_pd(m1, m0);  // m1 < m0 ? m1 : m0, as the decision says
+      decision |= _mm256_movemask_pd(_mm256_cmp_pd(m1, m0, _CMP_LT_OQ)) << (4 * q);
+    }
+    decisions[k] = static_cast<std::uint16_t>(decision & ((1 << kStates) - 1));
+    if (k % kRenormalisePeriod == kRenormalisePeriod - 1) {
+      alignas(32) double all[4 * kRegisters];
+      for (int q = 0; q < kRegisters; ++q) _mm256_store_pd(all + 4 * q, state[q]);
+      const __m256d shift = _mm256_set1_pd(Lowest(all, kStates));
+      for (__m256d& quarter : state) quarter = _mm256_sub_pd(quarter, shift);
+    }
+  }
+  alignas(32) double all[4 * kRegisters];
+  for (int q = 0; q < kRegisters; ++q) _mm256_store_pd(all + 4 * q, state[q]);
+  std::fill(metrics, metrics + kTrellisStates, kUnreachable);
+  std::copy(all, all + kStates, metrics);
+}
+
 }  // namespace
+
+void ForwardTargetAvx2(const TTargetLevels& levels, std::span<const double> samples, std::uint16_t* decisions,
+                       double metrics[kTrellisStates]) {
+  switch (levels.memory) {
+    case 1: return ForwardAvx2States<1>(levels, samples, decisions, metrics);
+    case 2: return ForwardAvx2States<2>(levels, samples, decisions, metrics);
+    case 3: return ForwardAvx2States<3>(levels, samples, decisions, metrics);
+    default: return ForwardAvx2States<4>(levels, samples, decisions, metrics);
+  }
+}
 
 void ForwardTargetAvx512(const TTargetLevels& levels, std::span<const double> samples, std::uint16_t* decisions,
                          double metrics[kTrellisStates]) {

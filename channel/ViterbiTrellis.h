@@ -60,6 +60,8 @@ void ForwardTargetScalar(const TTargetLevels& levels, std::span<const double> sa
                          double metrics[kTrellisStates]);
 void ForwardTargetAvx512(const TTargetLevels& levels, std::span<const double> samples, std::uint16_t* decisions,
                          double metrics[kTrellisStates]);
+void ForwardTargetAvx2(const TTargetLevels& levels, std::span<const double> samples, std::uint16_t* decisions,
+                       double metrics[kTrellisStates]);
 void ForwardTargetAvx512Pair(const TTargetLevels& levels, TSequencePair samples, std::uint16_t* const decisions[2],
                              double* const metrics[2]);
 

@@ -26,9 +26,13 @@ TDensityBerPointSettings Point(const char* channel, const char* target, long snr
 TDensityBerCounts CountedByHand(const TDensityBerPointSettings& settings) {
   TEqualizerSettings equalizer = settings.equalizer;
   equalizer.sigma = SigmaForPeakSnrDb(settings.snrMilliDb / 1000.0);
-  TDensityFrameSettings frameSettings{equalizer.channel,  DesignEqualizer(equalizer), equalizer.sigma,
-                                      equalizer.jitter,   settings.frameBits,         settings.seed,
-                                      settings.snrMilliDb};
+  const TEqualizerDesign design = DesignEqualizer(equalizer);
+  // The point runs with this design.
+  const TEqualizerDesign pointDesign = DesignDensityPointEqualizer(settings);
+  EXPECT_EQ(pointDesign.taps, design.taps);
+  EXPECT_EQ(pointDesign.delay, design.delay);
+  const TDensityFrameSettings frameSettings{equalizer.channel,  design,        equalizer.sigma,    equalizer.jitter,
+                                            settings.frameBits, settings.seed, settings.snrMilliDb};
   TDensityFrameMaker maker(frameSettings);
   TTargetViterbi detector(frameSettings.design.target);
   const int bits = settings.frameBits, memory = maker.Memory();

@@ -67,11 +67,6 @@ std::vector<double> TyingFrame(std::size_t length, std::uint64_t index) {
   return samples;
 }
 
-bool HasAvx512() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512f") != 0;
-}
-
 std::vector<std::uint16_t> Decisions(decltype(&trellis::ForwardTargetScalar) forward,
                                      const trellis::TTargetLevels& levels, std::span<const double> samples) {
   std::vector<std::uint16_t> decisions(samples.size());
@@ -82,28 +77,50 @@ std::vector<std::uint16_t> Decisions(decltype(&trellis::ForwardTargetScalar) for
 
 }  // namespace
 
-// The vector pass makes the scalar twin's decision words, every state and step, on
+namespace {
+
+struct TVectorPass {
+  const char* name;
+  decltype(&trellis::ForwardTargetScalar) forward;
+  bool supported;  // by this processor
+  friend void PrintTo(const TVectorPass& pass, std::ostream* out) { *out << pass.name; }
+};
+std::vector<TVectorPass> VectorPasses() {
+  __builtin_cpu_init();
+  return {{"avx512", &trellis::ForwardTargetAvx512, __builtin_cpu_supports("avx512f") != 0},
+          {"avx2", &trellis::ForwardTargetAvx2, __builtin_cpu_supports("avx2") != 0}};
+}
+
+}  // namespace
+
+class TargetViterbiPass : public testing::TestWithParam<TVectorPass> {};
+
+// Each vector pass makes the scalar twin's decision words, every state and step, on
 // noisy frames (long enough to renormalise many times) and on frames full of exact ties.
-TEST(TargetViterbi, TheVectorPassMakesTheScalarTwinsDecisions) {
-  if (!HasAvx512()) GTEST_SKIP() << "no AVX-512 on this processor";
+TEST_P(TargetViterbiPass, MakesTheScalarTwinsDecisions) {
+  const TVectorPass& pass = GetParam();
+  if (!pass.supported) GTEST_SKIP() << "no " << pass.name << " on this processor";
   for (const TPartialResponseTarget& target : Targets()) {
     const TTargetViterbi detector(target);
     std::uint64_t index = 0;
     for (std::size_t length : {1u, 5u, 100u, 5000u})
       for (double sigma : {0.05, 0.5, 2.0}) {
         const std::vector<double> frame = NoisyFrame(target, length, sigma, ++index);
-        ASSERT_EQ(Decisions(&trellis::ForwardTargetAvx512, detector.Levels(), frame),
+        ASSERT_EQ(Decisions(pass.forward, detector.Levels(), frame),
                   Decisions(&trellis::ForwardTargetScalar, detector.Levels(), frame))
             << target.name << ", length " << length << ", sigma " << sigma;
       }
     for (std::size_t length : {7u, 3000u}) {
       const std::vector<double> frame = TyingFrame(length, ++index);
-      ASSERT_EQ(Decisions(&trellis::ForwardTargetAvx512, detector.Levels(), frame),
+      ASSERT_EQ(Decisions(pass.forward, detector.Levels(), frame),
                 Decisions(&trellis::ForwardTargetScalar, detector.Levels(), frame))
           << target.name << ", ties, length " << length;
     }
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Passes, TargetViterbiPass, testing::ValuesIn(VectorPasses()),
+                         [](const testing::TestParamInfo<TVectorPass>& info) { return info.param.name; });
 
 // The detector's bits, alone and two frames side by side, are the reference's.
 TEST(TargetViterbi, DetectAndDetectPairGiveTheReferencesBits) {
@@ -196,9 +213,10 @@ TEST(TargetViterbi, E2pr4IsTheProgramsDetector) {
     double metrics[kTrellisStates];
     trellis::ForwardScalar(samples, programs.data(), metrics);
     EXPECT_EQ(Decisions(&trellis::ForwardTargetScalar, detector.Levels(), samples), programs);
-    if (HasAvx512()) {
-      EXPECT_EQ(Decisions(&trellis::ForwardTargetAvx512, detector.Levels(), samples), programs);
-    }
+    for (const TVectorPass& pass : VectorPasses())
+      if (pass.supported) {
+        EXPECT_EQ(Decisions(pass.forward, detector.Levels(), samples), programs) << pass.name;
+      }
     std::vector<std::uint8_t> fast(length), reference(length);
     detector.Detect(samples, fast);
     detector.DetectReference(samples, reference);
