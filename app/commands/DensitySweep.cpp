@@ -53,7 +53,7 @@ TDensityBerRow RunDensityRow(const BerRequest& ber, const TDensityBerRequest& de
   row.jitter = density.jitter;
   row.snrMilliDb = point.snrMilliDb;
   try {
-    const TEqualizerDesign design = DesignEqualizer(settings.equalizer);
+    const TEqualizerDesign design = DesignDensityPointEqualizer(settings);
     row.noiseEnhancementDb = design.noiseEnhancementDb;
     row.mseLossDb = design.snrLossDb;
     row.snrDetEffDb = design.snrDetEffDb;
