@@ -45,7 +45,8 @@ run equalizer --channel tanh:2 --target gpr:4
 grep -q '^target: gpr:4 g = 1, ' "$scratch/out" || fail "gpr:4: $(grep target "$scratch/out")"
 
 # ber over a recording channel: one table for one thread and two; shards merged equal it.
-sweep=(ber --channel lorentz:2:3:0.5 --target pr4,epr4,gpr:3 --snr 16:20:4 --bits 40000 --frame 2000 --seed 7)
+targets=pr4,epr4,gpr:3
+sweep=(ber --channel lorentz:2:3:0.5 --target "$targets" --snr 16:20:4 --bits 40000 --frame 2000 --seed 7)
 run "${sweep[@]}" --threads 1
 cp "$scratch/out" "$scratch/one.csv"
 [ "$status" -eq 0 ] || fail "ber --channel: status $status: $(cat "$scratch/err")"
