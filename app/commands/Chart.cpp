@@ -1,18 +1,15 @@
 #include "app/commands/Chart.h"
 
-#include <cairo-pdf.h>
-#include <cairo-svg.h>
 #include <cairo.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <exception>
-#include <memory>
+
+#include "app/commands/CairoFigure.h"
 
 namespace {
 
-constexpr double kPngScale = 2;
 constexpr double kLeft = 84, kRight = 24, kTop = 44, kBottom = 58;
 
 struct Colour {
@@ -253,55 +250,14 @@ void DrawPanel(cairo_t* cr, const TChartPanel& panel, double top, double width, 
   DrawLegend(cr, panel, frame);
 }
 
-// cairo's stream writer into the file; a write failure is kept to be thrown after cairo returns.
-struct StreamTarget {
-  BerOutputFile& file;
-  std::exception_ptr failure;
-};
-
-cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
-  auto* target = static_cast<StreamTarget*>(closure);
-  try {
-    target->file.Write(data, length);
-    return CAIRO_STATUS_SUCCESS;
-  } catch (...) {
-    target->failure = std::current_exception();
-    return CAIRO_STATUS_WRITE_ERROR;
-  }
-}
-
-void Check(cairo_status_t status, const StreamTarget& target) {
-  if (target.failure) std::rethrow_exception(target.failure);
-  if (status != CAIRO_STATUS_SUCCESS)
-    throw FileWriteError("cannot draw " + target.file.Path().string() + ": " + cairo_status_to_string(status));
-}
-
-using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-
 }  // namespace
 
 void WriteChart(const std::vector<TChartPanel>& panels, double width, double panelHeight, BerOutputFile& file) {
-  StreamTarget target{file, nullptr};
-  const std::string extension = file.Path().extension().string();
-  const bool png = extension == ".png";
-  const double height = panelHeight * static_cast<double>(panels.size());
-  SurfacePtr surface(png ? cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width * kPngScale),
-                                                      static_cast<int>(height * kPngScale))
-                     : extension == ".svg" ? cairo_svg_surface_create_for_stream(WriteToFile, &target, width, height)
-                                           : cairo_pdf_surface_create_for_stream(WriteToFile, &target, width, height),
-                     &cairo_surface_destroy);
-  Check(cairo_surface_status(surface.get()), target);
-  cairo_t* cr = cairo_create(surface.get());
-  if (png) cairo_scale(cr, kPngScale, kPngScale);
-  cairo_set_source_rgb(cr, 1, 1, 1);
-  cairo_paint(cr);
-  cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  for (std::size_t i = 0; i < panels.size(); ++i)
-    DrawPanel(cr, panels[i], panelHeight * static_cast<double>(i), width, panelHeight);
-  const cairo_status_t drawn = cairo_status(cr);
-  cairo_destroy(cr);
-  Check(drawn, target);
-  if (png) Check(cairo_surface_write_to_png_stream(surface.get(), WriteToFile, &target), target);
-  cairo_surface_finish(surface.get());
-  Check(cairo_surface_status(surface.get()), target);
+  WriteCairoFigure(file, width, panelHeight * static_cast<double>(panels.size()), [&](cairo_t* cr) {
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_paint(cr);
+    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    for (std::size_t i = 0; i < panels.size(); ++i)
+      DrawPanel(cr, panels[i], panelHeight * static_cast<double>(i), width, panelHeight);
+  });
 }
