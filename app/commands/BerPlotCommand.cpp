@@ -99,11 +99,19 @@ std::string ReadWholeFile(const std::string& file) {
   return text.str();
 }
 
+bool Holds(const std::vector<TPlottedTable>& tables, TTableKind kind) {
+  return std::any_of(tables.begin(), tables.end(), [kind](const TPlottedTable& t) { return t.kind == kind; });
+}
+
+// The ideal channel's rate is of user bits, a recording channel's of channel bits.
+std::string YLabel(const std::vector<TPlottedTable>& tables) {
+  const bool ideal = Holds(tables, TTableKind::IdealSweep), recording = Holds(tables, TTableKind::RecordingSweep);
+  if (ideal && recording) return "Bit-error rate (recorded: channel bits; ideal: user bits)";
+  return ideal ? "Bit-error rate" : "Channel-bit error rate";
+}
+
 std::string XLabel(const std::vector<TPlottedTable>& tables) {
-  const bool ideal =
-      std::any_of(tables.begin(), tables.end(), [](auto& t) { return t.kind == TTableKind::IdealSweep; });
-  const bool recording =
-      std::any_of(tables.begin(), tables.end(), [](auto& t) { return t.kind == TTableKind::RecordingSweep; });
+  const bool ideal = Holds(tables, TTableKind::IdealSweep), recording = Holds(tables, TTableKind::RecordingSweep);
   if (ideal && recording)
     return "SNR (dB): SNR_p = 10 log10(Vp\u00b2/\u03c3\u00b2) recorded, 10 log10(2.5/\u03c3\u00b2) ideal";
   return ideal ? "SNR = 10 log10(2.5 / \u03c3\u00b2) (dB)" : "SNR_p = 10 log10(Vp\u00b2/\u03c3\u00b2) (dB)";
@@ -192,7 +200,7 @@ int RunBerPlot(const TBerPlotRequest& request, std::ostream&, std::ostream& err)
     if (tables.front().kind == TTableKind::Find)
       WriteRequiredSnrPlot(curves, "SNR for BER " + tables.front().findBer, "Normalised density Ds",
                            "SNR_p for BER " + tables.front().findBer + " (dB)", plotFile);
-    else WriteBerCurvesPlot(curves, "Bit-error rate against SNR", XLabel(tables), plotFile);
+    else WriteBerCurvesPlot(curves, "Bit-error rate against SNR", XLabel(tables), YLabel(tables), plotFile);
     ReleaseFontCaches();
     plotFile.Commit();
   } catch (const std::exception& e) {

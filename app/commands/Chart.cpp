@@ -82,12 +82,12 @@ double TextWidth(cairo_t* cr, const std::string& text, double size) {
   return extents.x_advance;
 }
 
-// 1, 2 or 5 times a power of ten, about an eighth of the span.
+// 1, 2 or 5 times a power of ten, about an eighth of the span (a little less is taken).
 double TickStep(double span) {
   const double rough = span / 8;
   const double power = std::pow(10.0, std::floor(std::log10(rough)));
   for (const double factor : {1.0, 2.0, 5.0})
-    if (factor * power >= rough) return factor * power;
+    if (factor * power >= 0.85 * rough) return factor * power;
   return 10 * power;
 }
 

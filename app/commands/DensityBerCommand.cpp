@@ -38,7 +38,7 @@ std::string SweepTable(const BerRequest& ber, const TDensityBerRequest& density,
   const std::vector<TDensityBerRow> rows = RunDensitySweep(ber, density, progress);
   if (plotFile)
     WriteBerCurvesPlot(BerCurves(rows), ChannelTitle(density), "SNR_p = 10 log10(Vp\u00b2/\u03c3\u00b2) (dB)",
-                       *plotFile);
+                       "Channel-bit error rate", *plotFile);
   return DensityShardPreamble(ber, density) + DensityBerCsv(rows);
 }
 

@@ -58,8 +58,8 @@ std::string DensityAxisLabel(TTransitionShape shape) {
 }
 
 void WriteBerCurvesPlot(const std::vector<TPlotCurve>& curves, const std::string& title, const std::string& xLabel,
-                        BerOutputFile& file) {
-  TChartPanel panel{title, xLabel, "Channel-bit error rate", true, TLegendCorner::BottomLeft, Series(curves)};
+                        const std::string& yLabel, BerOutputFile& file) {
+  TChartPanel panel{title, xLabel, yLabel, true, TLegendCorner::BottomLeft, Series(curves)};
   WriteChart({panel}, kWidth, kHeight, file);
 }
 

@@ -23,6 +23,6 @@ std::string DensityAxisLabel(TTransitionShape shape);
 
 // Throws FileWriteError.
 void WriteBerCurvesPlot(const std::vector<TPlotCurve>& curves, const std::string& title, const std::string& xLabel,
-                        BerOutputFile& file);
+                        const std::string& yLabel, BerOutputFile& file);
 void WriteRequiredSnrPlot(const std::vector<TPlotCurve>& curves, const std::string& title, const std::string& xLabel,
                           const std::string& yLabel, BerOutputFile& file);
