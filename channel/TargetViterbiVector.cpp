@@ -102,11 +102,9 @@ __attribute__((target("avx512f"))) void ForwardUpTo8(const TTargetLevels& levels
       decisions[f][k] = static_cast<std::uint16_t>(next.ones & used);
     }
     if (k % kRenormalisePeriod == kRenormalisePeriod - 1) {
-      for (int f = 0; f < kFrames; ++f) {
-        alignas(64) double all[8];
-        _mm512_store_pd(all, state[f]);
-        state[f] = _mm512_sub_pd(state[f], _mm512_set1_pd(Lowest(all, states)));
-      }
+      // The lowest of the used lanes, in registers: the metrics stay there through the loop.
+      for (int f = 0; f < kFrames; ++f)
+        state[f] = _mm512_sub_pd(state[f], _mm512_set1_pd(_mm512_mask_reduce_min_pd(used, state[f])));
     }
   }
   for (int f = 0; f < kFrames; ++f) {

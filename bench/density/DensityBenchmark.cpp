@@ -5,7 +5,10 @@
 //    0.4 times the ideal chain (time per bit at most 2.5 times);
 //  - the same with jitter 0.05: at least 10 Mbit/s;
 //  - a yardstick: a textbook scalar 16-state Viterbi detector alone against the
-//    ideal chain as a whole.
+//    ideal chain as a whole;
+//  - the target detector alone, two frames side by side: E2PR4 (the program's
+//    passes, integer levels) against a real-valued 16-state target (the general
+//    passes) and EPR4 (8 states).
 // Every iteration runs the same number of bits, so time ratios are rate ratios.
 
 #include <benchmark/benchmark.h>
@@ -22,6 +25,7 @@
 #include "channel/DensityBerPoint.h"
 #include "channel/Detection.h"
 #include "channel/Noise.h"
+#include "channel/TargetViterbi.h"
 
 namespace {
 
@@ -81,6 +85,21 @@ void BM_TextbookViterbi(benchmark::State& state) {
   CountBits(state);
 }
 
+// The target detector alone on the ideal frames (their values matter little to its speed), two at a time.
+void TargetDetectorPairs(benchmark::State& state, const TPartialResponseTarget& target) {
+  std::vector<std::vector<double>> frames = IdealFrames();
+  for (std::vector<double>& samples : frames) samples.resize(kFrameBits + target.Memory());
+  TTargetViterbi detector(target);
+  std::vector<std::uint8_t> first(kFrameBits), second(kFrameBits);
+  for (auto _ : state)
+    for (std::size_t f = 0; f + 1 < frames.size(); f += 2) {
+      detector.DetectPair(frames[f], frames[f + 1], first, second);
+      benchmark::DoNotOptimize(first.data());
+      benchmark::DoNotOptimize(second.data());
+    }
+  CountBits(state);
+}
+
 struct TChain {
   const char* name;
   const char* target;
@@ -97,6 +116,8 @@ void PrintRates(const RatioReporter& reporter) {
   std::printf("\nMbit/s on one thread (fastest of three):\n");
   std::vector<std::string> names = {"BM_IdealChain", "BM_TextbookViterbi"};
   for (const TChain& chain : kChains) names.push_back(chain.name);
+  for (const char* target : {"e2pr4", "real16", "epr4"})
+    names.push_back(std::string("BM_TargetDetectorPairs/") + target);
   for (const std::string& name : names)
     if (const auto nanoseconds = reporter.Fastest(RunName(name)))
       std::printf("  %-40s %8.1f\n", name.c_str(), double(kBitsPerIteration) / *nanoseconds * 1e3);
@@ -111,6 +132,11 @@ int main(int argc, char** argv) {
   for (const TChain& chain : kChains)
     benchmarks.push_back(benchmark::RegisterBenchmark(
         chain.name, [chain](benchmark::State& state) { DensityChain(state, chain.target, chain.jitter); }));
+  for (const TPartialResponseTarget& target :
+       {NamedTarget("e2pr4"), TPartialResponseTarget{"real16", {1, 0.8, -0.3, -0.5, 0.15}}, NamedTarget("epr4")})
+    benchmarks.push_back(
+        benchmark::RegisterBenchmark(("BM_TargetDetectorPairs/" + target.name).c_str(),
+                                     [target](benchmark::State& state) { TargetDetectorPairs(state, target); }));
   for (auto* registered : benchmarks) WithMinimum(registered)->Unit(benchmark::kMillisecond)->Repetitions(3);
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
@@ -119,6 +145,8 @@ int main(int argc, char** argv) {
   for (const TChain& chain : kChains)
     ratios.push_back({std::string(chain.name + 16) + " / ideal chain, time a bit", RunName(chain.name),
                       RunName("BM_IdealChain"), chain.jitter > 0 ? "" : "<= 2.5"});
+  ratios.push_back({"real16 / e2pr4, the detector alone", RunName("BM_TargetDetectorPairs/real16"),
+                    RunName("BM_TargetDetectorPairs/e2pr4"), ""});
   ratios.push_back(
       {"textbook Viterbi alone / ideal chain", RunName("BM_TextbookViterbi"), RunName("BM_IdealChain"), ""});
   PrintRatios(reporter, ratios);

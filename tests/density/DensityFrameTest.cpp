@@ -14,7 +14,7 @@ namespace {
 
 struct TChainCase {
   const char* channel;
-  const char* target;
+  const char* target;  // "gpr": a generalised target of five taps, designed with the equaliser
   double snrDb;
   double jitter;
 };
@@ -22,7 +22,7 @@ struct TChainCase {
 TDensityFrameSettings FrameSettings(const TChainCase& chain, int frameBits) {
   TEqualizerSettings equalizer;
   equalizer.channel = ParseRecordingChannel(chain.channel);
-  equalizer.target = NamedTarget(chain.target);
+  if (std::string(chain.target) != "gpr") equalizer.target = NamedTarget(chain.target);
   equalizer.sigma = SigmaForPeakSnrDb(chain.snrDb);
   equalizer.jitter = chain.jitter;
   TDensityFrameSettings settings;
@@ -56,7 +56,8 @@ TEST(DensityFrame, TheFastChainGivesThePlainChainsSamples) {
   const TChainCase chains[] = {{"lorentz:2.5", "e2pr4", 22, 0}, {"lorentz:2.5", "epr4", 18, 0},
                                {"lorentz:1", "pr4", 300, 0},    {"lorentz:2.5", "e2pr4", 22, 0.05},
                                {"lorentz:3", "epr4", 300, 0.1}, {"tanh:2", "pr2", 20, 0},
-                               {"erf:1.5", "pr1221", 20, 0.05}, {"lorentz:0.5", "dicode", 12, 0}};
+                               {"erf:1.5", "pr1221", 20, 0.05}, {"lorentz:0.5", "dicode", 12, 0},
+                               {"lorentz:3", "gpr", 24, 0},     {"tanh:2.5", "gpr", 24, 0.03}};
   for (const TChainCase& chain : chains)
     for (int frameBits : {1, 7, 8, 9, 100, 4096}) {
       const TDensityFrameSettings settings = FrameSettings(chain, frameBits);
