@@ -15,9 +15,12 @@ namespace {
 
 // A shard holds its two comment lines, the header and a row a point, each
 // far shorter than this: a file past either limit is no shard, and its read
-// ends there, so that an endless file (/dev/zero) is refused at once.
+// ends there, so that an endless file (/dev/zero) is refused at once. A sweep
+// over a recording channel has a row for each density, target and SNR, so the
+// line limit is far above the ideal sweep's points, and still reached in a
+// moment by an endless file.
 constexpr std::size_t kMaxShardLineLength = 4096;
-constexpr std::size_t kMaxShardLines = 3 + kMaxSnrPoints;
+constexpr std::size_t kMaxShardLines = 3 + 1'000'000;
 
 using FileCloser = int (*)(std::FILE*);
 
@@ -65,8 +68,10 @@ constexpr TCommandSpec kBerMergeCommand{
   throw std::runtime_error(EscapedForMessage(file) + ": " + why);
 }
 
-void CheckSameSweep(const std::vector<std::string>& files, const std::vector<BerShard>& shards) {
-  const BerShard& first = shards.front();
+// The checks hold for the ideal channel's shards and for a recording sweep's.
+template <class Shard>
+void CheckSameSweep(const std::vector<std::string>& files, const std::vector<Shard>& shards) {
+  const Shard& first = shards.front();
   for (std::size_t i = 1; i < shards.size(); ++i) {
     if (shards[i].sweep != first.sweep)
       FailOn(files[i], "a shard of another sweep (" + shards[i].sweep + ") than " + EscapedForMessage(files[0]) + " (" +
@@ -77,7 +82,8 @@ void CheckSameSweep(const std::vector<std::string>& files, const std::vector<Ber
   }
 }
 
-void CheckEveryShardOnce(const std::vector<std::string>& files, const std::vector<BerShard>& shards) {
+template <class Shard>
+void CheckEveryShardOnce(const std::vector<std::string>& files, const std::vector<Shard>& shards) {
   const std::uint64_t count = shards.front().count;
   std::vector<std::size_t> fileOf(count, SIZE_MAX);
   for (std::size_t i = 0; i < shards.size(); ++i) {
@@ -111,7 +117,55 @@ void AddCounts(TBerCounts& sum, const TBerCounts& more, const std::string& file,
   sum.thresholdErrors = CheckedSum(sum.thresholdErrors, more.thresholdErrors, file, row, "threshold errors");
 }
 
+void AddCounts(TDensityBerCounts& sum, const TDensityBerCounts& more, const std::string& file, std::size_t row) {
+  sum.frames = CheckedSum(sum.frames, more.frames, file, row, "frames");
+  sum.bits = CheckedSum(sum.bits, more.bits, file, row, "bits");
+  sum.bitErrors = CheckedSum(sum.bitErrors, more.bitErrors, file, row, "bit errors");
+  sum.errorEvents = CheckedSum(sum.errorEvents, more.errorEvents, file, row, "error events");
+  if (sum.userBitErrors.size() != more.userBitErrors.size())
+    FailOn(file, "row " + std::to_string(row + 1) + ": its user-bit errors are for other precoders");
+  for (std::size_t p = 0; p < sum.userBitErrors.size(); ++p)
+    sum.userBitErrors[p] = CheckedSum(sum.userBitErrors[p], more.userBitErrors[p], file, row, "user-bit errors");
+}
+
+// A first file that cannot be read is reported by the ideal channel's reading, as before.
+bool IsRecordingSweep(const std::string& file) {
+  try {
+    return IsDensityBerShard(ReadShardFile(file));
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+}
+
+bool SamePoint(const TDensityBerRow& a, const TDensityBerRow& b) {
+  return a.shape == b.shape && a.densityMilli == b.densityMilli && a.target == b.target && a.taps == b.taps &&
+         a.jitter == b.jitter && a.snrMilliDb == b.snrMilliDb;
+}
+
+std::string PointText(const TDensityBerRow& row) {
+  return std::string(ShapeName(row.shape)) + ":" + MilliDbText(row.densityMilli) + " " + row.target + " " +
+         MilliDbText(row.snrMilliDb) + " dB";
+}
+
 }  // namespace
+
+std::vector<TDensityBerRow> MergeDensityBerShards(const std::vector<std::string>& files,
+                                                  const std::vector<TDensityBerShard>& shards) {
+  CheckSameSweep(files, shards);
+  CheckEveryShardOnce(files, shards);
+  std::vector<TDensityBerRow> rows = shards.front().rows;
+  for (std::size_t i = 1; i < shards.size(); ++i) {
+    if (shards[i].rows.size() != rows.size())
+      FailOn(files[i], std::to_string(shards[i].rows.size()) + " points, not " + std::to_string(rows.size()));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+      if (!SamePoint(shards[i].rows[r], rows[r]))
+        FailOn(files[i],
+               "row " + std::to_string(r + 1) + " is " + PointText(shards[i].rows[r]) + ", not " + PointText(rows[r]));
+      AddCounts(rows[r].counts, shards[i].rows[r].counts, files[i], r);
+    }
+  }
+  return rows;
+}
 
 std::vector<BerRow> MergeBerShards(const std::vector<std::string>& files, const std::vector<BerShard>& shards) {
   CheckSameSweep(files, shards);
@@ -132,6 +186,19 @@ std::vector<BerRow> MergeBerShards(const std::vector<std::string>& files, const 
 
 int RunBerMerge(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
   try {
+    if (IsRecordingSweep(files.front())) {
+      std::vector<TDensityBerShard> shards;
+      for (const std::string& file : files) {
+        try {
+          shards.push_back(ParseDensityBerShard(ReadShardFile(file)));
+        } catch (const std::runtime_error& e) {
+          FailOn(file, e.what());
+        }
+      }
+      out << DensityBerCsv(MergeDensityBerShards(files, shards)) << std::flush;
+      if (!out) throw std::runtime_error("cannot write the table to standard output");
+      return 0;
+    }
     std::vector<BerShard> shards;
     for (const std::string& file : files) {
       try {

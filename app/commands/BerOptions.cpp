@@ -4,6 +4,8 @@
 
 #include "app/commands/BerCommand.h"
 #include "app/commands/CommandLine.h"
+#include "app/commands/DensityBerCommand.h"
+#include "app/commands/DensityBerRequest.h"
 
 namespace {
 
@@ -11,6 +13,13 @@ namespace {
 template <std::string (*Reader)(BerRequest&, std::string_view)>
 void ApplyBer(TCommandLine& commandLine, std::string_view value) {
   RefuseIfWrong(commandLine, Reader(commandLine.Ber, value));
+}
+
+// A row for a value of `ber` over a recording channel, read by one of the readers of
+// app/commands/DensityBerRequest.h.
+template <std::string (*Reader)(TDensityBerRequest&, std::string_view)>
+void ApplyDensityBer(TCommandLine& commandLine, std::string_view value) {
+  RefuseIfWrong(commandLine, Reader(commandLine.DensityBer, value));
 }
 
 constexpr std::array kBerOptions{
@@ -29,14 +38,35 @@ constexpr std::array kBerOptions{
                 ApplyBer<SetOutFile>},
     TOptionSpec{"--plot", "", "FILE", "draw BER against SNR into FILE.png, FILE.svg or FILE.pdf",
                 ApplyBer<SetPlotFile>},
+    TOptionSpec{"--channel", "", "CHANNEL",
+                "ideal (default), or lorentz:DS, tanh:DS or erf:DS with DS in (0, 10] or FROM:TO:STEP: a recording "
+                "channel, whose --snr is SNR_p",
+                ApplyDensityBer<SetDensityChannel>},
+    TOptionSpec{"--target", "", "T[,T]...",
+                "with --channel: pr4, epr4, e2pr4, pr2, pr1221 or gpr[:L] (optimised, L 2 to 5; default e2pr4)",
+                ApplyDensityBer<SetDensityTargets>},
+    TOptionSpec{"--taps", "", "N", "with --channel: the equaliser's taps, 1 to 63 (default 15)",
+                ApplyDensityBer<SetDensityTaps>},
+    TOptionSpec{"--jitter", "", "SJ", "with --channel: transition jitter sigma_j/T, 0 to 1 (default 0)",
+                ApplyDensityBer<SetDensityJitter>},
+    TOptionSpec{"--precoder", "", "P", "with --channel: user bits through 1/(1 xor D^P), P 0, 1, 2 or 4 (default 4)",
+                ApplyDensityBer<SetDensityPrecoder>},
+    TOptionSpec{"--find", "", "BER",
+                "with --channel: the SNR_p of BER for each density and target, on a 0.5 dB grid from one step below "
+                "the equaliser design's prediction, each point to --min-events",
+                ApplyDensityBer<SetFindBer>},
 };
 
 void ConcludeBer(TCommandLine& commandLine, const std::vector<std::string>&) {
   commandLine.Action = TCommandLine::TAction::Ber;
   RefuseIfWrong(commandLine, CheckBerRequest(commandLine.Ber));
+  if (commandLine.Action == TCommandLine::TAction::Ber)
+    RefuseIfWrong(commandLine, CheckDensityBerRequest(commandLine.Ber, commandLine.DensityBer));
 }
 
 int RunBerCommand(const TCommandLine& commandLine, const TCommandStreams& streams) {
+  if (commandLine.DensityBer.channel)
+    return RunDensityBer(commandLine.Ber, commandLine.DensityBer, streams.out, streams.err, streams.errIsTerminal);
   return RunBer(commandLine.Ber, streams.out, streams.err, streams.errIsTerminal);
 }
 

@@ -1,16 +1,13 @@
 #include "app/commands/BerPlot.h"
 
-#include <cairo-pdf.h>
-#include <cairo-svg.h>
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
-#include <memory>
 #include <string>
 
+#include "app/commands/CairoFigure.h"
 #include "channel/BerStatistics.h"
 #include "channel/Noise.h"
 
@@ -18,7 +15,6 @@ namespace {
 
 // The figure's size in points (1/72 inch); a PNG has two pixels a point.
 constexpr double kWidth = 720, kHeight = 500;
-constexpr double kPngScale = 2;
 constexpr double kLeft = 90, kRight = 24, kTop = 52, kBottom = 70;
 constexpr double kLowestBer = 1e-12;
 
@@ -229,52 +225,10 @@ void DrawFigure(cairo_t* cr, const std::vector<BerRow>& rows) {
   DrawLegend(cr);
 }
 
-// cairo's stream writer into the file; a write failure is kept to be thrown after cairo returns.
-struct StreamTarget {
-  BerOutputFile& file;
-  std::exception_ptr failure;
-};
-
-cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
-  auto* target = static_cast<StreamTarget*>(closure);
-  try {
-    target->file.Write(data, length);
-    return CAIRO_STATUS_SUCCESS;
-  } catch (...) {
-    target->failure = std::current_exception();
-    return CAIRO_STATUS_WRITE_ERROR;
-  }
-}
-
-using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
-
-void Check(cairo_status_t status, const StreamTarget& target) {
-  if (target.failure) std::rethrow_exception(target.failure);
-  if (status != CAIRO_STATUS_SUCCESS)
-    throw FileWriteError("cannot draw " + target.file.Path().string() + ": " + cairo_status_to_string(status));
-}
-
 }  // namespace
 
 void WriteBerPlot(const std::vector<BerRow>& rows, BerOutputFile& file) {
-  StreamTarget target{file, nullptr};
-  const std::string extension = file.Path().extension().string();
-  const bool png = extension == ".png";
-  SurfacePtr surface(png ? cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(kWidth * kPngScale),
-                                                      static_cast<int>(kHeight * kPngScale))
-                     : extension == ".svg" ? cairo_svg_surface_create_for_stream(WriteToFile, &target, kWidth, kHeight)
-                                           : cairo_pdf_surface_create_for_stream(WriteToFile, &target, kWidth, kHeight),
-                     &cairo_surface_destroy);
-  Check(cairo_surface_status(surface.get()), target);
-  cairo_t* cr = cairo_create(surface.get());
-  if (png) cairo_scale(cr, kPngScale, kPngScale);
-  DrawFigure(cr, rows);
-  const cairo_status_t drawn = cairo_status(cr);
-  cairo_destroy(cr);
-  Check(drawn, target);
-  if (png) Check(cairo_surface_write_to_png_stream(surface.get(), WriteToFile, &target), target);
-  cairo_surface_finish(surface.get());
-  Check(cairo_surface_status(surface.get()), target);
+  WriteCairoFigure(file, kWidth, kHeight, [&rows](cairo_t* cr) { DrawFigure(cr, rows); });
 }
 
 void ReleaseFontCaches() {

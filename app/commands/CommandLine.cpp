@@ -13,7 +13,9 @@
 #include "app/ProgramVersion.h"
 #include "app/commands/BerMergeCommand.h"
 #include "app/commands/BerOptions.h"
+#include "app/commands/BerPlotOptions.h"
 #include "app/commands/DetectCommand.h"
+#include "app/commands/EqualizerOptions.h"
 #include "app/commands/ExportCommand.h"
 #include "app/text/MessageText.h"
 #include "app/text/WindowKeyTable.h"
@@ -23,7 +25,8 @@ namespace {
 using TAction = TCommandLine::TAction;
 
 // The commands, in the order the usage text lists them. A new command is a new file and a new line here.
-constexpr std::array<TCommandRegistration, 3> kCommands{DetectCommandSpec, BerCommandSpec, BerMergeCommandSpec};
+constexpr std::array<TCommandRegistration, 5> kCommands{DetectCommandSpec, BerCommandSpec, BerMergeCommandSpec,
+                                                        EqualizerCommandSpec, BerPlotCommandSpec};
 
 // Thrown from an option's callback when its request ends the reading (help,
 // version, a refused value), so that later arguments are not looked at.

@@ -12,8 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "app/commands/BerPlotCommand.h"
 #include "app/commands/BerRequest.h"
 #include "app/commands/CommandSpec.h"
+#include "app/commands/DensityBerRequest.h"
+#include "app/commands/EqualizerCommand.h"
 #include "app/export/Exporter.h"
 
 constexpr std::string_view kProgramName = "e2pr4sim";
@@ -25,7 +28,7 @@ struct DetectRequest {
 
 // What the command line asks the program to do.
 struct TCommandLine {
-  enum class TAction { ShowWindow, ShowHelp, ShowVersion, Export, Detect, Ber, BerMerge, Refuse };
+  enum class TAction { ShowWindow, ShowHelp, ShowVersion, Export, Detect, Ber, BerMerge, Equalizer, BerPlot, Refuse };
   TAction Action = TAction::ShowWindow;
   // The command given: its help for ShowHelp (none: the program's), what runs for its action.
   const TCommandSpec* Command = nullptr;
@@ -38,6 +41,10 @@ struct TCommandLine {
   DetectionView Detection;
   bool DetectionSeedGiven = false;
   BerRequest Ber;
+  // ber over a recording channel (--channel lorentz:DS ...).
+  TDensityBerRequest DensityBer;
+  TEqualizerRequest Equalizer;
+  TBerPlotRequest BerPlot;
   std::vector<std::string> MergeFiles;
   // For Refuse: the one line that says what was wrong.
   std::string Error;

@@ -1,0 +1,44 @@
+#include "app/commands/BerPlotOptions.h"
+
+#include <array>
+#include <cstdint>
+
+#include "app/commands/BerPlotCommand.h"
+#include "app/commands/CommandLine.h"
+
+namespace {
+
+template <std::string (*Reader)(TBerPlotRequest&, std::string_view)>
+void ApplyBerPlot(TCommandLine& commandLine, std::string_view value) {
+  RefuseIfWrong(commandLine, Reader(commandLine.BerPlot, value));
+}
+
+constexpr std::array kBerPlotOptions{
+    TOptionSpec{"--plot", "", "FILE", "the figure: FILE.png, FILE.svg or FILE.pdf (default ber-plot.png)",
+                ApplyBerPlot<SetBerPlotFile>},
+    TOptionSpec{"--label", "", "TEXT", "the next file's curves' name (default: its file name)",
+                ApplyBerPlot<AddBerPlotLabel>},
+};
+
+void ConcludeBerPlot(TCommandLine& commandLine, const std::vector<std::string>& arguments) {
+  commandLine.Action = TCommandLine::TAction::BerPlot;
+  commandLine.BerPlot.files = arguments;
+  RefuseIfWrong(commandLine, CheckBerPlotRequest(commandLine.BerPlot));
+}
+
+int RunBerPlotCommand(const TCommandLine& commandLine, const TCommandStreams& streams) {
+  return RunBerPlot(commandLine.BerPlot, streams.out, streams.err);
+}
+
+constexpr TCommandSpec kBerPlotCommand{"ber-plot",
+                                       "FILE.csv...",
+                                       "draw the tables of earlier ber runs on one figure",
+                                       1,
+                                       SIZE_MAX,
+                                       kBerPlotOptions,
+                                       ConcludeBerPlot,
+                                       RunBerPlotCommand};
+
+}  // namespace
+
+const TCommandSpec& BerPlotCommandSpec() { return kBerPlotCommand; }

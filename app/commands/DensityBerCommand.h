@@ -1,0 +1,15 @@
+#pragma once
+// e2pr4sim ber over a recording channel (--channel lorentz:DS ...): the sweep's
+// table (app/commands/DensityBerTable.h), or with --find the SNR each density
+// and target needs for a BER, on standard output or in --out, and with --plot
+// its figure. Files are written as the ideal channel's are (opened first,
+// renamed once complete). Exit status 0, or 1 with one line on standard error
+// (an ill-conditioned equaliser design names the point and the condition).
+
+#include <iosfwd>
+
+#include "app/commands/BerRequest.h"
+#include "app/commands/DensityBerRequest.h"
+
+int RunDensityBer(const BerRequest& ber, const TDensityBerRequest& density, std::ostream& out, std::ostream& err,
+                  bool errIsTerminal);

@@ -1,0 +1,200 @@
+#include "app/commands/DensityBerTable.h"
+
+#include <charconv>
+#include <stdexcept>
+
+#include "app/commands/BerTable.h"
+#include "app/text/MessageText.h"
+#include "app/text/NumberText.h"
+#include "channel/BerStatistics.h"
+#include "channel/PeakSnr.h"
+
+namespace {
+
+constexpr std::string_view kShardTag = "# e2pr4sim ber shard ";
+constexpr std::string_view kSweepTag = "# sweep ";
+constexpr std::size_t kColumns = 20;
+
+double Ratio(std::uint64_t part, std::uint64_t whole) {
+  return whole == 0 ? 0.0 : static_cast<double>(part) / static_cast<double>(whole);
+}
+
+std::string Field(const std::string& text) { return text + ","; }
+
+std::string OptionalDb(bool present, double value) { return present ? ShortestDecimal(value) : std::string(); }
+
+std::string KeyFields(TTransitionShape shape, long densityMilli, const std::string& target, int taps, double jitter) {
+  return Field(std::string(ShapeName(shape))) + Field(MilliDbText(densityMilli)) + Field(target) +
+         Field(std::to_string(taps)) + Field(ShortestDecimal(jitter));
+}
+
+std::vector<std::string_view> SplitFields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t start = 0;
+  for (std::size_t comma = line.find(','); comma != std::string_view::npos; comma = line.find(',', start)) {
+    fields.push_back(line.substr(start, comma - start));
+    start = comma + 1;
+  }
+  fields.push_back(line.substr(start));
+  return fields;
+}
+
+[[noreturn]] void FailOnLine(std::size_t lineNumber, std::string_view field, std::string_view what) {
+  throw std::runtime_error("line " + std::to_string(lineNumber) + ": " + QuotedForMessage(field) + " is not " +
+                           std::string(what));
+}
+
+template <class Number>
+Number ReadNumber(std::string_view field, std::size_t lineNumber, std::string_view what) {
+  Number value{};
+  const auto [stop, error] = std::from_chars(field.data(), field.data() + field.size(), value);
+  if (field.empty() || error != std::errc() || stop != field.data() + field.size()) FailOnLine(lineNumber, field, what);
+  return value;
+}
+
+long ReadMilli(std::string_view field, std::size_t lineNumber, std::string_view what) {
+  BerRequest scratch;
+  if (!SetSnrRange(scratch, field).empty() || field.find(':') != std::string_view::npos)
+    FailOnLine(lineNumber, field, what);
+  return scratch.snr.fromMilliDb;
+}
+
+TDensityBerRow ReadRow(std::string_view line, std::size_t lineNumber) {
+  const std::vector<std::string_view> f = SplitFields(line);
+  if (f.size() != kColumns)
+    throw std::runtime_error("line " + std::to_string(lineNumber) + ": " + std::to_string(f.size()) + " columns, not " +
+                             std::to_string(kColumns));
+  TDensityBerRow row;
+  std::optional<TDensityRange> channel;
+  if (!ReadChannel("channel", std::string(f[0]) + ":" + std::string(f[1]), false, channel).empty() || !channel)
+    FailOnLine(lineNumber, line.substr(0, f[0].size() + f[1].size() + 1), "a channel and its density");
+  row.shape = channel->shape;
+  row.densityMilli = channel->fromMilli;
+  std::vector<TTargetChoice> targets;
+  if (!ReadTargets("target", f[2], false, targets).empty()) FailOnLine(lineNumber, f[2], "a target");
+  row.target = targets.front().name;
+  row.taps = ReadNumber<int>(f[3], lineNumber, "a number of taps");
+  row.jitter = ReadNumber<double>(f[4], lineNumber, "a jitter");
+  row.snrMilliDb = ReadMilli(f[5], lineNumber, "an SNR in dB");
+  row.counts.bits = ReadNumber<std::uint64_t>(f[9], lineNumber, "a count");
+  row.counts.bitErrors = ReadNumber<std::uint64_t>(f[10], lineNumber, "a count");
+  row.counts.errorEvents = ReadNumber<std::uint64_t>(f[14], lineNumber, "a count");
+  row.counts.userBitErrors = {ReadNumber<std::uint64_t>(f[15], lineNumber, "a count")};
+  row.noiseEnhancementDb = ReadNumber<double>(f[17], lineNumber, "a number of dB");
+  row.mseLossDb = ReadNumber<double>(f[18], lineNumber, "a number of dB");
+  row.snrDetEffDb = ReadNumber<double>(f[19], lineNumber, "a number of dB");
+  return row;
+}
+
+}  // namespace
+
+const std::string_view kDensityBerCsvHeader =
+    "channel,density,target,taps,jitter,snr_db,snr_t_db,snr_b_db,sigma,bits,bit_errors,ber,ber_low,ber_high,"
+    "error_events,user_bit_errors,user_ber,noise_enhancement_db,mse_loss_db,snr_det_eff_db";
+const std::string_view kDensityFindCsvHeader =
+    "channel,density,target,taps,jitter,ber,snr_db,snr_t_db,snr_low_db,snr_high_db,bits";
+
+TDensityBerColumns DeriveDensityBerColumns(const TDensityBerRow& row) {
+  const TRecordingChannel channel = ChannelAt(row.shape, row.densityMilli);
+  const double snr = static_cast<double>(row.snrMilliDb) / 1000.0;
+  const std::optional<double> snrTOffset = TransitionSnrOffsetDb(channel);
+  TBerCounts eventCounts;
+  eventCounts.bits = row.counts.bits;
+  eventCounts.bitErrors = row.counts.bitErrors;
+  eventCounts.errorEvents = row.counts.errorEvents;
+  const TBerInterval interval = BerInterval95(eventCounts);
+  const std::uint64_t userErrors = row.counts.userBitErrors.empty() ? 0 : row.counts.userBitErrors.front();
+  return {snrTOffset ? snr + *snrTOffset : 0,
+          snrTOffset.has_value(),
+          snr + BitSnrOffsetDb(channel),
+          SigmaForPeakSnrDb(snr),
+          Ratio(row.counts.bitErrors, row.counts.bits),
+          interval.low,
+          interval.high,
+          Ratio(userErrors, row.counts.bits)};
+}
+
+std::string DensityBerCsv(const std::vector<TDensityBerRow>& rows) {
+  std::string csv(kDensityBerCsvHeader);
+  csv.push_back('\n');
+  for (const TDensityBerRow& row : rows) {
+    const TDensityBerColumns c = DeriveDensityBerColumns(row);
+    const TDensityBerCounts& n = row.counts;
+    csv += KeyFields(row.shape, row.densityMilli, row.target, row.taps, row.jitter) +
+           Field(MilliDbText(row.snrMilliDb)) + Field(OptionalDb(c.hasSnrT, c.snrTDb)) +
+           Field(ShortestDecimal(c.snrBDb)) + Field(ShortestDecimal(c.sigma)) + Field(std::to_string(n.bits)) +
+           Field(std::to_string(n.bitErrors)) + Field(ShortestDecimal(c.ber)) + Field(ShortestDecimal(c.berLow)) +
+           Field(ShortestDecimal(c.berHigh)) + Field(std::to_string(n.errorEvents)) +
+           Field(std::to_string(n.userBitErrors.empty() ? 0 : n.userBitErrors.front())) +
+           Field(ShortestDecimal(c.userBer)) + Field(ShortestDecimal(row.noiseEnhancementDb)) +
+           Field(ShortestDecimal(row.mseLossDb)) + ShortestDecimal(row.snrDetEffDb) + "\n";
+  }
+  return csv;
+}
+
+std::string DensityFindCsv(const std::vector<TDensityFindRow>& rows) {
+  std::string csv(kDensityFindCsvHeader);
+  csv.push_back('\n');
+  for (const TDensityFindRow& row : rows) {
+    const std::optional<double> snrTOffset = TransitionSnrOffsetDb(ChannelAt(row.shape, row.densityMilli));
+    csv += KeyFields(row.shape, row.densityMilli, row.target, row.taps, row.jitter) + Field(ShortestDecimal(row.ber)) +
+           Field(ShortestDecimal(row.snrDb)) +
+           Field(OptionalDb(snrTOffset.has_value(), row.snrDb + snrTOffset.value_or(0))) +
+           Field(ShortestDecimal(row.snrLowDb)) + Field(ShortestDecimal(row.snrHighDb)) + std::to_string(row.bits) +
+           "\n";
+  }
+  return csv;
+}
+
+std::string DensitySweepIdentity(const BerRequest& ber, const TDensityBerRequest& density) {
+  std::string targets;
+  for (const TTargetChoice& target : density.targets) targets += (targets.empty() ? "" : ",") + target.name;
+  const TDensityRange& range = *density.channel;
+  return "channel=" + std::string(ShapeName(range.shape)) + ":" + MilliDbText(range.fromMilli) + ":" +
+         MilliDbText(range.toMilli) + ":" + MilliDbText(range.stepMilli) + " targets=" + targets +
+         " taps=" + std::to_string(density.taps) + " jitter=" + ShortestDecimal(density.jitter) +
+         " precoder=" + std::to_string(density.precoder) + " " + SweepIdentity(ber);
+}
+
+std::string DensityShardPreamble(const BerRequest& ber, const TDensityBerRequest& density) {
+  if (!ber.shard) return {};
+  return std::string(kShardTag) + std::to_string(ber.shard->index) + "/" + std::to_string(ber.shard->count) + "\n" +
+         std::string(kSweepTag) + DensitySweepIdentity(ber, density) + "\n";
+}
+
+bool IsDensityBerShard(std::string_view text) {
+  for (int line = 0; line < 2; ++line) {
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos) return false;
+    text.remove_prefix(end + 1);
+  }
+  return text.substr(0, text.find('\n')) == kDensityBerCsvHeader;
+}
+
+TDensityBerShard ParseDensityBerShard(std::string_view text) {
+  TDensityBerShard shard;
+  std::size_t lineNumber = 0;
+  while (!text.empty()) {
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos) throw std::runtime_error("the last line is not ended: the file is cut short");
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end + 1);
+    ++lineNumber;
+    if (lineNumber == 1) {
+      BerRequest scratch;
+      if (!line.starts_with(kShardTag) || !SetShard(scratch, line.substr(kShardTag.size())).empty())
+        throw std::runtime_error("line 1: not a shard of e2pr4sim ber (no \"# e2pr4sim ber shard I/N\")");
+      shard.index = scratch.shard->index;
+      shard.count = scratch.shard->count;
+    } else if (lineNumber == 2) {
+      if (!line.starts_with(kSweepTag)) throw std::runtime_error("line 2: no \"# sweep ...\" line");
+      shard.sweep = std::string(line.substr(kSweepTag.size()));
+    } else if (lineNumber == 3) {
+      if (line != kDensityBerCsvHeader) throw std::runtime_error("line 3: not the header of the BER table");
+    } else {
+      shard.rows.push_back(ReadRow(line, lineNumber));
+    }
+  }
+  if (lineNumber < 3) throw std::runtime_error("the file is cut short before the table");
+  return shard;
+}

@@ -1,0 +1,133 @@
+#include "app/commands/DensityFind.h"
+
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "app/text/NumberText.h"
+#include "channel/BerStatistics.h"
+
+namespace {
+
+constexpr long kLowestMilliDb = -20000, kHighestMilliDb = 80000;
+constexpr int kLongestErrorPattern = 8;
+
+double Q(double x) { return 0.5 * std::erfc(x / std::sqrt(2.0)); }
+
+double PatternDistance2(const TPartialResponseTarget& target, const std::vector<int>& error) {
+  double sum = 0;
+  for (std::size_t k = 0; k < error.size() + target.g.size() - 1; ++k) {
+    double difference = 0;
+    for (std::size_t i = 0; i < target.g.size(); ++i)
+      if (k >= i && k - i < error.size()) difference += target.g[i] * error[k - i];
+    sum += difference * difference;
+  }
+  return sum;
+}
+
+double ChannelBer(const TDensityBerRow& row) {
+  return row.counts.bits == 0 ? 0 : static_cast<double>(row.counts.bitErrors) / static_cast<double>(row.counts.bits);
+}
+
+TBerInterval Interval(const TDensityBerRow& row) {
+  TBerCounts counts;
+  counts.bits = row.counts.bits;
+  counts.bitErrors = row.counts.bitErrors;
+  counts.errorEvents = row.counts.errorEvents;
+  return BerInterval95(counts);
+}
+
+std::string Where(const TDensityBerRequest& density, long densityMilli, const TTargetChoice& target) {
+  return std::string(ShapeName(density.channel->shape)) + ":" + MilliDbText(densityMilli) + " with " + target.name;
+}
+
+}  // namespace
+
+double TargetMinimumDistance2(const TPartialResponseTarget& target) {
+  double best = std::numeric_limits<double>::infinity();
+  for (int length = 1; length <= kLongestErrorPattern; ++length) {
+    // The first error is +1 (a pattern and its negative are as far); the others run over {-1, 0, 1}.
+    long patterns = 1;
+    for (int i = 1; i < length; ++i) patterns *= 3;
+    for (long code = 0; code < patterns; ++code) {
+      std::vector<int> error{1};
+      for (long rest = code, i = 1; i < length; ++i, rest /= 3) error.push_back(static_cast<int>(rest % 3) - 1);
+      if (error.back() == 0) continue;  // a shorter pattern's
+      best = std::min(best, PatternDistance2(target, error));
+    }
+  }
+  return best;
+}
+
+long FindStartMilliDb(const BerRequest& ber, const TDensityBerRequest& density, long densityMilli,
+                      const TTargetChoice& target) {
+  for (long snr = 0; snr <= kHighestMilliDb; snr += kFindGridMilliDb) {
+    const TDensityBerPointSettings settings = DensityPointSettings(ber, density, {densityMilli, &target, snr});
+    const TEqualizerDesign design = DesignEqualizer(settings.equalizer);
+    const double predicted = Q(std::sqrt(TargetMinimumDistance2(design.target)) / (2 * std::sqrt(design.mse)));
+    if (predicted <= *density.findBer) return std::max(kLowestMilliDb, snr - kFindGridMilliDb);
+  }
+  return kHighestMilliDb;
+}
+
+double InterpolatedSnrDb(double snr1, double ber1, double snr2, double ber2, double wanted) {
+  const double slope = (std::log10(ber2) - std::log10(ber1)) / (snr2 - snr1);
+  if (!(slope < 0) || !std::isfinite(slope)) return wanted <= ber2 ? snr2 : snr1;
+  return snr1 + (std::log10(wanted) - std::log10(ber1)) / slope;
+}
+
+TDensityFindResult FindRequiredSnr(const BerRequest& ber, const TDensityBerRequest& density, long densityMilli,
+                                   const TTargetChoice& target, const BerSweepProgress& progress) {
+  const double wanted = *density.findBer;
+  TDensityFindResult result;
+  const auto run = [&](long snr) {
+    TDensityBerRow row = RunDensityRow(ber, density, {densityMilli, &target, snr}, progress);
+    if (row.counts.errorEvents < ber.minEvents && ChannelBer(row) < wanted)
+      throw std::runtime_error("--find: at " + Where(density, densityMilli, target) + " and " + MilliDbText(snr) +
+                               " dB, " + std::to_string(row.counts.bits) + " bits (--max-bits) gave only " +
+                               std::to_string(row.counts.errorEvents) + " error events of the " +
+                               std::to_string(ber.minEvents) + " wanted");
+    result.points.push_back(row);
+    return row;
+  };
+  long snr = FindStartMilliDb(ber, density, densityMilli, target);
+  TDensityBerRow previous = run(snr);
+  const bool above = ChannelBer(previous) >= wanted;
+  const long step = above ? kFindGridMilliDb : -kFindGridMilliDb;
+  while (true) {
+    snr += step;
+    if (snr < kLowestMilliDb || snr > kHighestMilliDb)
+      throw std::runtime_error("--find: no SNR from " + MilliDbText(kLowestMilliDb) + " to " +
+                               MilliDbText(kHighestMilliDb) + " dB brings " + Where(density, densityMilli, target) +
+                               " across a BER of " + ShortestDecimal(wanted));
+    TDensityBerRow next = run(snr);
+    if ((ChannelBer(next) >= wanted) != above) {
+      const TDensityBerRow& high = above ? previous : next;  // the point at or above the BER
+      const TDensityBerRow& low = above ? next : previous;
+      const double s1 = high.snrMilliDb / 1000.0, s2 = low.snrMilliDb / 1000.0;
+      const TBerInterval i1 = Interval(high), i2 = Interval(low);
+      TDensityFindRow& row = result.row;
+      row.shape = density.channel->shape;
+      row.densityMilli = densityMilli;
+      row.target = target.name;
+      row.taps = density.taps;
+      row.jitter = density.jitter;
+      row.ber = wanted;
+      row.snrDb = InterpolatedSnrDb(s1, ChannelBer(high), s2, ChannelBer(low), wanted);
+      row.snrLowDb = InterpolatedSnrDb(s1, i1.low, s2, i2.low, wanted);
+      row.snrHighDb = InterpolatedSnrDb(s1, i1.high, s2, i2.high, wanted);
+      row.bits = high.counts.bits + low.counts.bits;
+      return result;
+    }
+    previous = std::move(next);
+  }
+}
+
+std::vector<TDensityFindRow> RunDensityFind(const BerRequest& ber, const TDensityBerRequest& density,
+                                            const BerSweepProgress& progress) {
+  std::vector<TDensityFindRow> rows;
+  for (const long densityMilli : DensityPointsMilli(*density.channel))
+    for (const TTargetChoice& target : density.targets)
+      rows.push_back(FindRequiredSnr(ber, density, densityMilli, target, progress).row);
+  return rows;
+}

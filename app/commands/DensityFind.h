@@ -1,0 +1,41 @@
+#pragma once
+// --find BER: for each density and target, the SNR_p at which the channel-bit
+// BER reaches BER. The points lie on a 0.5 dB grid (multiples of 0.5 dB); each
+// runs until --min-events error events (or --max-bits, which fails the search).
+// The walk starts one step below the grid point where the equaliser's design
+// predicts BER, Q(d_min / (2 sqrt(MSE))) with d_min the target's minimum
+// distance, and steps up (or down) until one point is at or above BER and its
+// neighbour below it. log10(BER) is then interpolated linearly in SNR_p
+// between the two; the interval ends interpolated the same way give the low
+// and high SNR.
+
+#include <vector>
+
+#include "app/commands/DensitySweep.h"
+
+constexpr long kFindGridMilliDb = 500;
+
+// The target's squared minimum distance on its levels 1/2 sum g_i x_{k-i}:
+// the least sum_k (sum_i g_i e_{k-i})^2 over error patterns e in {-1, 0, 1} of up to 8 bits.
+double TargetMinimumDistance2(const TPartialResponseTarget& target);
+
+// The grid point the walk starts from (see above).
+long FindStartMilliDb(const BerRequest& ber, const TDensityBerRequest& density, long densityMilli,
+                      const TTargetChoice& target);
+
+// The SNR at which log10(ber) reaches log10(wanted) on the line through (snr1, ber1) and (snr2, ber2).
+double InterpolatedSnrDb(double snr1, double ber1, double snr2, double ber2, double wanted);
+
+// The straddling rows of a search and its answer.
+struct TDensityFindResult {
+  TDensityFindRow row;
+  std::vector<TDensityBerRow> points;  // every point simulated, in the order run
+};
+
+// Throws std::runtime_error when no SNR_p from -20 to 80 dB straddles the BER or
+// a point stops at --max-bits before --min-events events.
+TDensityFindResult FindRequiredSnr(const BerRequest& ber, const TDensityBerRequest& density, long densityMilli,
+                                   const TTargetChoice& target, const BerSweepProgress& progress = {});
+
+std::vector<TDensityFindRow> RunDensityFind(const BerRequest& ber, const TDensityBerRequest& density,
+                                            const BerSweepProgress& progress = {});

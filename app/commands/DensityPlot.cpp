@@ -1,0 +1,70 @@
+#include "app/commands/DensityPlot.h"
+
+#include "app/commands/Chart.h"
+#include "app/text/NumberText.h"
+
+namespace {
+
+constexpr double kWidth = 760, kHeight = 520;
+
+std::vector<TChartSeries> Series(const std::vector<TPlotCurve>& curves) {
+  std::vector<TChartSeries> series;
+  for (const TPlotCurve& curve : curves) {
+    TChartSeries one;
+    one.label = curve.label;
+    one.x = curve.x, one.y = curve.y, one.low = curve.low, one.high = curve.high;
+    one.style = static_cast<int>(series.size());
+    series.push_back(std::move(one));
+  }
+  return series;
+}
+
+}  // namespace
+
+std::vector<TPlotCurve> BerCurves(const std::vector<TDensityBerRow>& rows) {
+  std::vector<TPlotCurve> curves;
+  std::string current;
+  for (const TDensityBerRow& row : rows) {
+    const std::string label = std::string(ShapeName(row.shape)) + " Ds " + MilliDbText(row.densityMilli) + ", " +
+                              row.target + ", " + std::to_string(row.taps) + " taps";
+    if (curves.empty() || label != current) curves.push_back({label, {}, {}, {}, {}});
+    current = label;
+    const TDensityBerColumns columns = DeriveDensityBerColumns(row);
+    TPlotCurve& curve = curves.back();
+    curve.x.push_back(static_cast<double>(row.snrMilliDb) / 1000.0);
+    curve.y.push_back(columns.ber);
+    curve.low.push_back(columns.berLow);
+    curve.high.push_back(columns.berHigh);
+  }
+  return curves;
+}
+
+std::vector<TPlotCurve> RequiredSnrCurves(const std::vector<TDensityFindRow>& rows) {
+  std::vector<TPlotCurve> curves;
+  for (const TDensityFindRow& row : rows) {
+    auto curve = std::find_if(curves.begin(), curves.end(), [&](const TPlotCurve& c) { return c.label == row.target; });
+    if (curve == curves.end()) curve = curves.insert(curves.end(), TPlotCurve{row.target, {}, {}, {}, {}});
+    curve->x.push_back(static_cast<double>(row.densityMilli) / 1000.0);
+    curve->y.push_back(row.snrDb);
+    curve->low.push_back(row.snrLowDb);
+    curve->high.push_back(row.snrHighDb);
+  }
+  return curves;
+}
+
+std::string DensityAxisLabel(TTransitionShape shape) {
+  return shape == TTransitionShape::Lorentz ? "Normalised density Ds = PW50/T"
+                                            : "Normalised density Ds = T50/T (50 % to 50 % rise of the step)";
+}
+
+void WriteBerCurvesPlot(const std::vector<TPlotCurve>& curves, const std::string& title, const std::string& xLabel,
+                        const std::string& yLabel, BerOutputFile& file) {
+  TChartPanel panel{title, xLabel, yLabel, true, TLegendCorner::BottomLeft, Series(curves)};
+  WriteChart({panel}, kWidth, kHeight, file);
+}
+
+void WriteRequiredSnrPlot(const std::vector<TPlotCurve>& curves, const std::string& title, const std::string& xLabel,
+                          const std::string& yLabel, BerOutputFile& file) {
+  TChartPanel panel{title, xLabel, yLabel, false, TLegendCorner::TopLeft, Series(curves)};
+  WriteChart({panel}, kWidth, kHeight, file);
+}

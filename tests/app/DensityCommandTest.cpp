@@ -1,0 +1,319 @@
+// The recording channel's commands: the equalizer's lines against the design,
+// the sweep's table against its definitions, thread counts and shards, the
+// --find search, and ber-plot's figure.
+
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "app/commands/BerMergeCommand.h"
+#include "app/commands/BerPlotCommand.h"
+#include "app/commands/CommandLine.h"
+#include "app/commands/DensityBerCommand.h"
+#include "app/commands/DensityFind.h"
+#include "app/commands/DensityPlot.h"
+#include "app/commands/EqualizerCommand.h"
+
+namespace {
+
+double Number(std::string_view text) {
+  double value = 0;
+  const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  EXPECT_TRUE(error == std::errc() && stop == text.data() + text.size()) << "'" << text << "'";
+  return value;
+}
+
+std::vector<std::string> Split(const std::string& line, char separator) {
+  std::vector<std::string> fields;
+  std::istringstream in(line);
+  for (std::string field; std::getline(in, field, separator);) fields.push_back(field);
+  if (!line.empty() && line.back() == separator) fields.emplace_back();
+  return fields;
+}
+
+// "name: value" lines.
+std::map<std::string, std::string> Lines(const std::string& text) {
+  std::map<std::string, std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t colon = line.find(": ");
+    lines[line.substr(0, colon)] = line.substr(colon + 2);
+  }
+  return lines;
+}
+
+TEqualizerRequest EqualizerRequest(const std::vector<const char*>& arguments) {
+  std::vector<const char*> line{"equalizer"};
+  line.insert(line.end(), arguments.begin(), arguments.end());
+  const TCommandLine commandLine = ParseCommandLine(line);
+  EXPECT_EQ(commandLine.Action, TCommandLine::TAction::Equalizer) << commandLine.Error;
+  return commandLine.Equalizer;
+}
+
+class EqualizerOutput : public testing::TestWithParam<std::vector<const char*>> {};
+
+TEST_P(EqualizerOutput, PrintsTheDesignsTapsAndConsistentFigures) {
+  const TEqualizerRequest request = EqualizerRequest(GetParam());
+  const TEqualizerSettings settings = EqualizerSettingsOf(request);
+  const TEqualizerDesign design = DesignEqualizer(settings);
+  std::ostringstream out, err;
+  ASSERT_EQ(RunEqualizer(request, out, err), 0) << err.str();
+  EXPECT_TRUE(err.str().empty());
+  std::map<std::string, std::string> lines = Lines(out.str());
+  ASSERT_EQ(Number(lines["taps"]), static_cast<double>(request.taps));
+  EXPECT_EQ(Number(lines["delay"]), design.delay);
+  double noiseGain = 0;
+  std::vector<double> taps;
+  for (int j = 0; j < request.taps; ++j) {
+    taps.push_back(Number(lines["w[" + std::to_string(j) + "]"]));
+    EXPECT_EQ(taps.back(), design.taps[j]) << "tap " << j << " exactly, in its shortest form";
+    noiseGain += taps.back() * taps.back();
+  }
+  const std::vector<std::string> g = Split(Split(lines["target"], '=').back(), ',');
+  ASSERT_EQ(g.size(), design.target.g.size());
+  double signalPower = 0;
+  for (std::size_t i = 0; i < g.size(); ++i) {
+    EXPECT_EQ(Number(g[i].substr(1)), design.target.g[i]);
+    signalPower += design.target.g[i] * design.target.g[i] / 4;
+  }
+  const double sigma = Number(lines["sigma"]);
+  EXPECT_NEAR(sigma, std::pow(10.0, -static_cast<double>(request.snrMilliDb) / 20000.0), 1e-15);
+  EXPECT_NEAR(Number(lines["noise_gain"]), noiseGain, 1e-12 * noiseGain);
+  EXPECT_NEAR(Number(lines["noise_enhancement_db"]), 10 * std::log10(noiseGain), 1e-9);
+  const double mse = Number(lines["mse"]), noise = Number(lines["mse_noise"]), isi = Number(lines["mse_isi"]),
+               jitter = Number(lines["mse_jitter"]);
+  EXPECT_NEAR(mse, noise + isi + jitter, 1e-12 * mse);
+  EXPECT_NEAR(noise, sigma * sigma * noiseGain, 1e-12 * noise);
+  EXPECT_GE(isi, 0);
+  EXPECT_EQ(jitter == 0, request.jitter == 0);
+  EXPECT_NEAR(Number(lines["snr_loss_db"]), 10 * std::log10(mse / (sigma * sigma)), 1e-9);
+  EXPECT_NEAR(Number(lines["snr_det_eff_db"]), 10 * std::log10(signalPower / mse), 1e-9);
+  const std::vector<std::string> rho = Split(lines["noise_correlation"], ',');
+  ASSERT_EQ(rho.size(), 5u);
+  for (std::size_t lag = 0; lag < rho.size(); ++lag) {
+    double sum = 0;
+    for (std::size_t j = 0; j + lag < taps.size(); ++j) sum += taps[j] * taps[j + lag];
+    EXPECT_NEAR(Number(lag == 0 ? rho[lag] : rho[lag].substr(1)), sum / noiseGain, 1e-12) << "lag " << lag;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EqualizerOutput,
+    testing::Values(
+        std::vector<const char*>{"--channel", "lorentz:2.5", "--target", "epr4", "--snr", "22"},
+        std::vector<const char*>{"--channel", "tanh:2", "--target", "pr2", "--jitter", "0.05", "--taps", "11"},
+        std::vector<const char*>{"--channel", "erf:1.5", "--target", "gpr:4", "--snr", "25.5", "--taps", "9"},
+        std::vector<const char*>{"--channel", "lorentz:3.5", "--target", "e2pr4", "--taps", "1"}));
+
+// A small sweep: three densities of the Lorentzian and of tanh, two targets, two SNRs.
+struct TSweep {
+  BerRequest ber;
+  TDensityBerRequest density;
+};
+
+TSweep SmallSweep(const char* channel, unsigned threads) {
+  const TCommandLine line =
+      ParseCommandLine(std::vector<const char*>{"ber", "--channel", channel, "--target", "pr4,gpr:3", "--snr",
+                                                "14:17:3", "--bits", "30000", "--frame", "1000", "--seed", "5"});
+  EXPECT_EQ(line.Action, TCommandLine::TAction::Ber) << line.Error;
+  TSweep sweep{line.Ber, line.DensityBer};
+  sweep.ber.threads = threads;
+  return sweep;
+}
+
+TEST(DensitySweepTable, ColumnsFollowTheirDefinitions) {
+  for (const char* channel : {"lorentz:1.5:2.5:0.5", "tanh:1:2:0.5"}) {
+    const TSweep sweep = SmallSweep(channel, 1);
+    const std::string csv = DensityBerCsv(RunDensitySweep(sweep.ber, sweep.density));
+    std::istringstream lines(csv);
+    std::string header;
+    std::getline(lines, header);
+    EXPECT_EQ(header, kDensityBerCsvHeader);
+    const std::vector<std::string> names = Split(header, ',');
+    int rows = 0;
+    for (std::string line; std::getline(lines, line); ++rows) {
+      const std::vector<std::string> fields = Split(line, ',');
+      ASSERT_EQ(fields.size(), names.size()) << line;
+      std::map<std::string, std::string> row;
+      for (std::size_t i = 0; i < names.size(); ++i) row[names[i]] = fields[i];
+      const double ds = Number(row["density"]), snr = Number(row["snr_db"]);
+      if (row["channel"] == "lorentz") {
+        EXPECT_NEAR(Number(row["snr_t_db"]) - snr, 10 * std::log10(M_PI * ds / 8), 1e-12);
+        EXPECT_NEAR(Number(row["snr_b_db"]) - snr, 10 * std::log10(M_PI * ds / (16 * (1 + ds * ds))), 1e-12);
+      } else {
+        EXPECT_EQ(row["snr_t_db"], "") << "SNR_t is the Lorentzian's only";
+        EXPECT_LT(Number(row["snr_b_db"]), snr);
+      }
+      EXPECT_NEAR(Number(row["sigma"]), std::pow(10.0, -snr / 20), 1e-15);
+      const double bits = Number(row["bits"]), errors = Number(row["bit_errors"]), ber = Number(row["ber"]);
+      EXPECT_EQ(bits, 30000);
+      EXPECT_EQ(ber, errors / bits);
+      EXPECT_LE(Number(row["ber_low"]), ber);
+      EXPECT_GE(Number(row["ber_high"]), ber);
+      EXPECT_GT(Number(row["ber_high"]), 0);
+      EXPECT_LE(Number(row["error_events"]), errors);
+      EXPECT_EQ(Number(row["user_ber"]), Number(row["user_bit_errors"]) / bits);
+      EXPECT_EQ(row["taps"], "15");
+      EXPECT_EQ(row["jitter"], "0");
+      EXPECT_TRUE(std::isfinite(Number(row["noise_enhancement_db"])));
+      EXPECT_GT(Number(row["mse_loss_db"]), -100);
+      EXPECT_TRUE(std::isfinite(Number(row["snr_det_eff_db"])));
+    }
+    EXPECT_EQ(rows, 3 * 2 * 2) << channel;
+  }
+}
+
+TEST(DensitySweepTable, TheSameForAnyThreadCountAndFromShardsMerged) {
+  const TSweep one = SmallSweep("lorentz:2:3:1", 1);
+  const std::string csv = DensityBerCsv(RunDensitySweep(one.ber, one.density));
+  const TSweep two = SmallSweep("lorentz:2:3:1", 2);
+  EXPECT_EQ(DensityBerCsv(RunDensitySweep(two.ber, two.density)), csv);
+  std::vector<std::string> files;
+  std::vector<TDensityBerShard> shards;
+  for (const std::uint64_t index : {2, 0, 1}) {
+    TSweep shard = SmallSweep("lorentz:2:3:1", 2);
+    shard.ber.shard = ShardChoice{index, 3};
+    const std::string text =
+        DensityShardPreamble(shard.ber, shard.density) + DensityBerCsv(RunDensitySweep(shard.ber, shard.density));
+    EXPECT_TRUE(IsDensityBerShard(text));
+    EXPECT_NE(text.find("channel=lorentz:2:3:1 targets=pr4,gpr:3 taps=15 jitter=0 precoder=4 snr=14:17:3 bits=30000 "
+                        "frame=1000 seed=5"),
+              std::string::npos)
+        << text;
+    shards.push_back(ParseDensityBerShard(text));
+    files.push_back("shard-" + std::to_string(index));
+  }
+  EXPECT_EQ(DensityBerCsv(MergeDensityBerShards(files, shards)), csv);
+}
+
+TEST(DensityFind, InterpolatesLogBerLinearlyInSnr) {
+  EXPECT_NEAR(InterpolatedSnrDb(10, 1e-3, 11, 1e-5, 1e-4), 10.5, 1e-12);
+  EXPECT_NEAR(InterpolatedSnrDb(20, 2e-4, 20.5, 5e-5, 1e-4), 20.25, 1e-12);
+  EXPECT_NEAR(InterpolatedSnrDb(10, 1e-2, 10.5, 1e-3, 1e-4), 11, 1e-12) << "beyond the points: extrapolated";
+}
+
+TEST(DensityFind, MinimumDistancesOfTheTargets) {
+  for (const auto& [name, distance2] :
+       std::vector<std::pair<std::string, double>>{{"pr4", 2}, {"epr4", 4}, {"e2pr4", 6}, {"pr2", 4}, {"pr1221", 4}})
+    EXPECT_EQ(TargetMinimumDistance2(NamedTarget(name)), distance2) << name;
+}
+
+TEST(DensityFind, StraddlesTheRateWithEnoughEventsAndInterpolatesBetween) {
+  const TCommandLine line = ParseCommandLine(std::vector<const char*>{
+      "ber", "--channel", "lorentz:2", "--target", "epr4", "--find", "3e-3", "--min-events", "30", "--frame", "2000"});
+  ASSERT_EQ(line.Action, TCommandLine::TAction::Ber) << line.Error;
+  const TDensityFindResult result = FindRequiredSnr(line.Ber, line.DensityBer, 2000, line.DensityBer.targets.front());
+  ASSERT_GE(result.points.size(), 2u);
+  for (const TDensityBerRow& point : result.points) EXPECT_EQ(point.snrMilliDb % kFindGridMilliDb, 0);
+  const TDensityBerRow& a = result.points[result.points.size() - 2];
+  const TDensityBerRow& b = result.points.back();
+  const TDensityBerRow& above = a.snrMilliDb < b.snrMilliDb ? a : b;
+  const TDensityBerRow& below = a.snrMilliDb < b.snrMilliDb ? b : a;
+  EXPECT_EQ(below.snrMilliDb - above.snrMilliDb, kFindGridMilliDb);
+  const double berAbove = DeriveDensityBerColumns(above).ber, berBelow = DeriveDensityBerColumns(below).ber;
+  EXPECT_GE(berAbove, 3e-3);
+  EXPECT_LT(berBelow, 3e-3);
+  EXPECT_GE(above.counts.errorEvents, 30u);
+  EXPECT_GE(below.counts.errorEvents, 30u);
+  const TDensityFindRow& row = result.row;
+  EXPECT_GE(row.snrDb, above.snrMilliDb / 1000.0);
+  EXPECT_LE(row.snrDb, below.snrMilliDb / 1000.0);
+  EXPECT_NEAR(row.snrDb,
+              InterpolatedSnrDb(above.snrMilliDb / 1000.0, berAbove, below.snrMilliDb / 1000.0, berBelow, 3e-3), 1e-12);
+  EXPECT_LE(row.snrLowDb, row.snrDb);
+  EXPECT_GE(row.snrHighDb, row.snrDb);
+  EXPECT_EQ(row.bits, above.counts.bits + below.counts.bits);
+  const std::string csv = DensityFindCsv({row});
+  EXPECT_TRUE(csv.starts_with(std::string(kDensityFindCsvHeader) + "\nlorentz,2,epr4,15,0,0.003,")) << csv;
+}
+
+// The pixels of a PNG that are not white, as a share of all.
+double InkedShare(const std::filesystem::path& png, int& width, int& height) {
+  cairo_surface_t* surface = cairo_image_surface_create_from_png(png.c_str());
+  width = cairo_image_surface_get_width(surface), height = cairo_image_surface_get_height(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  long inked = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if ((*reinterpret_cast<const std::uint32_t*>(data + y * stride + 4 * x) & 0xffffffu) != 0xffffffu) ++inked;
+  cairo_surface_destroy(surface);
+  return width * height == 0 ? 0 : static_cast<double>(inked) / (width * height);
+}
+
+class DensityFiles : public testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("density-test-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override { std::filesystem::remove_all(folder_); }
+  std::filesystem::path folder_;
+};
+
+TEST_F(DensityFiles, BerPlotDrawsSeveralTablesOnOneFigure) {
+  const TSweep sweep = SmallSweep("lorentz:2:3:1", 2);
+  std::ofstream(folder_ / "recording.csv") << DensityBerCsv(RunDensitySweep(sweep.ber, sweep.density));
+  std::ofstream(folder_ / "ideal.csv") << "snr_db,sigma,bits,bit_errors,ber,ber_low,ber_high,error_events,"
+                                          "threshold_errors,threshold_ber,bound\n"
+                                          "9,0.5,1000,50,0.05,0.03,0.07,20,80,0.08,0.04\n"
+                                          "10,0.45,1000,10,0.01,0.005,0.02,5,40,0.04,0.008\n";
+  TBerPlotRequest request;
+  request.files = {(folder_ / "recording.csv").string(), (folder_ / "ideal.csv").string()};
+  request.labels = {"recorded"};
+  request.plotFile = (folder_ / "both.png").string();
+  std::ostringstream out, err;
+  ASSERT_EQ(RunBerPlot(request, out, err), 0) << err.str();
+  int width = 0, height = 0;
+  const double inked = InkedShare(folder_ / "both.png", width, height);
+  EXPECT_EQ(width, 1520);
+  EXPECT_EQ(height, 1040);
+  EXPECT_GT(inked, 0.02) << "axes, curves and text";
+  EXPECT_LT(inked, 0.6) << "a white page with a figure, not a filled one";
+  const TPlottedTable table = ReadPlottedTable(DensityBerCsv(RunDensitySweep(sweep.ber, sweep.density)), "r");
+  EXPECT_EQ(table.kind, TTableKind::RecordingSweep);
+  EXPECT_EQ(table.curves.size(), 4u) << "one curve a density and target";
+  EXPECT_EQ(table.curves.front().label, "r: lorentz Ds 2 pr4 15 taps");
+
+  std::ofstream(folder_ / "find.csv") << kDensityFindCsvHeader << "\nlorentz,2,epr4,15,0,0.0001,20,19.0,19.8,20.2,9\n";
+  request.files.push_back((folder_ / "find.csv").string());
+  std::ostringstream err2;
+  EXPECT_EQ(RunBerPlot(request, out, err2), 1);
+  EXPECT_NE(err2.str().find("do not go on one figure"), std::string::npos) << err2.str();
+}
+
+TEST_F(DensityFiles, EqualizerPlotAndAnIllConditionedDesign) {
+  TEqualizerRequest request = EqualizerRequest({"--channel", "lorentz:2.5", "--target", "epr4", "--snr", "22"});
+  request.plotFile = (folder_ / "equalizer.png").string();
+  std::ostringstream out, err;
+  ASSERT_EQ(RunEqualizer(request, out, err), 0) << err.str();
+  int width = 0, height = 0;
+  EXPECT_GT(InkedShare(folder_ / "equalizer.png", width, height), 0.02);
+  EXPECT_EQ(width, 1520);
+  EXPECT_EQ(height, 2040) << "three panels";
+
+  // Near zero forcing with 63 taps at a high density: the design's matrix is too close to singular.
+  TEqualizerRequest singular =
+      EqualizerRequest({"--channel", "erf:6", "--target", "pr4", "--taps", "63", "--design-snr", "1000"});
+  singular.plotFile = (folder_ / "singular.png").string();
+  std::ostringstream singularOut, singularErr;
+  EXPECT_EQ(RunEqualizer(singular, singularOut, singularErr), 1);
+  EXPECT_TRUE(singularOut.str().empty());
+  const std::string line = singularErr.str();
+  EXPECT_TRUE(line.starts_with("e2pr4sim: ")) << line;
+  EXPECT_NE(line.find("ill-conditioned"), std::string::npos) << line;
+  EXPECT_EQ(line.find('\n'), line.size() - 1) << line;
+  EXPECT_EQ(line.find("nan"), std::string::npos) << line;
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "singular.png")) << "no figure of a failed design";
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The recording channel's commands run as a user runs them, without a display:
+# equalizer's lines and figure, ber over a recording channel (the same table for
+# one thread and two, four shards by GNU parallel merged equal to one process),
+# --find with its figure, ber-plot over several tables, the ideal channel's
+# table unchanged by the new options' presence, and bad input refused in one
+# line (status 2 for the command line, 1 for an ill-conditioned design).
+set -u
+program=$(realpath "${1:?usage: check-density-commands.sh PROGRAM}")
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+run() {
+  env -u DISPLAY -u WAYLAND_DISPLAY timeout 120 "$program" "$@" >"$scratch/out" 2>"$scratch/err"
+  status=$?
+}
+expect_refused() {
+  local want=$1 part=$2
+  shift 2
+  run "$@"
+  [ "$status" -eq "$want" ] || fail "$*: status $status, not $want: $(cat "$scratch/err")"
+  [ ! -s "$scratch/out" ] || fail "$*: wrote to standard output"
+  [ "$(wc -l <"$scratch/err")" -eq 1 ] || fail "$*: not one line: $(cat -A "$scratch/err")"
+  grep -q '^e2pr4sim: ' "$scratch/err" || fail "$*: no 'e2pr4sim: ' prefix: $(cat "$scratch/err")"
+  grep -qF -- "$part" "$scratch/err" || fail "$*: no '$part' in: $(cat "$scratch/err")"
+}
+# A PNG of the size wanted (its IHDR), not a blank page (more than a few kB compressed).
+expect_png() {
+  local file=$1 size=$2
+  file "$file" | grep -q "PNG image data, $size," || fail "$file: $(file "$file")"
+  [ "$(stat -c %s "$file")" -gt 20000 ] || fail "$file: $(stat -c %s "$file") bytes, blank?"
+}
+
+# equalizer: the lines, in order, and the figure.
+run equalizer --channel lorentz:2.5 --target epr4 --snr 22 --plot "$scratch/equalizer.png"
+[ "$status" -eq 0 ] || fail "equalizer: status $status: $(cat "$scratch/err")"
+[ "$(cut -d: -f1 "$scratch/out" | tr '\n' ' ')" = "channel target snr_db sigma jitter delay taps $(
+  seq -f 'w[%g]' 0 14 | tr '\n' ' ')noise_gain noise_enhancement_db mse mse_noise mse_isi mse_jitter snr_loss_db \
+snr_det_eff_db noise_correlation " ] || fail "equalizer lines: $(cut -d: -f1 "$scratch/out" | tr '\n' ' ')"
+grep -qx 'target: epr4 g = 1, 1, -1, -1' "$scratch/out" || fail "equalizer target: $(grep target "$scratch/out")"
+expect_png "$scratch/equalizer.png" "1520 x 2040"
+run equalizer --channel tanh:2 --target gpr:4
+grep -q '^target: gpr:4 g = 1, ' "$scratch/out" || fail "gpr:4: $(grep target "$scratch/out")"
+
+# ber over a recording channel: one table for one thread and two; shards merged equal it.
+targets=pr4,epr4,gpr:3
+sweep=(ber --channel lorentz:2:3:0.5 --target "$targets" --snr 16:20:4 --bits 40000 --frame 2000 --seed 7)
+run "${sweep[@]}" --threads 1
+cp "$scratch/out" "$scratch/one.csv"
+[ "$status" -eq 0 ] || fail "ber --channel: status $status: $(cat "$scratch/err")"
+[ "$(head -n1 "$scratch/one.csv")" = "channel,density,target,taps,jitter,snr_db,snr_t_db,snr_b_db,sigma,bits,\
+bit_errors,ber,ber_low,ber_high,error_events,user_bit_errors,user_ber,noise_enhancement_db,mse_loss_db,\
+snr_det_eff_db" ] || fail "ber --channel: header $(head -n1 "$scratch/one.csv")"
+[ "$(wc -l <"$scratch/one.csv")" -eq $((1 + 3 * 3 * 2)) ] || fail "ber --channel: not 18 points"
+grep -q 'nan\|inf' "$scratch/one.csv" && fail "ber --channel: NaN or infinity in the table"
+run "${sweep[@]}" --threads 2 --out "$scratch/two.csv"
+cmp -s "$scratch/one.csv" "$scratch/two.csv" || fail "ber --channel: two threads give another table"
+mkdir "$scratch/shards"
+seq 0 3 | parallel --will-cite -j2 \
+  env -u DISPLAY "$program" "${sweep[@]}" --shard {}/4 --out "$scratch/shards/shard-{}.csv" || fail "shards failed"
+preamble="# sweep channel=lorentz:2:3:0.5 targets=pr4,epr4,gpr:3 taps=15 jitter=0 precoder=4 snr=16:20:4"
+preamble+=" bits=40000 frame=2000 seed=7"
+[ "$(sed -n 2p "$scratch/shards/shard-0.csv")" = "$preamble" ] ||
+  fail "shard preamble: $(sed -n 2p "$scratch/shards/shard-0.csv")"
+run ber-merge "$scratch"/shards/shard-{2,0,3,1}.csv
+[ "$status" -eq 0 ] || fail "ber-merge: status $status: $(cat "$scratch/err")"
+cmp -s "$scratch/one.csv" "$scratch/out" || fail "merged recording shards differ from the one-process table"
+env -u DISPLAY "$program" ber --channel lorentz:2:3:0.5 --target pr4,epr4,gpr:3 --snr 16:20:4 --bits 40000 \
+  --frame 2000 --seed 7 --precoder 1 --shard 1/4 --out "$scratch/other.csv"
+expect_refused 1 "a shard of another sweep" ber-merge "$scratch"/shards/shard-{0,2,3}.csv "$scratch/other.csv"
+
+# --find, its table and its figure; then ber-plot over both kinds of sweep, and not over mixed kinds.
+run ber --channel lorentz:2:2.5:0.5 --target pr4,epr4 --find 1e-3 --min-events 40 --frame 2000 \
+  --plot "$scratch/find.png" --out "$scratch/find.csv"
+[ "$status" -eq 0 ] || fail "--find: status $status: $(cat "$scratch/err")"
+[ "$(head -n1 "$scratch/find.csv")" = "channel,density,target,taps,jitter,ber,snr_db,snr_t_db,snr_low_db,snr_high_db,bits" ] ||
+  fail "--find header: $(head -n1 "$scratch/find.csv")"
+[ "$(wc -l <"$scratch/find.csv")" -eq 5 ] || fail "--find: not 4 rows"
+awk -F, 'NR > 1 && !($9 <= $7 && $7 <= $10) { bad = 1 } END { exit bad }' "$scratch/find.csv" ||
+  fail "--find: SNR outside its interval: $(cat "$scratch/find.csv")"
+expect_png "$scratch/find.png" "1520 x 1040"
+env -u DISPLAY "$program" ber --snr 9:12:1.5 --bits 100000 --frame 1000 --out "$scratch/ideal.csv"
+run ber-plot "$scratch/one.csv" "$scratch/ideal.csv" --label recorded --label ideal --plot "$scratch/both.png"
+[ "$status" -eq 0 ] || fail "ber-plot: status $status: $(cat "$scratch/err")"
+expect_png "$scratch/both.png" "1520 x 1040"
+(cd "$scratch" && env -u DISPLAY "$program" ber-plot find.csv find.csv) || fail "ber-plot of two --find tables"
+[ -f "$scratch/ber-plot.png" ] || fail "ber-plot: no ber-plot.png by default"
+expect_refused 1 "do not go on one figure" ber-plot "$scratch/find.csv" "$scratch/one.csv" --plot "$scratch/x.png"
+printf 'x,y\n1,2\n' >"$scratch/other-table.csv"
+expect_refused 1 "line 1: not the header of a ber table" ber-plot "$scratch/one.csv" "$scratch/other-table.csv" \
+  --plot "$scratch/x.png"
+expect_refused 1 "it is a folder" ber-plot "$scratch/shards" --plot "$scratch/x.png"
+[ ! -e "$scratch/x.png" ] || fail "ber-plot left a figure after failing"
+
+# The ideal channel's table is the same with --channel ideal as without it.
+env -u DISPLAY "$program" ber --snr 9:12:1.5 --bits 100000 --frame 1000 --channel ideal >"$scratch/ideal-again.csv"
+cmp -s "$scratch/ideal.csv" "$scratch/ideal-again.csv" || fail "--channel ideal changed the ideal table"
+
+# Bad input: one line, status 2; an ill-conditioned design: one line, status 1.
+for bad in "--channel lorentz:0" "--channel lorentz:10.5" "--channel gauss:2" "--channel lorentz:2 --target pr3" \
+  "--channel lorentz:2 --target gpr:6" "--channel lorentz:2 --target gpr:1" "--channel lorentz:2 --taps 0" \
+  "--channel lorentz:2 --taps 64" "--channel lorentz:2 --jitter -0.1" "--channel lorentz:2 --precoder 3" \
+  "--target epr4" "--channel lorentz:2 --find 1e-4 --bits 1000"; do
+  # shellcheck disable=SC2086 # each case is several words
+  expect_refused 2 "try 'e2pr4sim --help'" ber $bad
+done
+expect_refused 2 "not 'lorentz:2\x1b[31m'" ber --channel lorentz:2$'\e'"[31m"
+expect_refused 2 "equalizer needs --channel" equalizer --target epr4
+expect_refused 1 "ill-conditioned" equalizer --channel erf:6 --target pr4 --taps 63 --design-snr 1000
+
+[ "$failures" -eq 0 ] && echo "ok: equalizer, ber over a recording channel, --find and ber-plot"
+[ "$failures" -eq 0 ]
