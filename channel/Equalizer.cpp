@@ -4,11 +4,19 @@
 #include <Eigen/Dense>
 #include <Eigen/Eigenvalues>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "channel/EqualizerReport.h"
 
 namespace {
+
+// A number for a message: three significant digits, in any magnitude.
+std::string ShortNumber(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3g", value);
+  return text;
+}
 
 constexpr int kMaxTaps = 63;
 constexpr int kMinGeneralisedLength = 2;
@@ -82,9 +90,9 @@ Eigen::LLT<MatrixXd> FactorDesignMatrix(const MatrixXd& r) {
   const VectorXd eigenvalues = Eigen::SelfAdjointEigenSolver<MatrixXd>(r, Eigen::EigenvaluesOnly).eigenvalues();
   const double reciprocalCondition = eigenvalues.minCoeff() / eigenvalues.maxCoeff();
   if (!(reciprocalCondition >= kMinReciprocalCondition))
-    throw TIllConditionedDesign("the equaliser's design is ill-conditioned: R's reciprocal condition number " +
-                                std::to_string(reciprocalCondition) +
-                                " is below 1e-13 (more design noise or fewer taps would help)");
+    throw TIllConditionedDesign(
+        "the equaliser's design is ill-conditioned: R's smallest eigenvalue over its largest is " +
+        ShortNumber(reciprocalCondition) + ", below 1e-13 (more design noise or fewer taps would help)");
   Eigen::LLT<MatrixXd> factor(r);
   if (factor.info() != Eigen::Success)
     throw TIllConditionedDesign("the equaliser's design matrix R is not positive definite");

@@ -50,8 +50,9 @@ std::string SetEqualizerJitter(TEqualizerRequest& request, std::string_view text
 std::string SetEqualizerDesignSnr(TEqualizerRequest& request, std::string_view text) {
   BerRequest scratch;
   if (!SetSnrRange(scratch, text).empty() || text.find(':') != std::string_view::npos ||
-      scratch.snr.fromMilliDb < kLowestPeakSnrMilliDb || scratch.snr.fromMilliDb > 1000000)
-    return "--design-snr needs one SNR_p in dB from -50 to 1000 (at most 3 decimals), not " + QuotedForMessage(text);
+      scratch.snr.fromMilliDb < kLowestPeakSnrMilliDb || scratch.snr.fromMilliDb > kMaxSnrMilliDb)
+    return "--design-snr needs one SNR_p in dB from -50 to " + std::to_string(kMaxSnrMilliDb / 1000) +
+           " (at most 3 decimals), not " + QuotedForMessage(text);
   request.designSnrMilliDb = scratch.snr.fromMilliDb;
   return {};
 }

@@ -23,7 +23,7 @@ constexpr std::array kEqualizerOptions{
     TOptionSpec{"--jitter", "", "SJ", "transition jitter sigma_j/T, 0 to 1 (default 0)",
                 ApplyEqualizer<SetEqualizerJitter>},
     TOptionSpec{"--design-snr", "", "DB",
-                "design for the noise of SNR_p DB, -50 to 1000, instead of --snr's (near zero forcing when high)",
+                "design for the noise of SNR_p DB, -50 to 300, instead of --snr's (near zero forcing when high)",
                 ApplyEqualizer<SetEqualizerDesignSnr>},
     TOptionSpec{"--plot", "", "FILE",
                 "draw the responses and the frequency response into FILE.png, FILE.svg or FILE.pdf",

@@ -303,7 +303,7 @@ TEST_F(DensityFiles, EqualizerPlotAndAnIllConditionedDesign) {
 
   // Near zero forcing with 63 taps at a high density: the design's matrix is too close to singular.
   TEqualizerRequest singular =
-      EqualizerRequest({"--channel", "erf:6", "--target", "pr4", "--taps", "63", "--design-snr", "1000"});
+      EqualizerRequest({"--channel", "erf:6", "--target", "pr4", "--taps", "63", "--design-snr", "300"});
   singular.plotFile = (folder_ / "singular.png").string();
   std::ostringstream singularOut, singularErr;
   EXPECT_EQ(RunEqualizer(singular, singularOut, singularErr), 1);

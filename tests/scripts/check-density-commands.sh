@@ -108,7 +108,7 @@ for bad in "--channel lorentz:0" "--channel lorentz:10.5" "--channel gauss:2" "-
 done
 expect_refused 2 "not 'lorentz:2\x1b[31m'" ber --channel lorentz:2$'\e'"[31m"
 expect_refused 2 "equalizer needs --channel" equalizer --target epr4
-expect_refused 1 "ill-conditioned" equalizer --channel erf:6 --target pr4 --taps 63 --design-snr 1000
+expect_refused 1 "ill-conditioned" equalizer --channel erf:6 --target pr4 --taps 63 --design-snr 300
 
 [ "$failures" -eq 0 ] && echo "ok: equalizer, ber over a recording channel, --find and ber-plot"
 [ "$failures" -eq 0 ]
