@@ -16,20 +16,10 @@
 #include "app/commands/BerRequest.h"
 #include "app/commands/BerTable.h"
 #include "app/commands/DensityBerTable.h"
+#include "app/text/CsvFields.h"
 #include "app/text/MessageText.h"
 
 namespace {
-
-std::vector<std::string_view> Split(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t start = 0;
-  for (std::size_t comma = line.find(','); comma != std::string_view::npos; comma = line.find(',', start)) {
-    fields.push_back(line.substr(start, comma - start));
-    start = comma + 1;
-  }
-  fields.push_back(line.substr(start));
-  return fields;
-}
 
 double Number(std::string_view field, std::size_t lineNumber) {
   double value = 0;
@@ -66,7 +56,7 @@ const TKindColumns kKinds[] = {
 };
 
 std::size_t ColumnOf(std::string_view header, std::string_view name) {
-  const std::vector<std::string_view> names = Split(header);
+  const std::vector<std::string_view> names = SplitCsvFields(header);
   return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
 }
 
@@ -158,10 +148,10 @@ TPlottedTable ReadPlottedTable(std::string_view text, const std::string& label) 
       table.kind = kind->kind;
       continue;
     }
-    const std::vector<std::string_view> fields = Split(line);
-    if (fields.size() != Split(header).size())
+    const std::vector<std::string_view> fields = SplitCsvFields(line);
+    if (fields.size() != SplitCsvFields(header).size())
       throw std::runtime_error("line " + std::to_string(lineNumber) + ": " + std::to_string(fields.size()) +
-                               " columns, not " + std::to_string(Split(header).size()));
+                               " columns, not " + std::to_string(SplitCsvFields(header).size()));
     const std::string group = GroupName(*kind, fields, header);
     if (!curveOf.contains(group)) {
       curveOf[group] = table.curves.size();

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "app/text/CsvFields.h"
 #include "app/text/MessageText.h"
 #include "app/text/NumberText.h"
 #include "channel/BerStatistics.h"
@@ -16,17 +17,6 @@ constexpr std::string_view kSweepTag = "# sweep ";
 
 double Ratio(std::uint64_t part, std::uint64_t whole) {
   return whole == 0 ? 0.0 : static_cast<double>(part) / static_cast<double>(whole);
-}
-
-std::vector<std::string_view> SplitFields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t start = 0;
-  for (std::size_t comma = line.find(','); comma != std::string_view::npos; comma = line.find(',', start)) {
-    fields.push_back(line.substr(start, comma - start));
-    start = comma + 1;
-  }
-  fields.push_back(line.substr(start));
-  return fields;
 }
 
 std::uint64_t ReadCount(std::string_view field, std::size_t lineNumber) {
@@ -54,7 +44,7 @@ void ReadShardTag(std::string_view line, BerShard& shard) {
 }
 
 BerRow ReadRow(std::string_view line, std::size_t lineNumber) {
-  const std::vector<std::string_view> fields = SplitFields(line);
+  const std::vector<std::string_view> fields = SplitCsvFields(line);
   if (fields.size() != 11)
     throw std::runtime_error("line " + std::to_string(lineNumber) + ": " + std::to_string(fields.size()) +
                              " columns, not 11");

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/commands/BerTable.h"
+#include "app/text/CsvFields.h"
 #include "app/text/MessageText.h"
 #include "app/text/NumberText.h"
 #include "channel/BerStatistics.h"
@@ -28,17 +29,6 @@ std::string KeyFields(TTransitionShape shape, long densityMilli, const std::stri
          Field(std::to_string(taps)) + Field(ShortestDecimal(jitter));
 }
 
-std::vector<std::string_view> SplitFields(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t start = 0;
-  for (std::size_t comma = line.find(','); comma != std::string_view::npos; comma = line.find(',', start)) {
-    fields.push_back(line.substr(start, comma - start));
-    start = comma + 1;
-  }
-  fields.push_back(line.substr(start));
-  return fields;
-}
-
 [[noreturn]] void FailOnLine(std::size_t lineNumber, std::string_view field, std::string_view what) {
   throw std::runtime_error("line " + std::to_string(lineNumber) + ": " + QuotedForMessage(field) + " is not " +
                            std::string(what));
@@ -60,7 +50,7 @@ long ReadMilli(std::string_view field, std::size_t lineNumber, std::string_view 
 }
 
 TDensityBerRow ReadRow(std::string_view line, std::size_t lineNumber) {
-  const std::vector<std::string_view> f = SplitFields(line);
+  const std::vector<std::string_view> f = SplitCsvFields(line);
   if (f.size() != kColumns)
     throw std::runtime_error("line " + std::to_string(lineNumber) + ": " + std::to_string(f.size()) + " columns, not " +
                              std::to_string(kColumns));
