@@ -42,3 +42,30 @@ void TraceBackPair(const std::uint16_t* const decisions[2], std::size_t steps, c
                    std::span<std::uint8_t> firstPrecoded, std::span<std::uint8_t> secondPrecoded);
 
 }  // namespace trellis
+
+// The same trellis on any target of memory m <= 4 (2^m states): state
+// s = c[k-1] + 2 c[k-2] + ... + 2^(m-1) c[k-m]; the new bit c[k] leads to
+// n = c[k] + 2 (s mod 2^(m-1)), whose predecessors are (n >> 1) + 2^(m-1) x,
+// x = c[k-m]. The levels are the target's real branch levels; the E2PR4 table of
+// BranchLevel above is one instance. Decisions, ties and renormalisation as above.
+namespace trellis {
+
+struct TTargetLevels {
+  int memory = 0;
+  // level[x][n]: the noiseless sample of the branch into n from (n >> 1) + 2^(m-1) x; unused states hold 0.
+  alignas(64) double level[2][kTrellisStates] = {};
+};
+
+void ForwardTargetScalar(const TTargetLevels& levels, std::span<const double> samples, std::uint16_t* decisions,
+                         double metrics[kTrellisStates]);
+void ForwardTargetAvx512(const TTargetLevels& levels, std::span<const double> samples, std::uint16_t* decisions,
+                         double metrics[kTrellisStates]);
+void ForwardTargetAvx2(const TTargetLevels& levels, std::span<const double> samples, std::uint16_t* decisions,
+                       double metrics[kTrellisStates]);
+void ForwardTargetAvx512Pair(const TTargetLevels& levels, TSequencePair samples, std::uint16_t* const decisions[2],
+                             double* const metrics[2]);
+
+// Follows the decisions of a 2^memory-state trellis back from state 0 and writes the first written.size() bits.
+void TraceBackTarget(int memory, const std::uint16_t* decisions, std::size_t steps, std::span<std::uint8_t> written);
+
+}  // namespace trellis

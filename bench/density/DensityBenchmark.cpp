@@ -1,0 +1,129 @@
+// The density channel's whole chain (written bits, read-back, the 15-tap
+// equaliser, noise, jitter, the target's Viterbi detector and the counting) on
+// one thread, against the ideal channel's chain (RunBerPoint) in the same run:
+//  - Ds 2.5, EPR4 and E2PR4, without jitter: at least 50 Mbit/s and at least
+//    0.4 times the ideal chain (time per bit at most 2.5 times);
+//  - the same with jitter 0.05: at least 10 Mbit/s;
+//  - a yardstick: a textbook scalar 16-state Viterbi detector alone against the
+//    ideal chain as a whole.
+// Every iteration runs the same number of bits, so time ratios are rate ratios.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "RatioReporter.h"
+#include "TextbookViterbi.h"
+#include "channel/BerPoint.h"
+#include "channel/ChannelModel.h"
+#include "channel/DensityBerPoint.h"
+#include "channel/Detection.h"
+#include "channel/Noise.h"
+
+namespace {
+
+constexpr int kFrameBits = 4096;
+constexpr std::uint64_t kBitsPerIteration = 256 * kFrameBits;
+
+void CountBits(benchmark::State& state) {
+  state.counters["bits/s"] =
+      benchmark::Counter(double(state.iterations()) * double(kBitsPerIteration), benchmark::Counter::kIsRate);
+}
+
+void BM_IdealChain(benchmark::State& state) {
+  TBerPointSettings settings;
+  settings.snrDb = 12;
+  settings.maxBits = kBitsPerIteration;
+  for (auto _ : state) benchmark::DoNotOptimize(RunBerPoint(settings).bitErrors);
+  CountBits(state);
+}
+
+void DensityChain(benchmark::State& state, const char* target, double jitter) {
+  TDensityBerPointSettings settings;
+  settings.equalizer.channel = ParseRecordingChannel("lorentz:2.5");
+  settings.equalizer.target = NamedTarget(target);
+  settings.equalizer.taps = 15;
+  settings.equalizer.jitter = jitter;
+  settings.snrMilliDb = 22000;
+  settings.precoders = {0, 4};
+  settings.maxBits = kBitsPerIteration;
+  for (auto _ : state) benchmark::DoNotOptimize(RunDensityBerPoint(settings).bitErrors);
+  CountBits(state);
+}
+
+// 256 noisy E2PR4 frames of the ideal channel, made once.
+std::vector<std::vector<double>> IdealFrames() {
+  std::vector<std::vector<double>> frames;
+  std::vector<std::uint8_t> user(kFrameBits), precoded(kFrameBits + kTailSamples, 0);
+  std::vector<double> noise(kFrameBits + kTailSamples);
+  for (std::uint64_t f = 0; f < kBitsPerIteration / kFrameBits; ++f) {
+    RandomBits(1, 0, f, user);
+    PrecodeBits(user, std::span<std::uint8_t>(precoded.data(), kFrameBits));
+    std::vector<double> samples(kFrameBits + kTailSamples);
+    TargetSamples(precoded, samples);
+    StandardNormals(1, 1, f, noise);
+    for (std::size_t k = 0; k < samples.size(); ++k) samples[k] += SigmaForSnrDb(12) * noise[k];
+    frames.push_back(std::move(samples));
+  }
+  return frames;
+}
+
+// The textbook detector alone on the same number of bits (a yardstick, so it must detect as the program does).
+void BM_TextbookViterbi(benchmark::State& state) {
+  const std::vector<std::vector<double>> frames = IdealFrames();
+  if (TextbookViterbi(frames[0]) != DetectViterbi(frames[0]))
+    throw std::logic_error("the textbook Viterbi detector disagrees with the program's");
+  for (auto _ : state)
+    for (const std::vector<double>& samples : frames) benchmark::DoNotOptimize(TextbookViterbi(samples)[0]);
+  CountBits(state);
+}
+
+struct TChain {
+  const char* name;
+  const char* target;
+  double jitter;
+};
+constexpr TChain kChains[] = {{"BM_DensityChain/epr4", "epr4", 0},
+                              {"BM_DensityChain/e2pr4", "e2pr4", 0},
+                              {"BM_DensityChain/epr4/jitter:0.05", "epr4", 0.05},
+                              {"BM_DensityChain/e2pr4/jitter:0.05", "e2pr4", 0.05}};
+
+std::string RunName(const std::string& name) { return name + "/repeats:3"; }
+
+void PrintRates(const RatioReporter& reporter) {
+  std::printf("\nMbit/s on one thread (fastest of three):\n");
+  std::vector<std::string> names = {"BM_IdealChain", "BM_TextbookViterbi"};
+  for (const TChain& chain : kChains) names.push_back(chain.name);
+  for (const std::string& name : names)
+    if (const auto nanoseconds = reporter.Fastest(RunName(name)))
+      std::printf("  %-40s %8.1f\n", name.c_str(), double(kBitsPerIteration) / *nanoseconds * 1e3);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<benchmark::internal::Benchmark*> benchmarks = {
+      benchmark::RegisterBenchmark("BM_IdealChain", BM_IdealChain),
+      benchmark::RegisterBenchmark("BM_TextbookViterbi", BM_TextbookViterbi)};
+  for (const TChain& chain : kChains)
+    benchmarks.push_back(benchmark::RegisterBenchmark(
+        chain.name, [chain](benchmark::State& state) { DensityChain(state, chain.target, chain.jitter); }));
+  for (auto* registered : benchmarks) WithMinimum(registered)->Unit(benchmark::kMillisecond)->Repetitions(3);
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::vector<Ratio> ratios;
+  for (const TChain& chain : kChains)
+    ratios.push_back({std::string(chain.name + 16) + " / ideal chain, time a bit", RunName(chain.name),
+                      RunName("BM_IdealChain"), chain.jitter > 0 ? "" : "<= 2.5"});
+  ratios.push_back(
+      {"textbook Viterbi alone / ideal chain", RunName("BM_TextbookViterbi"), RunName("BM_IdealChain"), ""});
+  PrintRatios(reporter, ratios);
+  PrintRates(reporter);
+  std::printf("  goals: the density chain >= 50 Mbit/s, with jitter >= 10 Mbit/s\n");
+  benchmark::Shutdown();
+  return 0;
+}

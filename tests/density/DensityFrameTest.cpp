@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "channel/DensityFrame.h"
+#include "channel/DensityStreams.h"
+#include "channel/Noise.h"
+#include "channel/PeakSnr.h"
+#include "channel/TargetViterbi.h"
+
+namespace {
+
+struct TChainCase {
+  const char* channel;
+  const char* target;
+  double snrDb;
+  double jitter;
+};
+
+TDensityFrameSettings FrameSettings(const TChainCase& chain, int frameBits) {
+  TEqualizerSettings equalizer;
+  equalizer.channel = ParseRecordingChannel(chain.channel);
+  equalizer.target = NamedTarget(chain.target);
+  equalizer.sigma = SigmaForPeakSnrDb(chain.snrDb);
+  equalizer.jitter = chain.jitter;
+  TDensityFrameSettings settings;
+  settings.channel = equalizer.channel;
+  settings.design = DesignEqualizer(equalizer);
+  settings.sigma = equalizer.sigma;
+  settings.jitter = chain.jitter;
+  settings.frameBits = frameBits;
+  settings.seed = 17;
+  settings.snrMilliDb = std::lround(chain.snrDb * 1000);
+  return settings;
+}
+
+bool HasAvx512() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f") != 0;
+}
+
+std::vector<double> Normals(std::size_t count, std::uint64_t index) {
+  std::vector<double> values(count);
+  StandardNormals(5, 6, index, values);
+  return values;
+}
+
+}  // namespace
+
+// The fast chain gives the plain chain's detector input to rounding, and the
+// same written and detected bits: lengths across byte edges, shapes, targets,
+// with and without jitter, noiseless and noisy.
+TEST(DensityFrame, TheFastChainGivesThePlainChainsSamples) {
+  const TChainCase chains[] = {{"lorentz:2.5", "e2pr4", 22, 0}, {"lorentz:2.5", "epr4", 18, 0},
+                               {"lorentz:1", "pr4", 300, 0},    {"lorentz:2.5", "e2pr4", 22, 0.05},
+                               {"lorentz:3", "epr4", 300, 0.1}, {"tanh:2", "pr2", 20, 0},
+                               {"erf:1.5", "pr1221", 20, 0.05}, {"lorentz:0.5", "dicode", 12, 0}};
+  for (const TChainCase& chain : chains)
+    for (int frameBits : {1, 7, 8, 9, 100, 4096}) {
+      const TDensityFrameSettings settings = FrameSettings(chain, frameBits);
+      TDensityFrameMaker maker(settings);
+      TTargetViterbi detector(settings.design.target);
+      const std::string label = std::string(chain.channel) + " " + chain.target + " jitter " +
+                                std::to_string(chain.jitter) + ", " + std::to_string(frameBits) + " bits";
+      for (std::uint64_t frame : {0u, 5u}) {
+        const std::size_t samples = frameBits + maker.Memory();
+        std::vector<std::uint8_t> fastBits(frameBits), plainBits(frameBits);
+        std::vector<double> fast(samples), plain(samples);
+        maker.Make(frame, fastBits, fast);
+        maker.MakeReference(frame, plainBits, plain);
+        ASSERT_EQ(fastBits, plainBits) << label;
+        for (std::size_t k = 0; k < samples; ++k) ASSERT_NEAR(fast[k], plain[k], 1e-12) << label << ", k " << k;
+        std::vector<std::uint8_t> fastDetected(frameBits), plainDetected(frameBits);
+        detector.Detect(fast, fastDetected);
+        detector.DetectReference(plain, plainDetected);
+        EXPECT_EQ(fastDetected, plainDetected) << label;
+      }
+    }
+}
+
+// The frame's random numbers are those its header names: the written bits of
+// the bits stream, the noise of the SNR-keyed index (a noisy frame minus the
+// noiseless one is the filtered noise).
+TEST(DensityFrame, AFramesNumbersComeFromItsStreams) {
+  const TChainCase chain{"lorentz:2.5", "epr4", 15, 0};
+  const TDensityFrameSettings settings = FrameSettings(chain, 64);
+  TDensityFrameSettings quiet = settings;
+  quiet.sigma = 0;
+  TDensityFrameMaker maker(settings), quietMaker(quiet);
+  std::vector<std::uint8_t> written(64), expected(64);
+  std::vector<double> noisy(67), clean(67);
+  maker.Make(9, written, noisy);
+  quietMaker.Make(9, written, clean);
+  RandomBits(settings.seed, kDensityBitsStream, 9, expected);
+  EXPECT_EQ(written, expected);
+  const int taps = static_cast<int>(settings.design.taps.size());
+  std::vector<double> noise(67 + taps - 1);
+  StandardNormals(settings.seed, kDensityNoiseStream, SnrKeyedIndex(15000, 9), noise);
+  for (std::size_t k = 0; k < noisy.size(); ++k) {
+    double filtered = 0;
+    for (int j = 0; j < taps; ++j) filtered += settings.design.taps[j] * settings.sigma * noise[k + taps - 1 - j];
+    EXPECT_NEAR(noisy[k] - clean[k], filtered, 1e-12) << k;
+  }
+}
+
+TEST(DensityFrame, SnrKeyedIndicesAreDistinctAndChecked) {
+  EXPECT_EQ(SnrKeyedIndex(0, 0), std::uint64_t{1} << 63);
+  EXPECT_NE(SnrKeyedIndex(12000, 3), SnrKeyedIndex(12001, 3));
+  EXPECT_NE(SnrKeyedIndex(12000, 3), SnrKeyedIndex(12000, 4));
+  EXPECT_EQ(SnrKeyedIndex(-kSnrKeyLimitMilliDb, kSnrKeyFrames - 1), kSnrKeyFrames - 1);
+  EXPECT_THROW(SnrKeyedIndex(kSnrKeyLimitMilliDb, 0), std::out_of_range);
+  EXPECT_THROW(SnrKeyedIndex(-kSnrKeyLimitMilliDb - 1, 0), std::out_of_range);
+  EXPECT_THROW(SnrKeyedIndex(0, kSnrKeyFrames), std::out_of_range);
+  for (std::uint32_t stream : {kDensityBitsStream, kDensityNoiseStream, kDensityJitterStream}) {
+    EXPECT_GE(stream, 2000u);  // the ideal sweep's 2p, 2p + 1 for p < 1000
+    EXPECT_NE(stream, 0xFFFFFFFFu);
+  }
+}
+
+// Each vector kernel gives its scalar twin's bits.
+TEST(DensityFrame, TheVectorKernelsGiveTheScalarTwinsBits) {
+  if (!HasAvx512()) GTEST_SKIP() << "no AVX-512 on this processor";
+  for (int width : {8, 152, 160}) {
+    const std::vector<double> row = Normals(width, width);
+    std::vector<double> scalar = Normals(width, width + 1), vector = scalar;
+    density_kernels::AddRowScalar(scalar.data(), row.data(), width);
+    density_kernels::AddRowAvx512(vector.data(), row.data(), width);
+    EXPECT_EQ(scalar, vector) << width;
+  }
+  for (std::size_t count : {1u, 13u, 4100u}) {
+    const std::vector<double> taps = Normals(15, count), in = Normals(count + 14, count + 1);
+    std::vector<double> scalar = Normals(count, count + 2), vector = scalar;
+    density_kernels::FilterScalar(taps, in.data(), scalar.data(), count);
+    density_kernels::FilterAvx512(taps, in.data(), vector.data(), count);
+    EXPECT_EQ(scalar, vector) << count;
+  }
+  for (int count : {1, 9, 129}) {
+    const std::vector<double> base = Normals(count, count + 3);
+    std::vector<double> scalar = Normals(count, count + 4), vector = scalar;
+    density_kernels::AddLorentzShiftScalar(-1, -64.137, 0.8, base.data(), scalar.data(), count);
+    density_kernels::AddLorentzShiftAvx512(-1, -64.137, 0.8, base.data(), vector.data(), count);
+    EXPECT_EQ(scalar, vector) << count;
+  }
+}

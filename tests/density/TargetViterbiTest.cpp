@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "channel/Noise.h"
+#include "channel/TargetViterbi.h"
+#include "channel/ViterbiTrellis.h"
+
+namespace {
+
+// Every named target, and real-valued ones of memory 3 and 4 with no level twice.
+std::vector<TPartialResponseTarget> Targets() {
+  std::vector<TPartialResponseTarget> targets;
+  for (const char* name : {"dicode", "pr4", "pr2", "epr4", "pr1221", "e2pr4"}) targets.push_back(NamedTarget(name));
+  targets.push_back({"real3", {1, 0.8, -0.3, -0.5}});
+  targets.push_back({"real4", {1, 0.8, -0.3, -0.5, 0.15}});
+  return targets;
+}
+
+// The noiseless samples 1/2 sum_i g_i x_{k-i} of Nf written bits and the m tail bits 0,
+// x = -1 before the frame: written out here, apart from the detector's level table.
+std::vector<double> NoiselessSamples(const TPartialResponseTarget& target, std::span<const std::uint8_t> written) {
+  const int memory = target.Memory();
+  std::vector<double> samples(written.size() + memory);
+  for (std::size_t k = 0; k < samples.size(); ++k)
+    for (int i = 0; i <= memory; ++i) {
+      const long at = static_cast<long>(k) - i;
+      const int bit = at >= 0 && at < static_cast<long>(written.size()) ? written[at] : 0;
+      samples[k] += 0.5 * target.g[i] * (2 * bit - 1);
+    }
+  return samples;
+}
+
+double Distance(std::span<const double> samples, std::span<const double> path) {
+  double sum = 0;
+  for (std::size_t k = 0; k < samples.size(); ++k) sum += (samples[k] - path[k]) * (samples[k] - path[k]);
+  return sum;
+}
+
+std::vector<std::uint8_t> Bits(std::size_t count, std::uint64_t seed, std::uint64_t index) {
+  std::vector<std::uint8_t> bits(count);
+  RandomBits(seed, 7, index, bits);
+  return bits;
+}
+
+// Random written bits, their samples and Gaussian noise of sigma.
+std::vector<double> NoisyFrame(const TPartialResponseTarget& target, std::size_t bits, double sigma,
+                               std::uint64_t index) {
+  std::vector<double> samples = NoiselessSamples(target, Bits(bits, 3, index));
+  std::vector<double> noise(samples.size());
+  StandardNormals(3, 8, index, noise);
+  for (std::size_t k = 0; k < samples.size(); ++k) samples[k] += sigma * noise[k];
+  return samples;
+}
+
+// Samples on a grid of quarters: the squared distances to integer and half-integer levels
+// are exact, and many metrics tie exactly.
+std::vector<double> TyingFrame(std::size_t length, std::uint64_t index) {
+  std::vector<std::uint8_t> bits(4 * length);
+  RandomBits(5, 9, index, bits);
+  std::vector<double> samples(length);
+  for (std::size_t k = 0; k < length; ++k)
+    samples[k] = 0.25 * (bits[4 * k] + 2 * bits[4 * k + 1] + 4 * bits[4 * k + 2]) - 1.0 - bits[4 * k + 3];
+  return samples;
+}
+
+std::vector<std::uint16_t> Decisions(decltype(&trellis::ForwardTargetScalar) forward,
+                                     const trellis::TTargetLevels& levels, std::span<const double> samples) {
+  std::vector<std::uint16_t> decisions(samples.size());
+  double metrics[kTrellisStates];
+  forward(levels, samples, decisions.data(), metrics);
+  return decisions;
+}
+
+}  // namespace
+
+namespace {
+
+struct TVectorPass {
+  const char* name;
+  decltype(&trellis::ForwardTargetScalar) forward;
+  bool supported;  // by this processor
+  friend void PrintTo(const TVectorPass& pass, std::ostream* out) { *out << pass.name; }
+};
+std::vector<TVectorPass> VectorPasses() {
+  __builtin_cpu_init();
+  return {{"avx512", &trellis::ForwardTargetAvx512, __builtin_cpu_supports("avx512f") != 0},
+          {"avx2", &trellis::ForwardTargetAvx2, __builtin_cpu_supports("avx2") != 0}};
+}
+
+}  // namespace
+
+class TargetViterbiPass : public testing::TestWithParam<TVectorPass> {};
+
+// Each vector pass makes the scalar twin's decision words, every state and step, on
+// noisy frames (long enough to renormalise many times) and on frames full of exact ties.
+TEST_P(TargetViterbiPass, MakesTheScalarTwinsDecisions) {
+  const TVectorPass& pass = GetParam();
+  if (!pass.supported) GTEST_SKIP() << "no " << pass.name << " on this processor";
+  for (const TPartialResponseTarget& target : Targets()) {
+    const TTargetViterbi detector(target);
+    std::uint64_t index = 0;
+    for (std::size_t length : {1u, 5u, 100u, 5000u})
+      for (double sigma : {0.05, 0.5, 2.0}) {
+        const std::vector<double> frame = NoisyFrame(target, length, sigma, ++index);
+        ASSERT_EQ(Decisions(pass.forward, detector.Levels(), frame),
+                  Decisions(&trellis::ForwardTargetScalar, detector.Levels(), frame))
+            << target.name << ", length " << length << ", sigma " << sigma;
+      }
+    for (std::size_t length : {7u, 3000u}) {
+      const std::vector<double> frame = TyingFrame(length, ++index);
+      ASSERT_EQ(Decisions(pass.forward, detector.Levels(), frame),
+                Decisions(&trellis::ForwardTargetScalar, detector.Levels(), frame))
+          << target.name << ", ties, length " << length;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, TargetViterbiPass, testing::ValuesIn(VectorPasses()),
+                         [](const testing::TestParamInfo<TVectorPass>& info) { return info.param.name; });
+
+// The detector's bits, alone and two frames side by side, are the reference's.
+TEST(TargetViterbi, DetectAndDetectPairGiveTheReferencesBits) {
+  for (const TPartialResponseTarget& target : Targets()) {
+    TTargetViterbi detector(target);
+    for (std::size_t length : {1u, 33u, 4096u}) {
+      const std::size_t tail = target.Memory();
+      const std::vector<double> first = NoisyFrame(target, length, 0.6, 2 * length);
+      std::vector<double> second = TyingFrame(length + tail, length);
+      std::vector<std::uint8_t> reference(length), alone(length), pairFirst(length), pairSecond(length);
+      detector.DetectReference(first, reference);
+      detector.Detect(first, alone);
+      EXPECT_EQ(alone, reference) << target.name << ", length " << length;
+      detector.DetectPair(first, second, pairFirst, pairSecond);
+      EXPECT_EQ(pairFirst, reference) << target.name << ", length " << length;
+      detector.DetectReference(second, reference);
+      EXPECT_EQ(pairSecond, reference) << target.name << ", ties, length " << length;
+    }
+  }
+}
+
+// Maximum likelihood, against every path of frames of 8 to 10 bits: no path is
+// closer to the samples than the detected one. The samples lie near the midpoint
+// of two random paths (near-ties) or around one path with strong noise.
+TEST(TargetViterbi, NoPathOfAShortFrameIsCloserThanTheDetectedOne) {
+  for (const TPartialResponseTarget& target : Targets()) {
+    TTargetViterbi detector(target);
+    for (std::size_t length = 8; length <= 10; ++length)
+      for (std::uint64_t trial = 0; trial < 6; ++trial) {
+        const std::uint64_t index = 100 * length + trial;
+        std::vector<double> samples;
+        if (trial % 2 == 0) {
+          const std::vector<double> a = NoiselessSamples(target, Bits(length, 11, index));
+          const std::vector<double> b = NoiselessSamples(target, Bits(length, 12, index));
+          std::vector<double> noise(a.size());
+          StandardNormals(13, 1, index, noise);
+          for (std::size_t k = 0; k < a.size(); ++k) samples.push_back(0.5 * (a[k] + b[k]) + 1e-3 * noise[k]);
+        } else {
+          samples = NoisyFrame(target, length, 0.8, index);
+        }
+        double best = std::numeric_limits<double>::infinity();
+        std::vector<std::uint8_t> path;
+        for (std::uint32_t word = 0; word < (1u << length); ++word) {
+          path.clear();
+          for (std::size_t k = 0; k < length; ++k) path.push_back((word >> k) & 1);
+          best = std::min(best, Distance(samples, NoiselessSamples(target, path)));
+        }
+        std::vector<std::uint8_t> fast(length), reference(length);
+        detector.Detect(samples, fast);
+        detector.DetectReference(samples, reference);
+        EXPECT_LE(Distance(samples, NoiselessSamples(target, fast)), best + 1e-9)
+            << target.name << ", length " << length << ", trial " << trial;
+        EXPECT_EQ(fast, reference) << target.name << ", length " << length << ", trial " << trial;
+      }
+  }
+}
+
+// Samples exactly halfway between the quiet path and the path of one written 1:
+// both are at the least distance, and the tie goes to the predecessor whose
+// oldest bit is 0, the quiet path.
+TEST(TargetViterbi, AnExactTieGoesToThePathWhoseOldestBitIsZero) {
+  for (const TPartialResponseTarget& target : Targets()) {
+    if (target.name.starts_with("real")) continue;  // halves of these levels are not exact
+    TTargetViterbi detector(target);
+    const std::vector<std::uint8_t> one = {1, 0, 0, 0, 0, 0};
+    const std::size_t length = one.size();
+    const std::vector<double> quiet = NoiselessSamples(target, std::vector<std::uint8_t>(length, 0));
+    const std::vector<double> single = NoiselessSamples(target, one);
+    std::vector<double> samples(quiet.size());
+    for (std::size_t k = 0; k < samples.size(); ++k) samples[k] = 0.5 * (quiet[k] + single[k]);
+    ASSERT_EQ(Distance(samples, quiet), Distance(samples, single)) << target.name;
+    std::vector<std::uint8_t> fast(length, 1), reference(length, 1);
+    detector.Detect(samples, fast);
+    detector.DetectReference(samples, reference);
+    EXPECT_EQ(fast, std::vector<std::uint8_t>(length, 0)) << target.name;
+    EXPECT_EQ(reference, std::vector<std::uint8_t>(length, 0)) << target.name;
+  }
+}
+
+// E2PR4 on the target trellis is the program's E2PR4 detector: the same level
+// table, the same decisions from the general passes, and the same bits.
+TEST(TargetViterbi, E2pr4IsTheProgramsDetector) {
+  TTargetViterbi detector(NamedTarget("e2pr4"));
+  ASSERT_TRUE(detector.IsE2pr4Instance());
+  for (int x = 0; x < 2; ++x)
+    for (int n = 0; n < kTrellisStates; ++n) EXPECT_EQ(detector.Levels().level[x][n], trellis::BranchLevel(n, x));
+  for (std::size_t length : {10u, 4096u, 20000u}) {
+    const std::vector<double> samples = NoisyFrame(NamedTarget("e2pr4"), length, 0.7, length);
+    std::vector<std::uint16_t> programs(samples.size());
+    double metrics[kTrellisStates];
+    trellis::ForwardScalar(samples, programs.data(), metrics);
+    EXPECT_EQ(Decisions(&trellis::ForwardTargetScalar, detector.Levels(), samples), programs);
+    for (const TVectorPass& pass : VectorPasses())
+      if (pass.supported) {
+        EXPECT_EQ(Decisions(pass.forward, detector.Levels(), samples), programs) << pass.name;
+      }
+    std::vector<std::uint8_t> fast(length), reference(length);
+    detector.Detect(samples, fast);
+    detector.DetectReference(samples, reference);
+    EXPECT_EQ(fast, DetectViterbi(samples));
+    EXPECT_EQ(reference, DetectViterbiReference(samples));
+  }
+  EXPECT_FALSE(TTargetViterbi(NamedTarget("epr4")).IsE2pr4Instance());
+  EXPECT_FALSE(TTargetViterbi(TPartialResponseTarget{"real4", {1, 2, 0, -2, -0.999}}).IsE2pr4Instance());
+}
+
+// Without noise every target gives back the written bits.
+TEST(TargetViterbi, NoiselessFramesAreDetectedExactly) {
+  for (const TPartialResponseTarget& target : Targets()) {
+    TTargetViterbi detector(target);
+    const std::vector<std::uint8_t> written = Bits(3000, 21, target.Memory());
+    std::vector<std::uint8_t> detected(written.size());
+    detector.Detect(NoiselessSamples(target, written), detected);
+    EXPECT_EQ(detected, written) << target.name;
+  }
+}
+
+TEST(TargetViterbi, RejectsTargetsAndFramesItCannotRun) {
+  EXPECT_THROW(TTargetViterbi(TPartialResponseTarget{"flat", {1}}), std::invalid_argument);
+  EXPECT_THROW(TTargetViterbi(TPartialResponseTarget{"long", {1, 1, 1, 1, 1, 1}}), std::invalid_argument);
+  TTargetViterbi detector(NamedTarget("epr4"));
+  std::vector<double> samples(10);
+  std::vector<std::uint8_t> written(8);
+  EXPECT_THROW(detector.Detect(samples, written), std::invalid_argument);
+  EXPECT_THROW(detector.DetectReference(samples, written), std::invalid_argument);
+  written.resize(7);
+  EXPECT_NO_THROW(detector.Detect(samples, written));
+  std::vector<double> longer(11);
+  std::vector<std::uint8_t> eight(8);
+  EXPECT_THROW(detector.DetectPair(samples, longer, written, eight), std::invalid_argument);
+}
