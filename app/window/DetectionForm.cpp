@@ -1,5 +1,7 @@
 #include "app/window/DetectionForm.h"
 
+#include <algorithm>
+
 #include "app/window/DetectionPicture.h"
 #include "app/window/PictureSaving.h"
 #include "channel/PlotFrame.h"
@@ -52,7 +54,21 @@ void TDetectionForm::FormCreate(TObject*) {
   for (int row = 0; row < 3; ++row) rows[row]->Top = xmg->Top + dp::kBitRowTop[row] + 4 - rows[row]->Height / 2;
   TrellisLabel->Top = xmg->Top + dp::kTrellisTop;
   OnShortCut = [this](TShortCut key) { return KeyPressed(key); };
-  Redraw();
+  // The picture area is drawn first when the window opens: its size may change till then.
+}
+
+void TDetectionForm::FitHeight(int clientHeight) {
+  const int cut = ClientHeight - std::max(clientHeight, ShortestClientHeight());
+  if (cut <= 0) return;
+  xmg->Height = xmg->Height - cut;
+  CountsLabel->Top = CountsLabel->Top - cut;
+  ClientHeight = ClientHeight - cut;
+}
+
+int TDetectionForm::ShortestClientHeight() const {
+  namespace dp = detection_picture;
+  const int shownRows = dp::StateRowTop(kTrellisStates / 2) + dp::kNodeHalf + 1;
+  return ClientHeight - (xmg->Height - shownRows);
 }
 
 void TDetectionForm::SnrEditChange(TObject*) { Redraw(); }

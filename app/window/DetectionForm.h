@@ -38,6 +38,12 @@ class TDetectionForm : public TForm {
   void Open();
   void SetSeed(std::uint64_t seed) { seed_ = seed; }
   void SetSnr(double snrDb) { SnrEdit->Value = snrDb; }
+  // Makes the window clientHeight tall, no less than ShortestClientHeight():
+  // the picture area loses its bottom rows (the trellis's last states) and the
+  // counts line moves up with it. Before the window is first shown.
+  void FitHeight(int clientHeight);
+  // The window's height with the picture cut to its samples, bits and half the trellis.
+  int ShortestClientHeight() const;
   // Switches the noise off and back on.
   void ToggleNoise();
   // The lines Ctrl+C copies; empty before the first run.
