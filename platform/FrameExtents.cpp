@@ -73,7 +73,9 @@ TPlace FrameOnArea(TPlace client, TFrameExtents frame, TPlace workArea) {
 
 TFrameExtents LikelyFrameExtents(Fl_Window& window) {
   if (!WindowManagerRuns()) return {};
-  if (window.shown()) {
+  // Once a window manager has let the wait pass unreported, it is not waited for again.
+  static bool reportsLate = false;
+  if (window.shown() && !reportsLate) {
     // The window manager frames a window just shown on its own time: the
     // server has its report whether or not this program reads its events.
     XFlush(fl_display);
@@ -83,6 +85,9 @@ TFrameExtents LikelyFrameExtents(Fl_Window& window) {
       if (const std::optional<TFrameExtents> reported = ReportedExtents(fl_xid(&window))) return *reported;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     } while (std::chrono::steady_clock::now() < end);
+    reportsLate = true;
+  } else if (window.shown()) {
+    if (const std::optional<TFrameExtents> reported = ReportedExtents(fl_xid(&window))) return *reported;
   }
   return {.left = 6, .right = 6, .top = 36, .bottom = 6};
 }
