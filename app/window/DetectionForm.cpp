@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/window/DetectionLabels.h"
 #include "app/window/DetectionPicture.h"
 #include "app/window/PictureSaving.h"
 #include "channel/PlotFrame.h"
@@ -100,6 +101,9 @@ void TDetectionForm::Redraw() {
 }
 
 void TDetectionForm::Open() {
+  // Labelled once its picture area has its size.
+  if (!labelled_) LabelDetectionPicture(*this, *xmg);
+  labelled_ = true;
   if (!Showing()) tally_ = {};
   if (!Showing() && detection_) tally_.Add(*detection_);
   Show();

@@ -60,6 +60,7 @@ class TDetectionForm : public TForm {
   bool KeyPressed(TShortCut key);
 
   std::uint64_t seed_ = kDefaultRunSeed;
+  bool labelled_ = false;
   bool noiseOn_ = true;
   long runNumber_ = 0;
   std::optional<TRunRecord> run_;

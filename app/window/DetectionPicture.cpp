@@ -71,17 +71,18 @@ void DrawSamples(const TTopDown& picture, const TRunDetection& d) {
   }
 }
 
-// A 1 as a stroke, a 0 as a box, 5 x 9 centred on the bit's column.
+// A 1 as a stroke with its flag, a 0 as an oval (its corners cut, so it reads
+// as a zero, not a box), 5 x 9 centred on the bit's column.
 void DrawBit(const TTopDown& picture, int column, int top, int bit, int colour) {
   if (bit) {
     picture.VLineAt(column, top, top + 8, colour);
     picture.HLineAt(column - 1, top + 1, column, colour);
     return;
   }
-  picture.HLineAt(column - 2, top, column + 2, colour);
-  picture.HLineAt(column - 2, top + 8, column + 2, colour);
-  picture.VLineAt(column - 2, top, top + 8, colour);
-  picture.VLineAt(column + 2, top, top + 8, colour);
+  picture.HLineAt(column - 1, top, column + 1, colour);
+  picture.HLineAt(column - 1, top + 8, column + 1, colour);
+  picture.VLineAt(column - 2, top + 1, top + 7, colour);
+  picture.VLineAt(column + 2, top + 1, top + 7, colour);
 }
 
 void DrawBits(const TTopDown& picture, const TRunDetection& d) {
