@@ -4,7 +4,7 @@ object DetectionForm: TDetectionForm
   BorderIcons = [biSystemMenu, biMinimize]
   BorderStyle = bsSingle
   Caption = 'E2PR4 Signal Simulator: Detection'
-  ClientHeight = 600
+  ClientHeight = 620
   ClientWidth = 800
   Color = clBtnFace
   Font.Charset = DEFAULT_CHARSET
@@ -61,7 +61,7 @@ object DetectionForm: TDetectionForm
   end
   object CountsLabel: TLabel
     Left = 8
-    Top = 574
+    Top = 594
     Width = 100
     Height = 13
     Caption = 'No run yet: C or space makes one'
@@ -81,6 +81,6 @@ object DetectionForm: TDetectionForm
     Left = 90
     Top = 40
     Width = 600
-    Height = 520
+    Height = 540
   end
 end

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/window/DetectionPicture.h"
+#include "app/window/PictureDigits.h"
 #include "channel/PlotFrame.h"
 #include "platform/Forms.h"
 #include "raster/Raster.h"
@@ -81,6 +82,10 @@ void AddSamplesLegend(TForm& form, int left, int top) {
              {"end of data", [](auto t, int h, int y) { VLine(t, x, Row(h, y + 14), Row(h, y + 1), plot::kEdge); }}});
 }
 
+void EventShade(std::uint8_t* const* table, int height, int top) {
+  for (int row = top + 1; row <= top + kEntryStep - 2; ++row) HLine(table, 1, Row(height, row), 14, dp::kEventShade);
+}
+
 void AddTrellisLegend(TForm& form, int left, int top) {
   constexpr int middle = kEntryStep / 2;
   AddLegend(form, left, top,
@@ -93,11 +98,11 @@ void AddTrellisLegend(TForm& form, int left, int top) {
               }},
              {"sent path",
               [](auto t, int h, int y) { LineThick(t, 1, Row(h, y + middle), 14, Row(h, y + middle), plot::kLimit); }},
-             {"error event",
-              [](auto t, int h, int y) {
-                for (int row = y + 1; row <= y + 14; ++row) HLine(t, 1, Row(h, row), 14, dp::kEventShade);
-              }},
-             {"d\xB2 on it", [](auto, int, int) {}}});
+             {"error event", [](auto t, int h, int y) { EventShade(t, h, y); }},
+             {"its d\xB2", [](auto t, int h, int y) {
+                EventShade(t, h, y);
+                DrawDigits(t, h, 5, y + 4, 6, plot::kMarker);
+              }}});
 }
 
 }  // namespace
@@ -109,6 +114,7 @@ void LabelDetectionPicture(TForm& form, const TControl& picture) {
     const int row = top + dp::StateRowTop(state);
     if (row + dp::kNodeHalf < shownBottom) AddValue(form, state, row);
   }
+  AddLabel(form, "Bit", 8, top + dp::kBitAxisTop + 6);
   const int legendLeft = picture.GetLeft() + picture.GetWidth() + 6;
   AddSamplesLegend(form, legendLeft, top + dp::kSamplesTop + 4);
   AddTrellisLegend(form, legendLeft, top + dp::kTrellisTop);

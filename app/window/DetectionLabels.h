@@ -1,7 +1,7 @@
 #pragma once
 // What the detection window writes around its picture, in the form's own font
 // so that it reads at every scale: the levels' values left of the samples, the
-// state numbers left of the trellis rows, and right of the picture a legend of
+// state numbers left of the trellis rows, the bit axis's name, and right of the picture a legend of
 // each mark's colour, its swatch drawn as the picture draws the mark.
 
 class TForm;

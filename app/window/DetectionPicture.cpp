@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "app/window/PictureDigits.h"
 #include "channel/PlotFrame.h"
 #include "channel/RunTrellis.h"
 #include "raster/Raster.h"
@@ -27,26 +28,6 @@ class TTopDown {
  private:
   std::uint8_t* const* table_;
 };
-
-// Seven-segment digits 5 x 9, top-left at (x, y): bits a b c d e f g.
-void Digit(const TTopDown& picture, int x, int y, int digit, int colour) {
-  static constexpr std::uint8_t kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
-  const std::uint8_t s = kSegments[digit];
-  if (s & 0x01) picture.HLineAt(x, y, x + 4, colour);
-  if (s & 0x02) picture.VLineAt(x + 4, y, y + 4, colour);
-  if (s & 0x04) picture.VLineAt(x + 4, y + 4, y + 8, colour);
-  if (s & 0x08) picture.HLineAt(x, y + 8, x + 4, colour);
-  if (s & 0x10) picture.VLineAt(x, y + 4, y + 8, colour);
-  if (s & 0x20) picture.VLineAt(x, y, y + 4, colour);
-  if (s & 0x40) picture.HLineAt(x, y + 4, x + 4, colour);
-}
-
-void Number(const TTopDown& picture, int x, int y, int value, int colour) {
-  for (char ch : std::to_string(value)) {
-    Digit(picture, x, y, ch - '0', colour);
-    x += 7;
-  }
-}
 
 int SampleY(double value) {
   const int middle = kSamplesTop + kSamplesHeight / 2;
@@ -94,6 +75,14 @@ void DrawBits(const TTopDown& picture, const TRunDetection& d) {
     }
 }
 
+// Every fifth bit's index centred under its column, a tick above it.
+void DrawBitAxis(const TTopDown& picture) {
+  for (int k = 0; k <= kBitsPerRun; k += kBitAxisStep) {
+    picture.VLineAt(ColumnOf(k), kBitAxisTop, kBitAxisTop + 1, plot::kDashDot);
+    DrawDigits(picture.Table(), kHeight, ColumnOf(k) - DigitsWidth(k) / 2, kBitAxisTop + 3, k, plot::kDashDot);
+  }
+}
+
 void DrawPath(const TTopDown& picture, const TTrellisPath& path, int offset, int colour, bool thick) {
   for (int t = 0; t < kRunSamples; ++t) {
     const int x1 = ColumnOf(t), y1 = TTopDown::Row(StateRowTop(path[t]) + offset);
@@ -118,8 +107,8 @@ void DrawEvents(const TTopDown& picture, const TRunDetection& d) {
     const int first = static_cast<int>(event.start);
     const int last = static_cast<int>(EventSamplesEnd(event));
     picture.Fill(ColumnOf(first), kEventLabelTop - 2, ColumnOf(last), bottom, kEventShade);
-    Number(picture, ColumnOf(first) + 2, kEventLabelTop, static_cast<int>(std::lround(EventSquaredDistance(d, event))),
-           plot::kMarker);
+    DrawDigits(picture.Table(), kHeight, ColumnOf(first) + 2, kEventLabelTop,
+               static_cast<int>(std::lround(EventSquaredDistance(d, event))), plot::kMarker);
   }
 }
 
@@ -146,5 +135,6 @@ void DrawDetectionPicture(std::uint8_t* const* table, const TRunDetection& detec
   const TTopDown picture(table);
   DrawSamples(picture, detection);
   DrawBits(picture, detection);
+  DrawBitAxis(picture);
   DrawTrellis(picture, detection);
 }

@@ -294,7 +294,7 @@ TEST(DetectionWindow, CtrlSSavesItsPictureAsTheMainWindowsCtrlSDoes) {
     waitUntil("the saved picture", program.server.timeout(), [&] { return fs::exists(saved); });
     const Image picture = saving::ReadPicture(program.server, saved);
     EXPECT_EQ(picture.width(), 800 * scale);
-    EXPECT_EQ(picture.height(), 600 * scale);
+    EXPECT_EQ(picture.height(), 620 * scale);
     EXPECT_EQ(CountDifferences(picture, shown), 0) << "scale " << scale;
   }
 }
