@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/window/DensityPicture.h"
 #include "app/window/DetectionLabels.h"
 #include "app/window/DetectionPicture.h"
 #include "app/window/PictureSaving.h"
@@ -24,6 +25,16 @@ const TFormClass& DetectionFormClass() {
                                           .Field("TrellisLabel", &TDetectionForm::TrellisLabel)
                                           .Field("CountsLabel", &TDetectionForm::CountsLabel)
                                           .Field("SnrEdit", &TDetectionForm::SnrEdit)
+                                          .Field("ChannelLabel", &TDetectionForm::ChannelLabel)
+                                          .Field("ChannelValueLabel", &TDetectionForm::ChannelValueLabel)
+                                          .Field("DensityLabel", &TDetectionForm::DensityLabel)
+                                          .Field("DensityEdit", &TDetectionForm::DensityEdit)
+                                          .Field("TargetLabel", &TDetectionForm::TargetLabel)
+                                          .Field("TargetValueLabel", &TDetectionForm::TargetValueLabel)
+                                          .Field("TapsLabel", &TDetectionForm::TapsLabel)
+                                          .Field("TapsEdit", &TDetectionForm::TapsEdit)
+                                          .Field("JitterLabel", &TDetectionForm::JitterLabel)
+                                          .Field("JitterEdit", &TDetectionForm::JitterEdit)
                                           .Field("xmg", &TDetectionForm::xmg)
                                           .Method("FormCreate", &TDetectionForm::FormCreate)
                                           .Method("SnrEditChange", &TDetectionForm::SnrEditChange);
@@ -54,6 +65,7 @@ void TDetectionForm::FormCreate(TObject*) {
   TLabel* rows[] = {SentLabel, ViterbiLabel, ThresholdLabel};
   for (int row = 0; row < 3; ++row) rows[row]->Top = xmg->Top + dp::kBitRowTop[row] + 4 - rows[row]->Height / 2;
   TrellisLabel->Top = xmg->Top + dp::kTrellisTop;
+  SetUpChannelRow();
   OnShortCut = [this](TShortCut key) { return KeyPressed(key); };
   // The picture area is drawn first when the window opens: its size may change till then.
 }
@@ -68,7 +80,8 @@ void TDetectionForm::FitHeight(int clientHeight) {
 
 int TDetectionForm::ShortestClientHeight() const {
   namespace dp = detection_picture;
-  const int shownRows = dp::StateRowTop(kTrellisStates / 2) + dp::kNodeHalf + 1;
+  constexpr int kShortestStateRows = 6;
+  const int shownRows = dp::StateRowTop(kShortestStateRows - 1) + dp::kNodeHalf + 1;
   return ClientHeight - (xmg->Height - shownRows);
 }
 
@@ -84,28 +97,79 @@ void TDetectionForm::ShowRun(long number, const TRunRecord& run) {
   run_ = run;
   detection_ = DetectRun(run.rawBits, run.precodedBits, ChosenSnr(), seed_, number);
   tally_.Add(*detection_);
+  if (const std::optional<TRunDensitySettings> settings = channelRow_->Settings()) {
+    densityRun_ = DetectRunAtDensity(run.precodedBits, *settings, ChosenSnr(), seed_, number);
+    densityTally_.Add(*densityRun_);
+  }
   Redraw();
 }
 
-// The run is read again at the SNR now chosen; the counts keep the runs as they were seen.
+// The run is read again at the SNR and channel now chosen; the counts keep the runs as they were seen.
 void TDetectionForm::Redraw() {
   NoiseLabel->Caption = noiseOn_ ? "Noise: on (N)" : "Noise: off (N)";
+  const std::optional<TRunDensitySettings> settings = channelRow_->Settings();
+  SnrLabel->Caption = settings ? "SNR_p (dB):" : "SNR (dB):";
   if (!run_) {
     ClearBmp(xmg->ScanTable[0], detection_picture::kWidth, detection_picture::kHeight);
+  } else if (settings) {
+    RedrawAtDensity(*settings);
   } else {
-    detection_ = DetectRun(run_->rawBits, run_->precodedBits, ChosenSnr(), seed_, runNumber_);
-    DrawDetectionPicture(xmg->ScanTable[0], *detection_);
-    CountsLabel->Caption = CountsLine(runNumber_, ChosenSnr(), *detection_, tally_);
+    RedrawIdeal();
   }
   xmg->Canvas->Draw(0, 0, xmg->Bmp[0]);
+}
+
+void TDetectionForm::RedrawIdeal() {
+  ThresholdLabel->Caption = "Threshold";
+  detection_ = DetectRun(run_->rawBits, run_->precodedBits, ChosenSnr(), seed_, runNumber_);
+  DrawDetectionPicture(xmg->ScanTable[0], *detection_);
+  CountsLabel->Caption = CountsLine(runNumber_, ChosenSnr(), *detection_, tally_);
+}
+
+void TDetectionForm::RedrawAtDensity(const TRunDensitySettings& settings) {
+  ThresholdLabel->Caption = "";
+  densityRun_ = DetectRunAtDensity(run_->precodedBits, settings, ChosenSnr(), seed_, runNumber_);
+  DrawDensityPicture(xmg->ScanTable[0], *densityRun_);
+  CountsLabel->Caption = DensityCountsLine(runNumber_, ChosenSnr(), settings, *densityRun_, densityTally_);
+}
+
+void TDetectionForm::SetUpChannelRow() {
+  DensityEdit->MinValue = 0.5;
+  DensityEdit->MaxValue = 4.0;
+  DensityEdit->Increment = 0.1;
+  DensityEdit->Decimals = 1;
+  DensityEdit->Value = 2.5;
+  TapsEdit->MinValue = 1;
+  TapsEdit->MaxValue = 31;
+  TapsEdit->Value = 15;
+  JitterEdit->MinValue = 0;
+  JitterEdit->MaxValue = 0.2;
+  JitterEdit->Increment = 0.01;
+  JitterEdit->Decimals = 2;
+  JitterEdit->Value = 0;
+  JitterLabel->Caption = "Jitter \u03C3j/T:";
+  channelRow_ =
+      std::make_unique<TChannelRow>(*ChannelValueLabel, *DensityEdit, *TargetValueLabel, *TapsEdit, *JitterEdit);
+  channelRow_->OnChange = [this] { ChannelChanged(); };
+}
+
+// Another channel starts its counts afresh: they count runs read back through one channel.
+void TDetectionForm::ChannelChanged() {
+  densityTally_ = {};
+  if (run_ && channelRow_->Settings()) {
+    densityRun_ = DetectRunAtDensity(run_->precodedBits, *channelRow_->Settings(), ChosenSnr(), seed_, runNumber_);
+    densityTally_.Add(*densityRun_);
+  }
+  Redraw();
 }
 
 void TDetectionForm::Open() {
   // Labelled once its picture area has its size.
   if (!labelled_) LabelDetectionPicture(*this, *xmg);
   labelled_ = true;
-  if (!Showing()) tally_ = {};
+  if (!Showing()) tally_ = {}, densityTally_ = {};
   if (!Showing() && detection_) tally_.Add(*detection_);
+  if (!Showing() && densityRun_ && channelRow_->Settings()) densityTally_.Add(*densityRun_);
   Show();
   Redraw();
 }
@@ -116,10 +180,13 @@ void TDetectionForm::ToggleNoise() {
 }
 
 std::string TDetectionForm::CopiedLines() const {
+  if (const std::optional<TRunDensitySettings> settings = channelRow_->Settings())
+    return densityRun_ ? DensityDetectionLines(ChosenSnr(), *settings, *densityRun_) : std::string();
   return detection_ ? DetectionLines(ChosenSnr(), *detection_) : std::string();
 }
 
 bool TDetectionForm::KeyPressed(TShortCut key) {
+  if (channelRow_->KeyPressed(key)) return true;
   switch (key) {
     case ShortCut('C', 0):
     case ShortCut(VK_SPACE, 0):
@@ -129,7 +196,7 @@ bool TDetectionForm::KeyPressed(TShortCut key) {
     case ShortCut(VK_PRIOR, 0): SnrEdit->StepBy(kSnrPageStep); return true;
     case ShortCut(VK_NEXT, 0): SnrEdit->StepBy(-kSnrPageStep); return true;
     case ShortCut('C', scCtrl):
-      if (detection_) Clipboard()->SetTextBuf(CopiedLines());
+      if (run_) Clipboard()->SetTextBuf(CopiedLines());
       return true;
     case ShortCut('S', scCtrl): SavePicture(*this, runNumber_); return true;
     case ShortCut(VK_ESCAPE, 0): Close(); return true;

@@ -5,9 +5,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
+#include "app/text/DensityRunText.h"
 #include "app/text/DetectionText.h"
+#include "app/window/ChannelRow.h"
 #include "channel/Run.h"
 #include "platform/Forms.h"
 #include "platform/SpinEdit.h"
@@ -25,6 +28,16 @@ class TDetectionForm : public TForm {
   TLabel* TrellisLabel;
   TLabel* CountsLabel;
   TSpinEdit* SnrEdit;
+  TLabel* ChannelLabel;
+  TLabel* ChannelValueLabel;
+  TLabel* DensityLabel;
+  TSpinEdit* DensityEdit;
+  TLabel* TargetLabel;
+  TLabel* TargetValueLabel;
+  TLabel* TapsLabel;
+  TSpinEdit* TapsEdit;
+  TLabel* JitterLabel;
+  TSpinEdit* JitterEdit;
   TXImage3* xmg;
   void FormCreate(TObject* Sender);
   void SnrEditChange(TObject* Sender);
@@ -42,8 +55,10 @@ class TDetectionForm : public TForm {
   // the picture area loses its bottom rows (the trellis's last states) and the
   // counts line moves up with it. Before the window is first shown.
   void FitHeight(int clientHeight);
-  // The window's height with the picture cut to its samples, bits and half the trellis.
+  // The window's height with the picture cut to its samples, bits and the trellis's first six states.
   int ShortestClientHeight() const;
+  // The channel row: which channel the runs are read back through.
+  TChannelRow& Channel() { return *channelRow_; }
   // Switches the noise off and back on.
   void ToggleNoise();
   // The lines Ctrl+C copies; empty before the first run.
@@ -57,6 +72,10 @@ class TDetectionForm : public TForm {
  private:
   std::optional<double> ChosenSnr() const;
   void Redraw();
+  void RedrawIdeal();
+  void RedrawAtDensity(const TRunDensitySettings& settings);
+  void SetUpChannelRow();
+  void ChannelChanged();
   bool KeyPressed(TShortCut key);
 
   std::uint64_t seed_ = kDefaultRunSeed;
@@ -66,4 +85,8 @@ class TDetectionForm : public TForm {
   std::optional<TRunRecord> run_;
   std::optional<TRunDetection> detection_;
   TDetectionTally tally_;
+  std::unique_ptr<TChannelRow> channelRow_;
+  // The run read back through the recording channel, when one is chosen.
+  std::optional<TRunAtDensity> densityRun_;
+  TDensityTally densityTally_;
 };

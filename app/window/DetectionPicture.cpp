@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/window/PictureDigits.h"
+#include "app/window/TopDownPicture.h"
 #include "channel/PlotFrame.h"
 #include "channel/RunTrellis.h"
 #include "raster/Raster.h"
@@ -12,22 +13,6 @@
 using namespace detection_picture;
 
 namespace {
-
-// Draws with y counted from the top, as the picture is laid out; the buffer's rows count from the bottom.
-class TTopDown {
- public:
-  explicit TTopDown(std::uint8_t* const* table) : table_(table) {}
-  std::uint8_t* const* Table() const { return table_; }
-  static int Row(int y) { return kHeight - 1 - y; }
-  void Fill(int x1, int y1, int x2, int y2, int colour) const {
-    for (int y = y1; y <= y2; ++y) HLine(table_, x1, Row(y), x2, colour);
-  }
-  void HLineAt(int x1, int y, int x2, int colour) const { HLine(table_, x1, Row(y), x2, colour); }
-  void VLineAt(int x, int y1, int y2, int colour) const { VLine(table_, x, Row(y2), Row(y1), colour); }
-
- private:
-  std::uint8_t* const* table_;
-};
 
 int SampleY(double value) {
   const int middle = kSamplesTop + kSamplesHeight / 2;
@@ -68,20 +53,28 @@ void DrawBit(const TTopDown& picture, int column, int top, int bit, int colour) 
 
 void DrawBits(const TTopDown& picture, const TRunDetection& d) {
   const TRunBits* rows[3] = {&d.sent, &d.viterbi, &d.threshold};
-  for (int row = 0; row < 3; ++row)
-    for (int k = 0; k < kBitsPerRun; ++k) {
-      const int bit = (*rows[row])[k];
-      DrawBit(picture, ColumnOf(k), kBitRowTop[row], bit, bit == d.sent[k] ? plot::kMarker : plot::kEdge);
-    }
+  for (int row = 0; row < 3; ++row) DrawBitRow(picture.Table(), row, *rows[row], d.sent);
+}
+
+}  // namespace
+
+void DrawBitRow(std::uint8_t* const* table, int row, std::span<const std::uint8_t> bits,
+                std::span<const std::uint8_t> sent) {
+  const TTopDown picture(table);
+  for (int k = 0; k < kBitsPerRun; ++k)
+    DrawBit(picture, ColumnOf(k), kBitRowTop[row], bits[k], bits[k] == sent[k] ? plot::kMarker : plot::kEdge);
 }
 
 // Every fifth bit's index centred under its column, a tick above it.
-void DrawBitAxis(const TTopDown& picture) {
+void DrawBitAxis(std::uint8_t* const* table) {
+  const TTopDown picture(table);
   for (int k = 0; k <= kBitsPerRun; k += kBitAxisStep) {
     picture.VLineAt(ColumnOf(k), kBitAxisTop, kBitAxisTop + 1, plot::kDashDot);
     DrawDigits(picture.Table(), kHeight, ColumnOf(k) - DigitsWidth(k) / 2, kBitAxisTop + 3, k, plot::kDashDot);
   }
 }
+
+namespace {
 
 void DrawPath(const TTopDown& picture, const TTrellisPath& path, int offset, int colour, bool thick) {
   for (int t = 0; t < kRunSamples; ++t) {
@@ -135,6 +128,6 @@ void DrawDetectionPicture(std::uint8_t* const* table, const TRunDetection& detec
   const TTopDown picture(table);
   DrawSamples(picture, detection);
   DrawBits(picture, detection);
-  DrawBitAxis(picture);
+  DrawBitAxis(table);
   DrawTrellis(picture, detection);
 }

@@ -13,6 +13,7 @@
 // Column t of the samples, the bits and the trellis stand at the same x.
 
 #include <cstdint>
+#include <span>
 
 #include "channel/RunDetection.h"
 
@@ -40,3 +41,9 @@ constexpr int BitColumn(int bit) { return ColumnOf(bit); }
 // Draws the whole picture over what the buffer held; `table` is the buffer's
 // scanline table (row 0 the bottom row), kWidth x kHeight.
 void DrawDetectionPicture(std::uint8_t* const* table, const TRunDetection& detection);
+
+// Bit row `row` (0 Sent, 1 Viterbi, 2 Threshold) of the first kBitsPerRun bits, a bit unlike `sent`'s red.
+void DrawBitRow(std::uint8_t* const* table, int row, std::span<const std::uint8_t> bits,
+                std::span<const std::uint8_t> sent);
+// The bit axis under the bit rows.
+void DrawBitAxis(std::uint8_t* const* table);

@@ -18,7 +18,7 @@ using namespace guitest;
 namespace {
 
 constexpr const char* kTitle = "E2PR4 Signal Simulator: Detection";
-constexpr int kPictureLeft = 90, kPictureTop = 40;
+constexpr int kPictureLeft = 90, kPictureTop = 68;
 
 // Text pixels: dark on the form's light face.
 bool Ink(const Image& shown, int x, int y) {

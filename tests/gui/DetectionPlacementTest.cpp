@@ -17,7 +17,7 @@ namespace {
 using namespace guitest;
 
 constexpr const char* kDetectionTitle = "E2PR4 Signal Simulator: Detection";
-constexpr int kMainWidth = 688, kMainHeight = 483, kDetectionWidth = 800, kDetectionHeight = 620;
+constexpr int kMainWidth = 688, kMainHeight = 483, kDetectionWidth = 800, kDetectionHeight = 648;
 
 struct Extents {
   int left = 0, right = 0, top = 0, bottom = 0;
