@@ -38,7 +38,9 @@ int main(int argc, char** argv) {
     if (const DetectionView& view = commandLine.Detection; view.snrDb) {
       // The main window first, so that the detection window can stand beside it.
       Form1->Show();
-      ShowDetectionWindow(*Form1, *view.snrDb, view.seed);
+      const TDetectionChannelRequest& channel = commandLine.DetectionChannel;
+      ShowDetectionWindow(*Form1, *view.snrDb, view.seed,
+                          channel.channelGiven ? std::optional(channel.settings) : std::nullopt);
     }
     Application->Run();
   } catch (const std::exception& E) {

@@ -88,6 +88,12 @@ void ApplyBer(TCommandLine& commandLine, std::string_view value) {
   RefuseIfWrong(commandLine, Reader(commandLine.Ber, value));
 }
 
+// A row for the detection window's channel, read by one of app/commands/ChannelOptions.h.
+template <std::string (*Reader)(TDetectionChannelRequest&, std::string_view)>
+void ApplyChannel(TCommandLine& commandLine, std::string_view value) {
+  RefuseIfWrong(commandLine, Reader(commandLine.DetectionChannel, value));
+}
+
 constexpr std::string_view kHelpSummary = "show this help and exit";
 
 const std::array kOptions{
@@ -100,6 +106,14 @@ const std::array kOptions{
                 "open the detection window at DB (0 to 30, steps of 0.5); with --export: also write detect.csv",
                 SetDetectionSnr},
     TOptionSpec{"", "--seed", "", "S", "with --snr: the seed of the runs' noise (default 1)", SetDetectionSeed},
+    TOptionSpec{"", "--channel", "", "SHAPE:DS", "with --snr: a recording channel, lorentz or tanh at Ds 0.5 to 4.0",
+                ApplyChannel<SetDetectionChannel>},
+    TOptionSpec{"", "--target", "", "T", "with --channel: pr4, epr4, e2pr4 (default) or optimised",
+                ApplyChannel<SetDetectionTarget>},
+    TOptionSpec{"", "--taps", "", "N", "with --channel: the equaliser's taps, 1 to 31 (default 15)",
+                ApplyChannel<SetDetectionTaps>},
+    TOptionSpec{"", "--jitter", "", "SJ", "with --channel: the transition jitter sigma_j/T, 0 to 0.2 (default 0)",
+                ApplyChannel<SetDetectionJitter>},
     TOptionSpec{"detect", "--help", "-h", "", kHelpSummary, AskForHelp},
     TOptionSpec{"detect", "--unterminated", "", "",
                 "every sample is data, the path may end in any state (default: the last 4 are the tail)",
@@ -282,6 +296,11 @@ void Conclude(TReader& reader) {
     if (result.Detection.snrDb || result.DetectionSeedGiven)
       return Refuse(result, "--snr and --seed before the " + std::string(chosen->Name) +
                                 " command are the detection window's; the command's own go after its name");
+    if (result.DetectionChannel.channelGiven || result.DetectionChannel.detailsGiven)
+      return Refuse(result,
+                    "--channel, --target, --taps and --jitter are the detection window's; they do not go "
+                    "with the " +
+                        std::string(chosen->Name) + " command");
     const std::vector<std::string>& arguments = reader.commandArguments[chosen->Name];
     if (arguments.size() > chosen->MaxArguments)
       return Refuse(result, "unexpected argument " + QuotedForMessage(arguments[chosen->MaxArguments]));
@@ -296,6 +315,12 @@ void Conclude(TReader& reader) {
   if (result.Action == TAction::ShowWindow && result.ExportDetailsGiven)
     return Refuse(result, "--runs and --no-png go with --export");
   if (result.DetectionSeedGiven && !result.Detection.snrDb) return Refuse(result, "--seed goes with --snr");
+  if (result.DetectionChannel.detailsGiven && !result.DetectionChannel.channelGiven)
+    return Refuse(result, "--target, --taps and --jitter go with --channel");
+  if (result.DetectionChannel.channelGiven && !result.Detection.snrDb)
+    return Refuse(result, "--channel goes with --snr");
+  if (result.DetectionChannel.channelGiven && result.Action == TAction::Export)
+    return Refuse(result, "--channel does not go with --export: detect.csv is written for the ideal channel only");
   result.Export.detection = result.Detection;
 }
 

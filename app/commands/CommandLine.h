@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/commands/BerRequest.h"
+#include "app/commands/ChannelOptions.h"
 #include "app/export/Exporter.h"
 
 struct DetectRequest {
@@ -31,6 +32,8 @@ struct TCommandLine {
   // --snr and --seed: the detection window at start, or detect.csv with --export.
   DetectionView Detection;
   bool DetectionSeedGiven = false;
+  // --channel, --target, --taps and --jitter: the detection window's channel row at start.
+  TDetectionChannelRequest DetectionChannel;
   BerRequest Ber;
   std::vector<std::string> MergeFiles;
   // For Refuse: the one line that says what was wrong.

@@ -32,6 +32,17 @@ std::optional<TRunDensitySettings> TChannelRow::Settings() const {
   return settings;
 }
 
+void TChannelRow::Apply(const TRunDensitySettings& settings) {
+  channelChoice_ = settings.channel.shape == TTransitionShape::Tanh ? TChannelChoice::Tanh : TChannelChoice::Lorentzian;
+  targetChoice_ = TTargetChoice::Optimised;
+  for (int t = 0; t + 1 < kTargets; ++t)
+    if (settings.target && settings.target->name == kTargetKeys[t]) targetChoice_ = static_cast<TTargetChoice>(t);
+  density_.Value = settings.channel.density;
+  taps_.Value = settings.taps;
+  jitter_.Value = settings.jitter;
+  Changed();
+}
+
 void TChannelRow::Choose(TChannelChoice channel) {
   channelChoice_ = channel;
   Changed();

@@ -23,6 +23,8 @@ class TChannelRow {
 
   // The recording channel's settings; none for the ideal E2PR4 channel.
   std::optional<TRunDensitySettings> Settings() const;
+  // Shows these settings (a Lorentzian or tanh channel; a PR4, EPR4, E2PR4 or optimised target).
+  void Apply(const TRunDensitySettings& settings);
   void Choose(TChannelChoice channel);
   void Choose(TTargetChoice target);
   // Handles the row's keys; true when the key was one of them.

@@ -42,9 +42,11 @@ TDetectionForm& EnsureDetectionForm(TForm1& main) {
 
 void ShowDetectionWindow(TForm1& main) { EnsureDetectionForm(main).Open(); }
 
-void ShowDetectionWindow(TForm1& main, double snrDb, std::uint64_t seed) {
+void ShowDetectionWindow(TForm1& main, double snrDb, std::uint64_t seed,
+                         const std::optional<TRunDensitySettings>& channel) {
   TDetectionForm& form = EnsureDetectionForm(main);
   form.SetSeed(seed);
   form.SetSnr(snrDb);
+  if (channel) form.Channel().Apply(*channel);
   form.Open();
 }
