@@ -38,9 +38,7 @@ int main(int argc, char** argv) {
     if (const DetectionView& view = commandLine.Detection; view.snrDb) {
       // The main window first, so that the detection window can stand beside it.
       Form1->Show();
-      const TDetectionChannelRequest& channel = commandLine.DetectionChannel;
-      ShowDetectionWindow(*Form1, *view.snrDb, view.seed,
-                          channel.channelGiven ? std::optional(channel.settings) : std::nullopt);
+      ShowDetectionWindow(*Form1, *view.snrDb, view.seed, view.channel);
     }
     Application->Run();
   } catch (const std::exception& E) {

@@ -319,8 +319,7 @@ void Conclude(TReader& reader) {
     return Refuse(result, "--target, --taps and --jitter go with --channel");
   if (result.DetectionChannel.channelGiven && !result.Detection.snrDb)
     return Refuse(result, "--channel goes with --snr");
-  if (result.DetectionChannel.channelGiven && result.Action == TAction::Export)
-    return Refuse(result, "--channel does not go with --export: detect.csv is written for the ideal channel only");
+  if (result.DetectionChannel.channelGiven) result.Detection.channel = result.DetectionChannel.settings;
   result.Export.detection = result.Detection;
 }
 

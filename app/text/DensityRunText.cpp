@@ -1,5 +1,6 @@
 #include "app/text/DensityRunText.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "app/text/BitText.h"
@@ -24,6 +25,15 @@ std::string NoiseText(std::optional<double> snrPeakDb, const TRunAtDensity& dete
   return "SNR_p " + SnrText(*snrPeakDb) + " (σ " + sigma + ")";
 }
 
+// The equaliser's noise enhancement and the detector's effective SNR.
+std::string EqualizerText(const TEqualizerDesign& design) {
+  char text[96];
+  if (std::isfinite(design.snrDetEffDb))
+    std::snprintf(text, sizeof text, "NE %.1f dB, SNR_det,eff %.1f dB", design.noiseEnhancementDb, design.snrDetEffDb);
+  else std::snprintf(text, sizeof text, "NE %.1f dB, SNR_det,eff ∞", design.noiseEnhancementDb);
+  return text;
+}
+
 std::string BerText(long long errors, long long bits) { return bits ? ShortExponent(double(errors) / bits) : "0"; }
 
 }  // namespace
@@ -33,10 +43,10 @@ void TDensityTally::Add(const TRunAtDensity& run) {
   errors += run.userErrors;
 }
 
-std::string DensityCountsLine(long run, std::optional<double> snrPeakDb, const TRunDensitySettings& settings,
-                              const TRunAtDensity& detection, const TDensityTally& tally) {
+std::string DensityCountsLine(long run, std::optional<double> snrPeakDb, const TRunAtDensity& detection,
+                              const TDensityTally& tally) {
   return "Run " + std::to_string(run) + " · " + NoiseText(snrPeakDb, detection) + " · " +
-         DensitySettingsLine(settings) + " · this run: Viterbi " + std::to_string(detection.userErrors) +
+         EqualizerText(detection.design) + " · this run: Viterbi " + std::to_string(detection.userErrors) +
          " errors · since the window opened: " + GroupedThousands(tally.bits) + " bits, Viterbi BER " +
          BerText(tally.errors, tally.bits);
 }

@@ -130,7 +130,7 @@ void TDetectionForm::RedrawAtDensity(const TRunDensitySettings& settings) {
   ThresholdLabel->Caption = "";
   densityRun_ = DetectRunAtDensity(run_->precodedBits, settings, ChosenSnr(), seed_, runNumber_);
   DrawDensityPicture(xmg->ScanTable[0], *densityRun_);
-  CountsLabel->Caption = DensityCountsLine(runNumber_, ChosenSnr(), settings, *densityRun_, densityTally_);
+  CountsLabel->Caption = DensityCountsLine(runNumber_, ChosenSnr(), *densityRun_, densityTally_);
 }
 
 void TDetectionForm::SetUpChannelRow() {

@@ -54,6 +54,13 @@ TEST(ChannelOptions, SetTheChannelRowsSettings) {
     EXPECT_DOUBLE_EQ(channel.settings.jitter, c.jitter);
   }
   EXPECT_FALSE(ParseCommandLine(std::vector<const char*>{"--snr", "12"}).DetectionChannel.channelGiven);
+  // With --export the channel goes to detect.csv.
+  const TCommandLine exported = ParseCommandLine(
+      std::vector<const char*>{"--export", "out", "--snr", "22", "--channel", "tanh:2", "--taps", "9"});
+  ASSERT_EQ(exported.Action, TAction::Export) << exported.Error;
+  ASSERT_TRUE(exported.Export.detection.channel.has_value());
+  EXPECT_EQ(exported.Export.detection.channel->channel.shape, TTransitionShape::Tanh);
+  EXPECT_EQ(exported.Export.detection.channel->taps, 9);
 }
 
 struct TRefused {
@@ -74,7 +81,6 @@ TEST(ChannelOptions, RefuseInOneLineWhatTheRowCannotShowOrWhatGoesWithout) {
       {{"--snr", "22", "--channel", "lorentz:2.5", "--jitter", "0.3"}, "--jitter needs"},
       {{"--snr", "22", "--target", "epr4"}, "go with --channel"},
       {{"--channel", "lorentz:2.5"}, "--channel goes with --snr"},
-      {{"--snr", "22", "--channel", "lorentz:2.5", "--export", "out"}, "--channel does not go with --export"},
       {{"--channel", "lorentz:2.5", "ber"}, "do not go with the ber command"},
   };
   for (const TRefused& c : cases) {
