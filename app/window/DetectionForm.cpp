@@ -121,6 +121,7 @@ void TDetectionForm::Redraw() {
 
 void TDetectionForm::RedrawIdeal() {
   ThresholdLabel->Caption = "Threshold";
+  NumberStates(stateLabels_, kTrellisStates);
   detection_ = DetectRun(run_->rawBits, run_->precodedBits, ChosenSnr(), seed_, runNumber_);
   DrawDetectionPicture(xmg->ScanTable[0], *detection_);
   CountsLabel->Caption = CountsLine(runNumber_, ChosenSnr(), *detection_, tally_);
@@ -130,6 +131,7 @@ void TDetectionForm::RedrawAtDensity(const TRunDensitySettings& settings) {
   ThresholdLabel->Caption = "";
   densityRun_ = DetectRunAtDensity(run_->precodedBits, settings, ChosenSnr(), seed_, runNumber_);
   DrawDensityPicture(xmg->ScanTable[0], *densityRun_);
+  NumberStates(stateLabels_, densityRun_->design.target.States());
   CountsLabel->Caption = DensityCountsLine(runNumber_, ChosenSnr(), *densityRun_, densityTally_);
 }
 
@@ -165,7 +167,7 @@ void TDetectionForm::ChannelChanged() {
 
 void TDetectionForm::Open() {
   // Labelled once its picture area has its size.
-  if (!labelled_) LabelDetectionPicture(*this, *xmg);
+  if (!labelled_) stateLabels_ = LabelDetectionPicture(*this, *xmg);
   labelled_ = true;
   if (!Showing()) tally_ = {}, densityTally_ = {};
   if (!Showing() && detection_) tally_.Add(*detection_);

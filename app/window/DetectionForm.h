@@ -11,6 +11,7 @@
 #include "app/text/DensityRunText.h"
 #include "app/text/DetectionText.h"
 #include "app/window/ChannelRow.h"
+#include "app/window/DetectionLabels.h"
 #include "channel/Run.h"
 #include "platform/Forms.h"
 #include "platform/SpinEdit.h"
@@ -80,6 +81,7 @@ class TDetectionForm : public TForm {
 
   std::uint64_t seed_ = kDefaultRunSeed;
   bool labelled_ = false;
+  TStateLabels stateLabels_;
   bool noiseOn_ = true;
   long runNumber_ = 0;
   std::optional<TRunRecord> run_;

@@ -26,9 +26,10 @@ TLabel& AddLabel(TForm& form, const AnsiString& text, int left, int middle) {
 }
 
 // A value ending at kValuesRight, its glyphs' middle on row `middle`.
-void AddValue(TForm& form, int value, int middle) {
+TLabel& AddValue(TForm& form, int value, int middle) {
   TLabel& label = AddLabel(form, std::to_string(value), 0, middle);
   label.Left = kValuesRight - label.Width;
+  return label;
 }
 
 int SampleRow(int level) { return dp::kSamplesTop + dp::kSamplesHeight / 2 - level * dp::kLevelPixels; }
@@ -107,15 +108,24 @@ void AddTrellisLegend(TForm& form, int left, int top) {
 
 }  // namespace
 
-void LabelDetectionPicture(TForm& form, const TControl& picture) {
+TStateLabels LabelDetectionPicture(TForm& form, const TControl& picture) {
+  TStateLabels states;
   const int top = picture.GetTop(), shownBottom = picture.GetTop() + picture.GetHeight();
   for (int level = 3; level >= -3; --level) AddValue(form, level, top + SampleRow(level));
   for (int state = 0; state < kTrellisStates; ++state) {
     const int row = top + dp::StateRowTop(state);
-    if (row + dp::kNodeHalf < shownBottom) AddValue(form, state, row);
+    if (row + dp::kNodeHalf < shownBottom) states.push_back(&AddValue(form, state, row));
   }
   AddLabel(form, "Bit", 8, top + dp::kBitAxisTop + 6);
   const int legendLeft = picture.GetLeft() + picture.GetWidth() + 6;
   AddSamplesLegend(form, legendLeft, top + dp::kSamplesTop + 4);
   AddTrellisLegend(form, legendLeft, top + dp::kTrellisTop);
+  return states;
+}
+
+void NumberStates(const TStateLabels& labels, int states) {
+  for (int state = 0; state < static_cast<int>(labels.size()); ++state) {
+    labels[state]->Caption = state < states ? std::to_string(state) : std::string();
+    labels[state]->Left = kValuesRight - labels[state]->Width;
+  }
 }
