@@ -72,6 +72,19 @@ TRunAtDensity DetectRunAtDensity(const std::int32_t precoded[kBitsPerRun], const
   return out;
 }
 
+double ReadBackAt(const TRecordingChannel& channel, std::span<const std::uint8_t> frame, double t) {
+  // The quiet medium's own level, x = -1 through the whole step: 0 for a pulse shape, -1 for a step.
+  constexpr double kFar = 1e9;
+  double r = -(TransitionResponse(channel, kFar) - TransitionResponse(channel, -kFar)) / 2;
+  int previous = 0;  // the quiet medium before the frame
+  for (std::size_t k = 0; k <= frame.size(); ++k) {
+    const int c = k < frame.size() ? frame[k] : 0;  // and after it
+    if (c != previous) r += (c - previous) * TransitionResponse(channel, t - static_cast<double>(k));
+    previous = c;
+  }
+  return r;
+}
+
 std::string DensitySettingsLine(const TRunDensitySettings& settings) {
   static constexpr const char* kShapes[] = {"lorentz", "tanh", "erf"};
   std::ostringstream line;

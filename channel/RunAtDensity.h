@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,12 @@ struct TRunAtDensity {
 // Throws what DesignEqualizer throws for settings it cannot design.
 TRunAtDensity DetectRunAtDensity(const std::int32_t precoded[kBitsPerRun], const TRunDensitySettings& settings,
                                  std::optional<double> snrPeakDb, std::uint64_t seed, long run);
+
+// The noiseless read-back r(t) = sum_k d_k s(t - k) - [s(inf) - s(-inf)] / 2 of written bits `frame`
+// (c_k for k = 0 ... frame.size() - 1, the quiet medium elsewhere) at time t in
+// bit periods, untruncated: sample n of ReadBack is r(n + phase) but for the
+// bit response's truncation.
+double ReadBackAt(const TRecordingChannel& channel, std::span<const std::uint8_t> frame, double t);
 
 // The settings in one line, e.g. "channel lorentz:2.5 target epr4 taps 15 jitter 0".
 std::string DensitySettingsLine(const TRunDensitySettings& settings);

@@ -106,6 +106,23 @@ TEST(RunAtDensity, AtALowSnrTheRunsNoiseMakesErrors) {
   EXPECT_GT(errors, 0);
 }
 
+TEST(RunAtDensity, TheContinuousReadBackPassesThroughTheSampledOneAtTheSamplingInstants) {
+  const std::vector<TRunRecord> runs = FirstRuns(2);
+  const TRecordingChannel channels[] = {{TTransitionShape::Lorentz, 2.5, 0, 64},
+                                        {TTransitionShape::Tanh, 2.0, 0, 64},
+                                        {TTransitionShape::Lorentz, 1.5, 0.25, 64}};
+  for (const TRecordingChannel& channel : channels)
+    for (const TRunRecord& run : runs) {
+      std::vector<std::uint8_t> frame(kBitsPerRun + 4, 0);
+      for (int k = 0; k < kBitsPerRun; ++k) frame[k] = static_cast<std::uint8_t>(run.precodedBits[k] & 1);
+      std::vector<double> sampled(60);
+      ReadBack(SampledBitResponse(channel), frame, -8, sampled);
+      // The sampled read-back's bit response is truncated at 64 bits: within 1e-3 of the exact sum.
+      for (int i = 0; i < 60; ++i)
+        EXPECT_NEAR(ReadBackAt(channel, frame, i - 8 + channel.phase), sampled[i], 1e-3) << "sample " << i - 8;
+    }
+}
+
 TEST(RunAtDensity, TheSettingsLineNamesTheChannelTargetTapsAndJitter) {
   TRunDensitySettings settings{{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget("epr4"), 15, 0};
   EXPECT_EQ(DensitySettingsLine(settings), "channel lorentz:2.5 target epr4 taps 15 jitter 0");
