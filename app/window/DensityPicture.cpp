@@ -55,6 +55,41 @@ void DrawSamples(const TTopDown& picture, const TRunAtDensity& run) {
   }
 }
 
+void DrawReadBack(const TTopDown& picture, const TRunAtDensity& run, const TRecordingChannel& channel) {
+  const int memory = run.design.target.Memory();
+  const int samples = kBitsPerRun + memory;
+  const int left = kLeft - kStep / 2, right = ColumnOf(samples - 1) + kStep / 2;
+  for (int value = -3; value <= 3; ++value) picture.HLineAt(left, SampleY(value), right, plot::kGrid);
+  picture.VLineAt(ColumnOf(kBitsPerRun) - kStep / 2, kSamplesTop, kSamplesTop + kSamplesHeight - 1, plot::kEdge);
+  const std::vector<std::uint8_t> frame = WithTail(run.written, memory);
+  // Column x stands at t = (x - kLeft) / kStep + phase, as sample n at ColumnOf(n) stands at n + phase.
+  int previousY = -1;
+  for (int x = left; x <= right; ++x) {
+    const double t = static_cast<double>(x - kLeft) / kStep + channel.phase;
+    const int y = std::clamp(SampleY(ReadBackAt(channel, frame, t)), kSamplesTop + 4, kSamplesTop + kSamplesHeight - 5);
+    if (previousY >= 0) Line(picture.Table(), x - 1, TTopDown::Row(previousY), x, TTopDown::Row(y), plot::kMarker);
+    previousY = y;
+  }
+  for (int n = 0; n < samples; ++n) {
+    const long index = n - run.firstSample;
+    if (index < 0 || index >= static_cast<long>(run.readBack.size())) continue;
+    const int y = SampleY(run.readBack[static_cast<std::size_t>(index)]);
+    if (InSamplePanel(y)) Ring3(picture.Table(), ColumnOf(n), TTopDown::Row(y), plot::kCurve);
+  }
+  // The written transitions under the waveform: t = k, back to the quiet medium after the frame.
+  const int bottom = kSamplesTop + kSamplesHeight - 4, top = bottom - 10;
+  int previous = 0;
+  for (std::size_t k = 0; k <= frame.size(); ++k) {
+    const int c = k < frame.size() ? frame[k] : 0;
+    if (c != previous) {
+      const int x = kLeft + static_cast<int>(std::lround((static_cast<double>(k) - channel.phase) * kStep));
+      picture.VLineAt(x, top, bottom, plot::kEdge);
+      picture.HLineAt(x - 2, c > previous ? top : bottom, x + 2, plot::kEdge);
+    }
+    previous = c;
+  }
+}
+
 void DrawPath(const TTopDown& picture, const std::vector<int>& states, int offset, int colour) {
   for (std::size_t t = 0; t + 1 < states.size(); ++t)
     LineThick(picture.Table(), ColumnOf(static_cast<int>(t)), TTopDown::Row(StateRowTop(states[t]) + offset),
@@ -92,10 +127,12 @@ std::vector<double> TargetLevels(const TPartialResponseTarget& target) {
   return levels;
 }
 
-void DrawDensityPicture(std::uint8_t* const* table, const TRunAtDensity& run) {
+void DrawDensityPicture(std::uint8_t* const* table, const TRunAtDensity& run, const TRecordingChannel& channel,
+                        TDensityView view) {
   ClearBmp(table, kWidth, kHeight);
   const TTopDown picture(table);
-  DrawSamples(picture, run);
+  if (view == TDensityView::ReadBack) DrawReadBack(picture, run, channel);
+  else DrawSamples(picture, run);
   DrawBitRow(table, 0, run.sentUser, run.sentUser);
   DrawBitRow(table, 1, run.detectedUser, run.sentUser);
   DrawBitAxis(table);

@@ -1,6 +1,7 @@
 #pragma once
 // The detection window's picture for a run read back through a recording
 // channel, in the ideal channel's layout (DetectionPicture.h):
+//   the top panel, one of two views (TDensityView):
 //   the samples  the equalised samples z_k as yellow rings, the target's levels
 //                the sent path would have as white markers, the target's
 //                distinct levels as green lines and the decision boundaries
@@ -19,5 +20,13 @@
 // The target's distinct noiseless levels, lowest first.
 std::vector<double> TargetLevels(const TPartialResponseTarget& target);
 
+// What the top panel shows: the equalised samples against the target's levels,
+// or the read-back: the continuous noiseless waveform r(t) (white), the noisy
+// read-back samples on it (yellow rings) and under it a red tick at each
+// written transition (its bar at the top for a rising one, at the bottom for a
+// falling one), on grid lines at the whole values.
+enum class TDensityView { Equalized, ReadBack };
+
 // Draws the whole picture over what the buffer held (kWidth x kHeight, row 0 the bottom row).
-void DrawDensityPicture(std::uint8_t* const* table, const TRunAtDensity& run);
+void DrawDensityPicture(std::uint8_t* const* table, const TRunAtDensity& run, const TRecordingChannel& channel,
+                        TDensityView view);

@@ -130,7 +130,7 @@ void TDetectionForm::RedrawIdeal() {
 void TDetectionForm::RedrawAtDensity(const TRunDensitySettings& settings) {
   ThresholdLabel->Caption = "";
   densityRun_ = DetectRunAtDensity(run_->precodedBits, settings, ChosenSnr(), seed_, runNumber_);
-  DrawDensityPicture(xmg->ScanTable[0], *densityRun_);
+  DrawDensityPicture(xmg->ScanTable[0], *densityRun_, settings.channel, densityView_);
   NumberStates(stateLabels_, densityRun_->design.target.States());
   CountsLabel->Caption = DensityCountsLine(runNumber_, ChosenSnr(), *densityRun_, densityTally_);
 }
@@ -195,6 +195,10 @@ bool TDetectionForm::KeyPressed(TShortCut key) {
       if (OnRunWanted) OnRunWanted();
       return true;
     case ShortCut('N', 0): ToggleNoise(); return true;
+    case ShortCut('V', 0):
+      densityView_ = densityView_ == TDensityView::Equalized ? TDensityView::ReadBack : TDensityView::Equalized;
+      Redraw();
+      return true;
     case ShortCut(VK_PRIOR, 0): SnrEdit->StepBy(kSnrPageStep); return true;
     case ShortCut(VK_NEXT, 0): SnrEdit->StepBy(-kSnrPageStep); return true;
     case ShortCut('C', scCtrl):

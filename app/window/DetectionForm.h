@@ -11,6 +11,7 @@
 #include "app/text/DensityRunText.h"
 #include "app/text/DetectionText.h"
 #include "app/window/ChannelRow.h"
+#include "app/window/DensityPicture.h"
 #include "app/window/DetectionLabels.h"
 #include "channel/Run.h"
 #include "platform/Forms.h"
@@ -91,4 +92,5 @@ class TDetectionForm : public TForm {
   // The run read back through the recording channel, when one is chosen.
   std::optional<TRunAtDensity> densityRun_;
   TDensityTally densityTally_;
+  TDensityView densityView_ = TDensityView::Equalized;
 };

@@ -2,10 +2,12 @@
 // lines Ctrl+C copies for a recording channel agree with the run read back
 // through that channel by the library, and the ideal channel comes back as it was.
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "channel/ChannelModel.h"
 #include "channel/PlotBuffer.h"
 #include "channel/Run.h"
 #include "channel/RunAtDensity.h"
@@ -112,4 +114,47 @@ TEST(DetectionChannel, KeysChooseARecordingChannelWhoseCopiedLinesAreTheLibrarys
     for (int i = 0; i < back; ++i) window.key("h");
     EXPECT_EQ(Copy(program, window, lines), ideal) << c.what;
   }
+}
+
+// V shows the read-back: each noisy read-back sample's ring centred on its value's row.
+TEST(DetectionChannel, TheReadBackViewMarksEachReadBackSampleAtItsValue) {
+  constexpr int kPictureLeft = 90, kPictureTop = 68;
+  constexpr int kSamplesMiddle = 110, kLevelPixels = 30, kStep = 13, kLeft = 14;
+  XServer::Options options = serverOptionsForCurrentTest();
+  options.screen = "2400x1200x24";
+  RunningProgram program(options, E2PR4SIM_PATH,
+                         {"--snr", "22", "--channel", "lorentz:2.5", "--target", "epr4", "--jitter", "0.03"});
+  ClientWindow window = program.server.waitForWindow(kTitle);
+  window.waitUntilViewable();
+  window.focus();
+  window.key("c");
+  program.WaitForPlot(expected::Plot(1));
+  const std::string lines = Copy(program, window, "");
+  window.key("v");
+  const std::string readBackLine = Field(lines, "Read-back Samples");
+  const std::string firstText = lines.substr(lines.find("Read-back Samples (from ") + 24);
+  const int first = std::stoi(firstText);
+  const std::vector<double> readBack = Numbers(readBackLine);
+  const Rgb yellow{255, 255, 0};
+  const auto ringRow = [&](int n) {
+    const double value = readBack.at(static_cast<std::size_t>(n - first));
+    return kPictureTop + kSamplesMiddle - static_cast<int>(std::lround(value * kLevelPixels));
+  };
+  const auto ringShown = [&](const Image& image, int n) {
+    const int x = kPictureLeft + kLeft + kStep * n;
+    return image.pixel(x, ringRow(n) - 3) == yellow && image.pixel(x, ringRow(n) + 3) == yellow;
+  };
+  // Until the view shows the first sample's ring where the read-back puts it (bounded).
+  Image shown = window.grab({0, 0, window.geometry().width, window.geometry().height});
+  try {
+    waitUntil("the read-back view", program.server.timeout(), [&] {
+      shown = window.grab({0, 0, window.geometry().width, window.geometry().height});
+      return ringShown(shown, 0);
+    });
+  } catch (const HarnessError&) {
+    // Reported sample by sample below.
+  }
+  window.capture("read-back.png");
+  // EPR4's memory is 3: 43 samples, all within the panel at this density.
+  for (int n = 0; n < kBitsPerRun + 3; ++n) EXPECT_TRUE(ringShown(shown, n)) << "sample " << n << "'s ring";
 }
