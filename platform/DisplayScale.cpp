@@ -71,6 +71,15 @@ int FittingScale(int wanted, int width, int height, int areaWidth, int areaHeigh
   return s;
 }
 
+TScaleFit FitWithShorterHeight(int wanted, int width, int height, int minHeight, int roomWidth, int roomHeight) {
+  for (int s = std::clamp(wanted, 1, kMaxDisplayScale); s > 1; --s) {
+    if (static_cast<long>(width) * s > roomWidth) continue;
+    const int fitting = std::min(height, roomHeight / s);
+    if (fitting >= minHeight) return {s, fitting};
+  }
+  return {1, std::clamp(roomHeight, minHeight, height)};
+}
+
 int DisplayScaleFor(int width, int height) {
   EnsureDisplay();
   static const TWantedScale wanted = [] {

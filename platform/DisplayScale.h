@@ -19,6 +19,16 @@ TWantedScale WantedScale(const char* environment, const char* xftDpi);
 // an area of areaWidth x areaHeight; at least 1.
 int FittingScale(int wanted, int width, int height, int areaWidth, int areaHeight);
 
+// A client area's scale and height: the largest scale up to `wanted` at which
+// a width x height area fits roomWidth x roomHeight, the height cut down to no
+// less than minHeight where that is what makes it fit at that scale. At scale 1
+// the area may still be too large: the height is then minHeight.
+struct TScaleFit {
+  int scale;
+  int height;
+};
+TScaleFit FitWithShorterHeight(int wanted, int width, int height, int minHeight, int roomWidth, int roomHeight);
+
 // The scale for a form with a width x height client area on the open display:
 // what the user asks for (a bad E2PR4_SCALE warned about once per process),
 // limited to what fits the screen's work area.

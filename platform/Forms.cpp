@@ -17,6 +17,7 @@
 #include "platform/FormWindow.h"
 #include "platform/FrameExtents.h"
 #include "platform/GraphicsProperties.h"
+#include "platform/PairPlacement.h"
 
 namespace {
 
@@ -170,15 +171,42 @@ void TForm::PlaceOnDesktop() {
   window_->position(sx + (sw - scale_ * clientWidth_) / 2, sy + (sh - scale_ * clientHeight_) / 2);
 }
 
-void TForm::PlaceBeside(const TForm& other) {
-  int sx, sy, sw, sh;
-  Fl::screen_xywh(sx, sy, sw, sh, 0);
+namespace {
+
+TPlace WorkArea() {
+  int x, y, w, h;
+  Fl::screen_work_area(x, y, w, h, 0);
+  return {x, y, w, h};
+}
+
+}  // namespace
+
+void TForm::PlaceBeside(TForm& other) {
   constexpr int kGap = 8;
-  const int right = other.window_->x() + other.window_->w() + kGap;
+  const TFrameExtents frame = LikelyFrameExtents(*other.window_);
+  Fl_Window& first = *other.window_;
+  const TPairPlaces places = PlacePair({first.x(), first.y(), first.w(), first.h()}, frame,
+                                       {0, 0, scale_ * clientWidth_, scale_ * clientHeight_}, frame, WorkArea(), kGap);
+  if (places.first.x != first.x() || places.first.y != first.y()) {
+    first.position(places.first.x, places.first.y);
+    // A keeper still waiting for the frame keeps the new place, not the centred one.
+    if (other.frameKeeper_) other.frameKeeper_ = std::make_unique<TFrameKeeper>(first);
+  }
   Position = poDesigned;
-  left_ = std::max(sx, std::min(right, sx + sw - scale_ * clientWidth_));
-  top_ = other.window_->y();
+  left_ = places.second.x;
+  top_ = places.second.y;
+  keepFrame_ = true;
   if (placed_) window_->position(left_, top_);
+}
+
+int TForm::RoomWidth() const {
+  const TFrameExtents frame = LikelyFrameExtents(*window_);
+  return WorkArea().width - frame.left - frame.right;
+}
+
+int TForm::RoomHeight() const {
+  const TFrameExtents frame = LikelyFrameExtents(*window_);
+  return WorkArea().height - frame.top - frame.bottom;
 }
 
 void TForm::Show() {
@@ -192,9 +220,9 @@ void TForm::Show() {
     placed_ = true;
   }
   window_->show();
-  // A centred window keeps its whole frame on the screen, once the window
-  // manager says how large the frame is.
-  if (first && Position != poDesigned) frameKeeper_ = std::make_unique<TFrameKeeper>(*window_);
+  // A centred window, or one placed beside another, keeps its whole frame on
+  // the screen once the window manager says how large the frame is.
+  if (first && (Position != poDesigned || keepFrame_)) frameKeeper_ = std::make_unique<TFrameKeeper>(*window_);
   FocusFirstControl();
 }
 

@@ -75,9 +75,18 @@ class TForm : public TControlContainer {
   // The title and icon the window takes at its first Show.
   void SetWindowIdentity(const TWindowIdentity& identity) { identity_ = identity; }
   void Show();
-  // Puts the window to the right of `other`'s (shown) window, top edges level,
-  // as far right as keeps it on the screen.
-  void PlaceBeside(const TForm& other);
+  // Puts the window beside `other`'s (shown) window, title bars level: to its
+  // right, else to its left, else with `other` moved as little as lets both
+  // fit side by side; when they cannot, each at one edge of the screen, so
+  // they overlap as little as they can. Each keeps its title bar on the
+  // screen once shown, as a centred window does.
+  void PlaceBeside(TForm& other);
+  // The largest client area a window framed as this one is fits on the
+  // screen's work area, in pixels of the screen.
+  int RoomWidth() const;
+  int RoomHeight() const;
+  // Takes display scale `scale` instead of the display's own; before the first Show.
+  void TakeScale(int scale) { ApplyScale(scale); }
   // True from Show until the window is closed, minimised or not.
   bool Showing() const;
   // Closes the window as the window manager's close does.
@@ -123,5 +132,6 @@ class TForm : public TControlContainer {
   std::unique_ptr<TFrameKeeper> frameKeeper_;
   TWindowIdentity identity_;
   bool placed_ = false;
+  bool keepFrame_ = false;  // keeps its frame on the screen from the first Show
   int scale_ = 1;
 };

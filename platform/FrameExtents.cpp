@@ -6,7 +6,9 @@
 #include <X11/Xatom.h>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -41,6 +43,19 @@ std::optional<TFrameExtents> ReportedExtents(Window xid) {
   return extents;
 }
 
+// A window manager that follows the desktop conventions names its check window on the root.
+bool WindowManagerRuns() {
+  static const Atom check = XInternAtom(fl_display, "_NET_SUPPORTING_WM_CHECK", False);
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, remaining = 0;
+  unsigned char* data = nullptr;
+  const int status = XGetWindowProperty(fl_display, RootWindow(fl_display, fl_screen), check, 0, 1, False, XA_WINDOW,
+                                        &type, &format, &count, &remaining, &data);
+  if (data) XFree(data);
+  return status == Success && type == XA_WINDOW && count == 1;
+}
+
 // The keepers still waiting for their window's frame. Never destroyed: forms
 // (and their keepers) may outlive the function statics at exit.
 std::vector<TFrameKeeper*>& Waiting() {
@@ -54,6 +69,27 @@ TPlace FrameOnArea(TPlace client, TFrameExtents frame, TPlace workArea) {
   client.x = FitAxis(client.x, client.width, frame.left, frame.right, workArea.x, workArea.width);
   client.y = FitAxis(client.y, client.height, frame.top, frame.bottom, workArea.y, workArea.height);
   return client;
+}
+
+TFrameExtents LikelyFrameExtents(Fl_Window& window) {
+  if (!WindowManagerRuns()) return {};
+  // Once a window manager has let the wait pass unreported, it is not waited for again.
+  static bool reportsLate = false;
+  if (window.shown() && !reportsLate) {
+    // The window manager frames a window just shown on its own time: the
+    // server has its report whether or not this program reads its events.
+    XFlush(fl_display);
+    constexpr auto kPatience = std::chrono::seconds(1);
+    const auto end = std::chrono::steady_clock::now() + kPatience;
+    do {
+      if (const std::optional<TFrameExtents> reported = ReportedExtents(fl_xid(&window))) return *reported;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    } while (std::chrono::steady_clock::now() < end);
+    reportsLate = true;
+  } else if (window.shown()) {
+    if (const std::optional<TFrameExtents> reported = ReportedExtents(fl_xid(&window))) return *reported;
+  }
+  return {.left = 6, .right = 6, .top = 36, .bottom = 6};
 }
 
 TFrameKeeper::TFrameKeeper(Fl_Window& window)

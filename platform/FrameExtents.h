@@ -21,6 +21,12 @@ struct TPlace {
 // the area, its top-left corner (the title bar) kept on it.
 TPlace FrameOnArea(TPlace client, TFrameExtents frame, TPlace workArea);
 
+// The frame `window` has: as its window manager reports it, waited for a
+// moment when a window manager runs and has not reported it yet; a generous
+// guess of a title bar and borders when it still has not; none without a
+// window manager.
+TFrameExtents LikelyFrameExtents(Fl_Window& window);
+
 // Watches one shown window until its window manager reports the frame, then
 // moves it by FrameOnArea within the work area of screen 0 (nothing when it
 // fits already, or when no window manager reports a frame).

@@ -60,6 +60,12 @@ void SetDetectionSeed(TCommandLine& commandLine, std::string_view text) {
   commandLine.DetectionSeedGiven = true;
 }
 
+// A row for the detection window's channel, read by one of app/commands/ChannelOptions.h.
+template <std::string (*Reader)(TDetectionChannelRequest&, std::string_view)>
+void ApplyChannel(TCommandLine& commandLine, std::string_view value) {
+  RefuseIfWrong(commandLine, Reader(commandLine.DetectionChannel, value));
+}
+
 constexpr std::string_view kHelpSummary = "show this help and exit";
 
 // Every command's -h and --help, and the program's.
@@ -73,6 +79,14 @@ constexpr std::array kDetectionWindowOptions{
                 "open the detection window at DB (0 to 30, steps of 0.5); with --export: also write detect.csv",
                 SetDetectionSnr},
     TOptionSpec{"--seed", "", "S", "with --snr: the seed of the runs' noise (default 1)", SetDetectionSeed},
+    TOptionSpec{"--channel", "", "SHAPE:DS", "with --snr: a recording channel, lorentz or tanh at Ds 0.5 to 4.0",
+                ApplyChannel<SetDetectionChannel>},
+    TOptionSpec{"--target", "", "T", "with --channel: pr4, epr4, e2pr4 (default) or optimised",
+                ApplyChannel<SetDetectionTarget>},
+    TOptionSpec{"--taps", "", "N", "with --channel: the equaliser's taps, 1 to 31 (default 15)",
+                ApplyChannel<SetDetectionTaps>},
+    TOptionSpec{"--jitter", "", "SJ", "with --channel: the transition jitter sigma_j/T, 0 to 0.2 (default 0)",
+                ApplyChannel<SetDetectionJitter>},
 };
 
 // The program's own options in the order the usage text lists them: help and
@@ -255,6 +269,11 @@ void Conclude(TReader& reader) {
     if (result.Detection.snrDb || result.DetectionSeedGiven)
       return RefuseCommandLine(result, "--snr and --seed before the " + std::string(command.Name) +
                                            " command are the detection window's; the command's own go after its name");
+    if (result.DetectionChannel.channelGiven || result.DetectionChannel.detailsGiven)
+      return RefuseCommandLine(result,
+                               "--channel, --target, --taps and --jitter are the detection window's; they do not go "
+                               "with the " +
+                                   std::string(command.Name) + " command");
     const std::vector<std::string>& arguments = chosen->arguments;
     if (arguments.size() > command.MaxArguments)
       return RefuseCommandLine(result, "unexpected argument " + QuotedForMessage(arguments[command.MaxArguments]));
@@ -267,6 +286,11 @@ void Conclude(TReader& reader) {
   if (result.Action == TAction::ShowWindow && result.ExportDetailsGiven)
     return RefuseCommandLine(result, "--runs and --no-png go with --export");
   if (result.DetectionSeedGiven && !result.Detection.snrDb) return RefuseCommandLine(result, "--seed goes with --snr");
+  if (result.DetectionChannel.detailsGiven && !result.DetectionChannel.channelGiven)
+    return RefuseCommandLine(result, "--target, --taps and --jitter go with --channel");
+  if (result.DetectionChannel.channelGiven && !result.Detection.snrDb)
+    return RefuseCommandLine(result, "--channel goes with --snr");
+  if (result.DetectionChannel.channelGiven) result.Detection.channel = result.DetectionChannel.settings;
   result.Export.detection = result.Detection;
 }
 

@@ -17,6 +17,7 @@
 #include "app/commands/CommandSpec.h"
 #include "app/commands/DensityBerRequest.h"
 #include "app/commands/EqualizerCommand.h"
+#include "app/commands/ChannelOptions.h"
 #include "app/export/Exporter.h"
 
 constexpr std::string_view kProgramName = "e2pr4sim";
@@ -40,6 +41,8 @@ struct TCommandLine {
   // --snr and --seed: the detection window at start, or detect.csv with --export.
   DetectionView Detection;
   bool DetectionSeedGiven = false;
+  // --channel, --target, --taps and --jitter: the detection window's channel row at start.
+  TDetectionChannelRequest DetectionChannel;
   BerRequest Ber;
   // ber over a recording channel (--channel lorentz:DS ...).
   TDensityBerRequest DensityBer;

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/export/CsvFiles.h"
+#include "app/export/DensityDetectCsv.h"
 #include "app/export/DetectCsv.h"
 #include "app/export/ExportStage.h"
 #include "app/files/PngFile.h"
@@ -66,8 +67,10 @@ void ExportRuns(const ExportRequest& request, const ExportProgress& progress) {
   RunsCsv runs(stage.CreateTable(kRunsTableName));
   WaveformCsv waveform(stage.CreateTable(kWaveformTableName));
   std::optional<DetectCsv> detect;
+  std::optional<DensityDetectCsv> densityDetect;
   const DetectionView& view = request.detection;
-  if (view.snrDb) detect.emplace(stage.CreateTable(kDetectTableName));
+  if (view.snrDb && view.channel) densityDetect.emplace(stage.CreateTable(kDetectTableName), *view.channel);
+  else if (view.snrDb) detect.emplace(stage.CreateTable(kDetectTableName));
   TPlotBuffer plot;
   std::optional<PictureWriter> pictures;
   if (request.pictures) pictures.emplace(stage, plot);
@@ -80,10 +83,14 @@ void ExportRuns(const ExportRequest& request, const ExportProgress& progress) {
     waveform.Add(number, run.waveform);
     if (detect)
       detect->Add(number, *view.snrDb, DetectRun(run.rawBits, run.precodedBits, view.snrDb, view.seed, number));
+    if (densityDetect)
+      densityDetect->Add(number, *view.snrDb,
+                         DetectRunAtDensity(run.precodedBits, *view.channel, view.snrDb, view.seed, number));
     if (progress) progress(number);
   }
   runs.Finish();
   waveform.Finish();
   if (detect) detect->Finish();
+  if (densityDetect) densityDetect->Finish();
   stage.Commit();
 }

@@ -6,7 +6,8 @@
 //   runs.csv          run,raw,precoded,nrzi,sampled
 //   waveform.csv      run,x,value
 //   detect.csv        with an SNR: run,snr_db,noisy,viterbi,threshold,viterbi_errors,threshold_errors,
-//                     each run read back as the detection window shows it
+//                     each run read back as the detection window shows it; with a
+//                     recording channel, DensityDetectCsv.h's columns instead
 // Every file is written into a staging folder inside the folder, and all are
 // moved over the old ones together once all are complete: a failure or an
 // interruption leaves the old set as it was. Files of other names in the
@@ -18,6 +19,8 @@
 #include <optional>
 #include <string>
 
+#include "channel/RunAtDensity.h"
+
 constexpr long kMaxExportRuns = 1'000'000;
 
 // The noise the detection window reads the runs through: an SNR (none: no
@@ -25,6 +28,8 @@ constexpr long kMaxExportRuns = 1'000'000;
 struct DetectionView {
   std::optional<double> snrDb;
   std::uint64_t seed = 1;
+  // A recording channel to read the runs back through instead of the ideal one.
+  std::optional<TRunDensitySettings> channel;
 };
 
 struct ExportRequest {

@@ -19,6 +19,12 @@ constexpr std::array kWindowKeys{
                "a run"},
     TWindowKey{Detection, StepSnr, "Up, Down, Page Up, Page Down", "the SNR by 0.5 or 3 dB", true, "", "the SNR"},
     TWindowKey{Detection, ToggleNoise, "N", "the noise off and back on", true, "", "noise off or on"},
+    TWindowKey{Detection, StepChannelRow, "H, Shift+H, D, Shift+D, T, Shift+T, K, Shift+K, J, Shift+J",
+               "the channel row a step on (with Shift, back): H the channel, D the density, T the target, K the "
+               "equaliser's taps, J the jitter",
+               false, "", ""},
+    TWindowKey{Detection, SwitchView, "V", "a recording channel's view: the equalised samples or the read-back", false,
+               "", ""},
     TWindowKey{Detection, CopyRun, "Ctrl+C",
                "copy the run as text: the SNR, the samples, both detectors' bits and their errors", false, "", ""},
     TWindowKey{Detection, SavePicture, "Ctrl+S", "save the window's picture as a PNG file", false, "", ""},

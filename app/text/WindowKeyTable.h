@@ -19,6 +19,8 @@ enum class TWindowKeyAction {
   ShowAbout,
   StepSnr,  // Page Up and Page Down; Up and Down are the SNR field's own
   ToggleNoise,
+  StepChannelRow,  // the detection window's channel row: its channel, density, target, taps and jitter
+  SwitchView,      // a recording channel's view: the equalised samples or the read-back
   CloseWindow,
   Quit,
 };

@@ -1,5 +1,9 @@
 #include "app/window/DetectionForm.h"
 
+#include <algorithm>
+
+#include "app/window/DensityPicture.h"
+#include "app/window/DetectionLabels.h"
 #include "app/window/DetectionPicture.h"
 #include "app/window/KeyShortCuts.h"
 #include "app/window/PictureSaving.h"
@@ -22,6 +26,16 @@ const TFormClass& DetectionFormClass() {
                                           .Field("TrellisLabel", &TDetectionForm::TrellisLabel)
                                           .Field("CountsLabel", &TDetectionForm::CountsLabel)
                                           .Field("SnrEdit", &TDetectionForm::SnrEdit)
+                                          .Field("ChannelLabel", &TDetectionForm::ChannelLabel)
+                                          .Field("ChannelValueLabel", &TDetectionForm::ChannelValueLabel)
+                                          .Field("DensityLabel", &TDetectionForm::DensityLabel)
+                                          .Field("DensityEdit", &TDetectionForm::DensityEdit)
+                                          .Field("TargetLabel", &TDetectionForm::TargetLabel)
+                                          .Field("TargetValueLabel", &TDetectionForm::TargetValueLabel)
+                                          .Field("TapsLabel", &TDetectionForm::TapsLabel)
+                                          .Field("TapsEdit", &TDetectionForm::TapsEdit)
+                                          .Field("JitterLabel", &TDetectionForm::JitterLabel)
+                                          .Field("JitterEdit", &TDetectionForm::JitterEdit)
                                           .Field("xmg", &TDetectionForm::xmg)
                                           .Method("FormCreate", &TDetectionForm::FormCreate)
                                           .Method("SnrEditChange", &TDetectionForm::SnrEditChange);
@@ -39,8 +53,8 @@ void TDetectionForm::FormCreate(TObject*) {
   SnrEdit->Increment = kSnrStep;
   SnrEdit->Decimals = 1;
   SnrEdit->Value = kDefaultSnrDb;
-  // C, Space and N act on the window unless a value is being typed into the field.
-  SnrEdit->KeysOutsideTyping = "cC nN";
+  // The window's letter keys act on the window from any of its number fields, unless a value is being typed.
+  for (TSpinEdit* field : {SnrEdit, DensityEdit, TapsEdit, JitterEdit}) field->KeysOutsideTyping = "cC nN hHdDtTkKjJvV";
   xmg->Width = dp::kWidth;
   xmg->Height = dp::kHeight;
   // The main plot's palette and one shade for the error events.
@@ -54,8 +68,24 @@ void TDetectionForm::FormCreate(TObject*) {
   TLabel* rows[] = {SentLabel, ViterbiLabel, ThresholdLabel};
   for (int row = 0; row < 3; ++row) rows[row]->Top = xmg->Top + dp::kBitRowTop[row] + 4 - rows[row]->Height / 2;
   TrellisLabel->Top = xmg->Top + dp::kTrellisTop;
+  SetUpChannelRow();
   OnShortCut = [this](TShortCut key) { return KeyPressed(key); };
-  Redraw();
+  // The picture area is drawn first when the window opens: its size may change till then.
+}
+
+void TDetectionForm::FitHeight(int clientHeight) {
+  const int cut = ClientHeight - std::max(clientHeight, ShortestClientHeight());
+  if (cut <= 0) return;
+  xmg->Height = xmg->Height - cut;
+  CountsLabel->Top = CountsLabel->Top - cut;
+  ClientHeight = ClientHeight - cut;
+}
+
+int TDetectionForm::ShortestClientHeight() const {
+  namespace dp = detection_picture;
+  constexpr int kShortestStateRows = 6;
+  const int shownRows = dp::StateRowTop(kShortestStateRows - 1) + dp::kNodeHalf + 1;
+  return ClientHeight - (xmg->Height - shownRows);
 }
 
 void TDetectionForm::SnrEditChange(TObject*) {
@@ -73,35 +103,87 @@ void TDetectionForm::ShowRun(long number, const TRunRecord& run) {
   run_ = run;
   DetectShownRun();
   tally_.Add(*detection_);
+  if (channelRow_->Settings()) densityTally_.Add(*densityRun_);
   Redraw();
 }
 
 void TDetectionForm::DetectShownRun() {
   detection_ = DetectRun(run_->rawBits, run_->precodedBits, ChosenSnr(), seed_, runNumber_);
+  if (const std::optional<TRunDensitySettings> settings = channelRow_->Settings())
+    densityRun_ = DetectRunAtDensity(run_->precodedBits, *settings, ChosenSnr(), seed_, runNumber_);
 }
 
-// The counts hold runs of one SNR only: from the shown run, read at the SNR now chosen.
+// The counts hold runs of one SNR and one channel only: from the shown run, read as now chosen.
 void TDetectionForm::RestartCounts() {
   tally_ = {};
+  densityTally_ = {};
   if (!run_) return;
   DetectShownRun();
   tally_.Add(*detection_);
+  if (channelRow_->Settings()) densityTally_.Add(*densityRun_);
 }
 
-// The run is read again at the SNR now chosen.
+// The run is read again at the SNR and channel now chosen.
 void TDetectionForm::Redraw() {
   NoiseLabel->Caption = noiseOn_ ? "Noise: on (N)" : "Noise: off (N)";
+  const std::optional<TRunDensitySettings> settings = channelRow_->Settings();
+  SnrLabel->Caption = settings ? "SNR_p (dB):" : "SNR (dB):";
   if (!run_) {
     ClearBmp(xmg->ScanTable[0], detection_picture::kWidth, detection_picture::kHeight);
+  } else if (settings) {
+    RedrawAtDensity(*settings);
   } else {
-    DetectShownRun();
-    DrawDetectionPicture(xmg->ScanTable[0], *detection_);
-    CountsLabel->Caption = CountsLine(runNumber_, ChosenSnr(), *detection_, tally_);
+    RedrawIdeal();
   }
   xmg->Canvas->Draw(0, 0, xmg->Bmp[0]);
 }
 
+void TDetectionForm::RedrawIdeal() {
+  ThresholdLabel->Caption = "Threshold";
+  NumberStates(stateLabels_, kTrellisStates);
+  DetectShownRun();
+  DrawDetectionPicture(xmg->ScanTable[0], *detection_);
+  CountsLabel->Caption = CountsLine(runNumber_, ChosenSnr(), *detection_, tally_);
+}
+
+void TDetectionForm::RedrawAtDensity(const TRunDensitySettings& settings) {
+  ThresholdLabel->Caption = "";
+  densityRun_ = DetectRunAtDensity(run_->precodedBits, settings, ChosenSnr(), seed_, runNumber_);
+  DrawDensityPicture(xmg->ScanTable[0], *densityRun_, settings.channel, densityView_);
+  NumberStates(stateLabels_, densityRun_->design.target.States());
+  CountsLabel->Caption = DensityCountsLine(runNumber_, ChosenSnr(), *densityRun_, densityTally_);
+}
+
+void TDetectionForm::SetUpChannelRow() {
+  DensityEdit->MinValue = 0.5;
+  DensityEdit->MaxValue = 4.0;
+  DensityEdit->Increment = 0.1;
+  DensityEdit->Decimals = 1;
+  DensityEdit->Value = 2.5;
+  TapsEdit->MinValue = 1;
+  TapsEdit->MaxValue = 31;
+  TapsEdit->Value = 15;
+  JitterEdit->MinValue = 0;
+  JitterEdit->MaxValue = 0.2;
+  JitterEdit->Increment = 0.01;
+  JitterEdit->Decimals = 2;
+  JitterEdit->Value = 0;
+  JitterLabel->Caption = "Jitter \u03C3j/T:";
+  channelRow_ =
+      std::make_unique<TChannelRow>(*ChannelValueLabel, *DensityEdit, *TargetValueLabel, *TapsEdit, *JitterEdit);
+  channelRow_->OnChange = [this] { ChannelChanged(); };
+}
+
+// Another channel starts its counts afresh: they count runs read back through one channel.
+void TDetectionForm::ChannelChanged() {
+  RestartCounts();
+  Redraw();
+}
+
 void TDetectionForm::Open() {
+  // Labelled once its picture area has its size.
+  if (!labelled_) stateLabels_ = LabelDetectionPicture(*this, *xmg);
+  labelled_ = true;
   if (!Showing()) RestartCounts();
   Show();
   Redraw();
@@ -114,6 +196,8 @@ void TDetectionForm::ToggleNoise() {
 }
 
 std::string TDetectionForm::CopiedLines() const {
+  if (const std::optional<TRunDensitySettings> settings = channelRow_->Settings())
+    return densityRun_ ? DensityDetectionLines(ChosenSnr(), *settings, *densityRun_) : std::string();
   return detection_ ? DetectionLines(ChosenSnr(), *detection_) : std::string();
 }
 
@@ -129,8 +213,13 @@ bool TDetectionForm::KeyPressed(TShortCut key) {
     case TWindowKeyAction::StepSnr:
       SnrEdit->StepBy(key == ShortCut(VK_PRIOR, 0) ? kSnrPageStep : -kSnrPageStep);
       return true;
+    case TWindowKeyAction::StepChannelRow: return channelRow_->KeyPressed(key);
+    case TWindowKeyAction::SwitchView:
+      densityView_ = densityView_ == TDensityView::Equalized ? TDensityView::ReadBack : TDensityView::Equalized;
+      Redraw();
+      return true;
     case TWindowKeyAction::CopyRun:
-      if (detection_) Clipboard()->SetTextBuf(CopiedLines());
+      if (run_) Clipboard()->SetTextBuf(CopiedLines());
       return true;
     case TWindowKeyAction::SavePicture: SavePicture(*this, ProposedDetectionPictureName(runNumber_)); return true;
     case TWindowKeyAction::CloseWindow: Close(); return true;

@@ -6,9 +6,14 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 
+#include "app/text/DensityRunText.h"
 #include "app/text/DetectionText.h"
+#include "app/window/ChannelRow.h"
+#include "app/window/DensityPicture.h"
+#include "app/window/DetectionLabels.h"
 #include "channel/Run.h"
 #include "platform/Forms.h"
 #include "platform/SpinEdit.h"
@@ -26,6 +31,16 @@ class TDetectionForm : public TForm {
   TLabel* TrellisLabel;
   TLabel* CountsLabel;
   TSpinEdit* SnrEdit;
+  TLabel* ChannelLabel;
+  TLabel* ChannelValueLabel;
+  TLabel* DensityLabel;
+  TSpinEdit* DensityEdit;
+  TLabel* TargetLabel;
+  TLabel* TargetValueLabel;
+  TLabel* TapsLabel;
+  TSpinEdit* TapsEdit;
+  TLabel* JitterLabel;
+  TSpinEdit* JitterEdit;
   TXImage3* xmg;
   void FormCreate(TObject* Sender);
   void SnrEditChange(TObject* Sender);
@@ -39,6 +54,14 @@ class TDetectionForm : public TForm {
   void Open();
   void SetSeed(std::uint64_t seed) { seed_ = seed; }
   void SetSnr(double snrDb) { SnrEdit->Value = snrDb; }
+  // Makes the window clientHeight tall, no less than ShortestClientHeight():
+  // the picture area loses its bottom rows (the trellis's last states) and the
+  // counts line moves up with it. Before the window is first shown.
+  void FitHeight(int clientHeight);
+  // The window's height with the picture cut to its samples, bits and the trellis's first six states.
+  int ShortestClientHeight() const;
+  // The channel row: which channel the runs are read back through.
+  TChannelRow& Channel() { return *channelRow_; }
   // Switches the noise off and back on.
   void ToggleNoise();
   // The lines Ctrl+C copies; empty before the first run.
@@ -54,12 +77,23 @@ class TDetectionForm : public TForm {
   void DetectShownRun();
   void RestartCounts();
   void Redraw();
+  void RedrawIdeal();
+  void RedrawAtDensity(const TRunDensitySettings& settings);
+  void SetUpChannelRow();
+  void ChannelChanged();
   bool KeyPressed(TShortCut key);
 
   std::uint64_t seed_ = kDefaultRunSeed;
+  bool labelled_ = false;
+  TStateLabels stateLabels_;
   bool noiseOn_ = true;
   long runNumber_ = 0;
   std::optional<TRunRecord> run_;
   std::optional<TRunDetection> detection_;
   TDetectionTally tally_;
+  std::unique_ptr<TChannelRow> channelRow_;
+  // The run read back through the recording channel, when one is chosen.
+  std::optional<TRunAtDensity> densityRun_;
+  TDensityTally densityTally_;
+  TDensityView densityView_ = TDensityView::Equalized;
 };

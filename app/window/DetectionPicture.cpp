@@ -4,6 +4,8 @@
 #include <cmath>
 #include <string>
 
+#include "app/window/PictureDigits.h"
+#include "app/window/TopDownPicture.h"
 #include "channel/PlotFrame.h"
 #include "channel/RunTrellis.h"
 #include "raster/Raster.h"
@@ -11,42 +13,6 @@
 using namespace detection_picture;
 
 namespace {
-
-// Draws with y counted from the top, as the picture is laid out; the buffer's rows count from the bottom.
-class TTopDown {
- public:
-  explicit TTopDown(std::uint8_t* const* table) : table_(table) {}
-  std::uint8_t* const* Table() const { return table_; }
-  static int Row(int y) { return kHeight - 1 - y; }
-  void Fill(int x1, int y1, int x2, int y2, int colour) const {
-    for (int y = y1; y <= y2; ++y) HLine(table_, x1, Row(y), x2, colour);
-  }
-  void HLineAt(int x1, int y, int x2, int colour) const { HLine(table_, x1, Row(y), x2, colour); }
-  void VLineAt(int x, int y1, int y2, int colour) const { VLine(table_, x, Row(y2), Row(y1), colour); }
-
- private:
-  std::uint8_t* const* table_;
-};
-
-// Seven-segment digits 5 x 9, top-left at (x, y): bits a b c d e f g.
-void Digit(const TTopDown& picture, int x, int y, int digit, int colour) {
-  static constexpr std::uint8_t kSegments[10] = {0x3F, 0x06, 0x5B, 0x4F, 0x66, 0x6D, 0x7D, 0x07, 0x7F, 0x6F};
-  const std::uint8_t s = kSegments[digit];
-  if (s & 0x01) picture.HLineAt(x, y, x + 4, colour);
-  if (s & 0x02) picture.VLineAt(x + 4, y, y + 4, colour);
-  if (s & 0x04) picture.VLineAt(x + 4, y + 4, y + 8, colour);
-  if (s & 0x08) picture.HLineAt(x, y + 8, x + 4, colour);
-  if (s & 0x10) picture.VLineAt(x, y + 4, y + 8, colour);
-  if (s & 0x20) picture.VLineAt(x, y, y + 4, colour);
-  if (s & 0x40) picture.HLineAt(x, y + 4, x + 4, colour);
-}
-
-void Number(const TTopDown& picture, int x, int y, int value, int colour) {
-  for (char ch : std::to_string(value)) {
-    Digit(picture, x, y, ch - '0', colour);
-    x += 7;
-  }
-}
 
 int SampleY(double value) {
   const int middle = kSamplesTop + kSamplesHeight / 2;
@@ -71,27 +37,44 @@ void DrawSamples(const TTopDown& picture, const TRunDetection& d) {
   }
 }
 
-// A 1 as a stroke, a 0 as a box, 5 x 9 centred on the bit's column.
+// A 1 as a stroke with its flag, a 0 as an oval (its corners cut, so it reads
+// as a zero, not a box), 5 x 9 centred on the bit's column.
 void DrawBit(const TTopDown& picture, int column, int top, int bit, int colour) {
   if (bit) {
     picture.VLineAt(column, top, top + 8, colour);
     picture.HLineAt(column - 1, top + 1, column, colour);
     return;
   }
-  picture.HLineAt(column - 2, top, column + 2, colour);
-  picture.HLineAt(column - 2, top + 8, column + 2, colour);
-  picture.VLineAt(column - 2, top, top + 8, colour);
-  picture.VLineAt(column + 2, top, top + 8, colour);
+  picture.HLineAt(column - 1, top, column + 1, colour);
+  picture.HLineAt(column - 1, top + 8, column + 1, colour);
+  picture.VLineAt(column - 2, top + 1, top + 7, colour);
+  picture.VLineAt(column + 2, top + 1, top + 7, colour);
 }
 
 void DrawBits(const TTopDown& picture, const TRunDetection& d) {
   const TRunBits* rows[3] = {&d.sent, &d.viterbi, &d.threshold};
-  for (int row = 0; row < 3; ++row)
-    for (int k = 0; k < kBitsPerRun; ++k) {
-      const int bit = (*rows[row])[k];
-      DrawBit(picture, ColumnOf(k), kBitRowTop[row], bit, bit == d.sent[k] ? plot::kMarker : plot::kEdge);
-    }
+  for (int row = 0; row < 3; ++row) DrawBitRow(picture.Table(), row, *rows[row], d.sent);
 }
+
+}  // namespace
+
+void DrawBitRow(std::uint8_t* const* table, int row, std::span<const std::uint8_t> bits,
+                std::span<const std::uint8_t> sent) {
+  const TTopDown picture(table);
+  for (int k = 0; k < kBitsPerRun; ++k)
+    DrawBit(picture, ColumnOf(k), kBitRowTop[row], bits[k], bits[k] == sent[k] ? plot::kMarker : plot::kEdge);
+}
+
+// Every fifth bit's index centred under its column, a tick above it.
+void DrawBitAxis(std::uint8_t* const* table) {
+  const TTopDown picture(table);
+  for (int k = 0; k <= kBitsPerRun; k += kBitAxisStep) {
+    picture.VLineAt(ColumnOf(k), kBitAxisTop, kBitAxisTop + 1, plot::kDashDot);
+    DrawDigits(picture.Table(), kHeight, ColumnOf(k) - DigitsWidth(k) / 2, kBitAxisTop + 3, k, plot::kDashDot);
+  }
+}
+
+namespace {
 
 void DrawPath(const TTopDown& picture, const TTrellisPath& path, int offset, int colour, bool thick) {
   for (int t = 0; t < kRunSamples; ++t) {
@@ -117,8 +100,8 @@ void DrawEvents(const TTopDown& picture, const TRunDetection& d) {
     const int first = static_cast<int>(event.start);
     const int last = static_cast<int>(EventSamplesEnd(event));
     picture.Fill(ColumnOf(first), kEventLabelTop - 2, ColumnOf(last), bottom, kEventShade);
-    Number(picture, ColumnOf(first) + 2, kEventLabelTop, static_cast<int>(std::lround(EventSquaredDistance(d, event))),
-           plot::kMarker);
+    DrawDigits(picture.Table(), kHeight, ColumnOf(first) + 2, kEventLabelTop,
+               static_cast<int>(std::lround(EventSquaredDistance(d, event))), plot::kMarker);
   }
 }
 
@@ -145,5 +128,6 @@ void DrawDetectionPicture(std::uint8_t* const* table, const TRunDetection& detec
   const TTopDown picture(table);
   DrawSamples(picture, detection);
   DrawBits(picture, detection);
+  DrawBitAxis(table);
   DrawTrellis(picture, detection);
 }

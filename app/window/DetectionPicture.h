@@ -4,7 +4,8 @@
 //   the samples  clean levels as the plot's white markers, noisy samples as
 //                yellow rings, the seven levels as green lines, the threshold
 //                detector's decision boundaries half-way between them (dashed)
-//   the bits     rows Sent, Viterbi and Threshold, one column per bit; a wrong bit red
+//   the bits     rows Sent, Viterbi and Threshold, one column per bit; a wrong bit red;
+//                under them the bit axis, every fifth bit's index
 //   the trellis  16 states (row s: state s) by 45 times; the survivors thin, the
 //                Viterbi path thick with a square on each node, the sent path
 //                beside it (3 pixels lower) where the two part, error events
@@ -12,18 +13,20 @@
 // Column t of the samples, the bits and the trellis stand at the same x.
 
 #include <cstdint>
+#include <span>
 
 #include "channel/RunDetection.h"
 
 namespace detection_picture {
 constexpr int kWidth = 600;
-constexpr int kHeight = 520;
+constexpr int kHeight = 540;
 constexpr int kLeft = 14;  // x of time 0
 constexpr int kStep = 13;  // pixels between times
 constexpr int kSamplesTop = 0, kSamplesHeight = 220, kLevelPixels = 30;
 constexpr int kBitRowTop[3] = {228, 246, 264};  // Sent, Viterbi, Threshold
-constexpr int kEventLabelTop = 282;
-constexpr int kTrellisTop = 300, kStateStep = 14;
+constexpr int kBitAxisTop = 278, kBitAxisStep = 5;
+constexpr int kEventLabelTop = 300;
+constexpr int kTrellisTop = 320, kStateStep = 14;
 constexpr int kNodeHalf = 2;  // the Viterbi path's node squares are 5 x 5
 // Colours beyond the main plot's palette.
 constexpr int kEventShade = 20;
@@ -38,3 +41,9 @@ constexpr int BitColumn(int bit) { return ColumnOf(bit); }
 // Draws the whole picture over what the buffer held; `table` is the buffer's
 // scanline table (row 0 the bottom row), kWidth x kHeight.
 void DrawDetectionPicture(std::uint8_t* const* table, const TRunDetection& detection);
+
+// Bit row `row` (0 Sent, 1 Viterbi, 2 Threshold) of the first kBitsPerRun bits, a bit unlike `sent`'s red.
+void DrawBitRow(std::uint8_t* const* table, int row, std::span<const std::uint8_t> bits,
+                std::span<const std::uint8_t> sent);
+// The bit axis under the bit rows.
+void DrawBitAxis(std::uint8_t* const* table);

@@ -3,10 +3,15 @@
 // follows the main form's runs from then on, through the form's run event.
 
 #include <cstdint>
+#include <optional>
+
+#include "channel/RunAtDensity.h"
 
 class TForm1;
 
 // Opens the window, or raises it when open; it shows the main form's last run at once.
 void ShowDetectionWindow(TForm1& main);
-// The same at start-up, at the SNR and noise seed the command line gave.
-void ShowDetectionWindow(TForm1& main, double snrDb, std::uint64_t seed);
+// The same at start-up, at the SNR and noise seed the command line gave, and
+// with its channel when the command line chose a recording channel.
+void ShowDetectionWindow(TForm1& main, double snrDb, std::uint64_t seed,
+                         const std::optional<TRunDensitySettings>& channel = std::nullopt);

@@ -57,7 +57,7 @@ TEST(Exporter, RunsCsvHoldsTheFirstRunsOfTheSeriesTheWindowShows) {
 // those of the run read back through its own noise at that SNR and seed.
 TEST(Exporter, WithAnSnrDetectCsvJoinsTheSetWithEachRunReadBack) {
   ScratchFolder folder;
-  ExportRuns({folder.path(), 3, false, {.snrDb = 9.5, .seed = 4}});
+  ExportRuns({folder.path(), 3, false, {.snrDb = 9.5, .seed = 4, .channel = std::nullopt}});
   EXPECT_EQ(Listing(folder.path()), (Names{"detect.csv", "runs.csv", "waveform.csv"}));
   const std::vector<std::string> lines = Lines(Contents(folder / "detect.csv"));
   ASSERT_EQ(lines.size(), 4u);

@@ -28,7 +28,7 @@ namespace {
 
 constexpr const char* kTitle = "E2PR4 Signal Simulator: Detection";
 // Client-area position of the detection window's picture.
-constexpr int kPictureLeft = 90, kPictureTop = 40;
+constexpr int kPictureLeft = 90, kPictureTop = 68;
 
 // The program with the detection window open at `snr`, on a screen wide enough for both windows side by side.
 struct DetectionSession {
@@ -343,7 +343,7 @@ TEST(DetectionWindow, CtrlSSavesItsPictureAsTheMainWindowsCtrlSDoes) {
     waitUntil("the saved picture", program.server.timeout(), [&] { return fs::exists(saved); });
     const Image picture = saving::ReadPicture(program.server, saved);
     EXPECT_EQ(picture.width(), 800 * scale);
-    EXPECT_EQ(picture.height(), 600 * scale);
+    EXPECT_EQ(picture.height(), 648 * scale);
     EXPECT_EQ(CountDifferences(picture, shown), 0) << "scale " << scale;
     if (scale != 1) continue;
     program.window.focus();

@@ -69,4 +69,27 @@ INSTANTIATE_TEST_SUITE_P(Rules, FittingScaleTest,
                                            FitCase{3, 3000, 1448, 2}, FitCase{1, 3000, 3000, 1},
                                            FitCase{2, 600, 400, 1}));  // not even scale 1 fits: still 1
 
+struct ShorterCase {
+  const char* what;
+  int wanted, roomWidth, roomHeight;
+  TScaleFit fit;
+};
+
+// An 800 x 600 area that may lose up to 105 rows (no less than 495 tall).
+TEST(FitWithShorterHeight, KeepsTheWantedScaleByCuttingTheHeightAndOnlyThenTakesASmallerOne) {
+  const ShorterCase cases[] = {
+      {"fits whole", 2, 1920, 1200, {2, 600}},
+      {"a little too low: shorter", 2, 1918, 1164, {2, 582}},
+      {"as short as it may be", 3, 2558, 1485, {3, 495}},
+      {"too low even when shortest: smaller scale", 3, 2558, 1484, {2, 600}},
+      {"too narrow: smaller scale", 2, 1598, 1164, {1, 600}},
+      {"not even scale 1 fits: shortest at 1", 1, 700, 300, {1, 495}},
+  };
+  for (const ShorterCase& c : cases) {
+    const TScaleFit fit = FitWithShorterHeight(c.wanted, 800, 600, 495, c.roomWidth, c.roomHeight);
+    EXPECT_EQ(fit.scale, c.fit.scale) << c.what;
+    EXPECT_EQ(fit.height, c.fit.height) << c.what;
+  }
+}
+
 }  // namespace

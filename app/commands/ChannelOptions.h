@@ -1,0 +1,23 @@
+#pragma once
+// The detection window's channel on the command line: --channel SHAPE:DS
+// (lorentz or tanh, Ds 0.5 to 4.0 in steps of 0.1), --target (pr4, epr4, e2pr4,
+// optimised), --taps (1 to 31), --jitter (sigma_j / T, 0 to 0.2 in steps of
+// 0.01): the values the window's channel row can show. Each reader returns the
+// line that says what was wrong, or nothing.
+
+#include <string>
+#include <string_view>
+
+#include "channel/RunAtDensity.h"
+
+struct TDetectionChannelRequest {
+  // As the window's channel row starts: Lorentzian, Ds 2.5, E2PR4, 15 taps, no jitter.
+  TRunDensitySettings settings{{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget("e2pr4"), 15, 0};
+  bool channelGiven = false;  // --channel
+  bool detailsGiven = false;  // --target, --taps or --jitter
+};
+
+std::string SetDetectionChannel(TDetectionChannelRequest& request, std::string_view text);
+std::string SetDetectionTarget(TDetectionChannelRequest& request, std::string_view text);
+std::string SetDetectionTaps(TDetectionChannelRequest& request, std::string_view text);
+std::string SetDetectionJitter(TDetectionChannelRequest& request, std::string_view text);

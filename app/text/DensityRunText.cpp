@@ -1,0 +1,63 @@
+#include "app/text/DensityRunText.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/text/BitText.h"
+#include "app/text/DetectionText.h"
+#include "app/text/NumberText.h"
+
+namespace {
+
+std::string Decimals(const std::vector<double>& values) {
+  std::string text;
+  for (double value : values) {
+    if (!text.empty()) text += ' ';
+    text += ShortestDecimal(value);
+  }
+  return text;
+}
+
+std::string NoiseText(std::optional<double> snrPeakDb, const TRunAtDensity& detection) {
+  if (!snrPeakDb || !detection.sigma) return "noise off";
+  char sigma[32];
+  std::snprintf(sigma, sizeof sigma, "%.3f", *detection.sigma);
+  return "SNR_p " + SnrText(*snrPeakDb) + " (σ " + sigma + ")";
+}
+
+// The equaliser's noise enhancement and the detector's effective SNR.
+std::string EqualizerText(const TEqualizerDesign& design) {
+  char text[96];
+  if (std::isfinite(design.snrDetEffDb))
+    std::snprintf(text, sizeof text, "NE %.1f dB, SNR_det,eff %.1f dB", design.noiseEnhancementDb, design.snrDetEffDb);
+  else std::snprintf(text, sizeof text, "NE %.1f dB, SNR_det,eff ∞", design.noiseEnhancementDb);
+  return text;
+}
+
+std::string BerText(long long errors, long long bits) { return bits ? ShortExponent(double(errors) / bits) : "0"; }
+
+}  // namespace
+
+void TDensityTally::Add(const TRunAtDensity& run) {
+  bits += static_cast<long long>(run.sentUser.size());
+  errors += run.userErrors;
+}
+
+std::string DensityCountsLine(long run, std::optional<double> snrPeakDb, const TRunAtDensity& detection,
+                              const TDensityTally& tally) {
+  return "Run " + std::to_string(run) + " · " + NoiseText(snrPeakDb, detection) + " · " +
+         EqualizerText(detection.design) + " · this run: Viterbi " + std::to_string(detection.userErrors) +
+         " errors · since the window opened: " + GroupedThousands(tally.bits) + " bits, Viterbi BER " +
+         BerText(tally.errors, tally.bits);
+}
+
+std::string DensityDetectionLines(std::optional<double> snrPeakDb, const TRunDensitySettings& settings,
+                                  const TRunAtDensity& detection) {
+  return "Channel: " + DensitySettingsLine(settings) +
+         "\nSNR_p: " + (snrPeakDb ? SnrText(*snrPeakDb) : std::string("off")) +
+         "\nRaw Data: " + BitText(detection.sentUser) + "\nRead-back Samples (from " +
+         std::to_string(detection.firstSample) + "): " + Decimals(detection.readBack) + "\nEqualiser Taps (delay " +
+         std::to_string(detection.design.delay) + "): " + Decimals(detection.design.taps) +
+         "\nEqualised Samples: " + Decimals(detection.equalized) + "\nViterbi: " + BitText(detection.detectedUser) +
+         "\nErrors: Viterbi " + std::to_string(detection.userErrors) + "\n";
+}

@@ -1,0 +1,140 @@
+#include "app/window/DensityPicture.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/window/DetectionPicture.h"
+#include "app/window/TopDownPicture.h"
+#include "channel/PlotFrame.h"
+#include "raster/Raster.h"
+
+using namespace detection_picture;
+
+namespace {
+
+int SampleY(double value) {
+  return kSamplesTop + kSamplesHeight / 2 - static_cast<int>(std::lround(value * kLevelPixels));
+}
+
+bool InSamplePanel(int y) { return y >= kSamplesTop + 4 && y <= kSamplesTop + kSamplesHeight - 5; }
+
+// The written bits with the tail of m zeros.
+std::vector<std::uint8_t> WithTail(const std::vector<std::uint8_t>& bits, int memory) {
+  std::vector<std::uint8_t> frame(bits);
+  frame.resize(bits.size() + static_cast<std::size_t>(memory), 0);
+  return frame;
+}
+
+// The state before each sample, and after the last: c_{k-1} in bit 0 ... c_{k-m} in bit m - 1.
+std::vector<int> StatesOf(const std::vector<std::uint8_t>& frame, int memory) {
+  std::vector<int> states(frame.size() + 1, 0);
+  for (std::size_t k = 0; k < frame.size(); ++k) states[k + 1] = ((states[k] << 1) | frame[k]) & ((1 << memory) - 1);
+  return states;
+}
+
+void DrawSamples(const TTopDown& picture, const TRunAtDensity& run) {
+  const TPartialResponseTarget& target = run.design.target;
+  const int samples = static_cast<int>(run.equalized.size());
+  const int left = kLeft - kStep / 2, right = ColumnOf(samples - 1) + kStep / 2;
+  const std::vector<double> levels = TargetLevels(target);
+  for (double level : levels)
+    if (InSamplePanel(SampleY(level))) picture.HLineAt(left, SampleY(level), right, plot::kGrid);
+  for (std::size_t i = 1; i < levels.size(); ++i) {
+    const int y = SampleY((levels[i - 1] + levels[i]) / 2);
+    std::uint16_t pattern = 0x0F0F;
+    if (InSamplePanel(y)) DashHLine(picture.Table(), left, TTopDown::Row(y), right, plot::kDashDot, pattern);
+  }
+  picture.VLineAt(ColumnOf(kBitsPerRun) - kStep / 2, kSamplesTop, kSamplesTop + kSamplesHeight - 1, plot::kEdge);
+  const std::vector<std::uint8_t> frame = WithTail(run.written, target.Memory());
+  const std::vector<int> states = StatesOf(frame, target.Memory());
+  for (int k = 0; k < samples; ++k) {
+    const int clean = SampleY(target.BranchLevel(states[k], frame[k]));
+    if (InSamplePanel(clean)) Ring2(picture.Table(), ColumnOf(k), TTopDown::Row(clean), plot::kMarker);
+    const int y = SampleY(run.equalized[k]);
+    if (InSamplePanel(y)) Ring3(picture.Table(), ColumnOf(k), TTopDown::Row(y), plot::kCurve);
+  }
+}
+
+void DrawReadBack(const TTopDown& picture, const TRunAtDensity& run, const TRecordingChannel& channel) {
+  const int memory = run.design.target.Memory();
+  const int samples = kBitsPerRun + memory;
+  const int left = kLeft - kStep / 2, right = ColumnOf(samples - 1) + kStep / 2;
+  for (int value = -3; value <= 3; ++value) picture.HLineAt(left, SampleY(value), right, plot::kGrid);
+  picture.VLineAt(ColumnOf(kBitsPerRun) - kStep / 2, kSamplesTop, kSamplesTop + kSamplesHeight - 1, plot::kEdge);
+  const std::vector<std::uint8_t> frame = WithTail(run.written, memory);
+  // Column x stands at t = (x - kLeft) / kStep + phase, as sample n at ColumnOf(n) stands at n + phase.
+  int previousY = -1;
+  for (int x = left; x <= right; ++x) {
+    const double t = static_cast<double>(x - kLeft) / kStep + channel.phase;
+    const int y = std::clamp(SampleY(ReadBackAt(channel, frame, t)), kSamplesTop + 4, kSamplesTop + kSamplesHeight - 5);
+    if (previousY >= 0) Line(picture.Table(), x - 1, TTopDown::Row(previousY), x, TTopDown::Row(y), plot::kMarker);
+    previousY = y;
+  }
+  for (int n = 0; n < samples; ++n) {
+    const long index = n - run.firstSample;
+    if (index < 0 || index >= static_cast<long>(run.readBack.size())) continue;
+    const int y = SampleY(run.readBack[static_cast<std::size_t>(index)]);
+    if (InSamplePanel(y)) Ring3(picture.Table(), ColumnOf(n), TTopDown::Row(y), plot::kCurve);
+  }
+  // The written transitions under the waveform: t = k, back to the quiet medium after the frame.
+  const int bottom = kSamplesTop + kSamplesHeight - 4, top = bottom - 10;
+  int previous = 0;
+  for (std::size_t k = 0; k <= frame.size(); ++k) {
+    const int c = k < frame.size() ? frame[k] : 0;
+    if (c != previous) {
+      const int x = kLeft + static_cast<int>(std::lround((static_cast<double>(k) - channel.phase) * kStep));
+      picture.VLineAt(x, top, bottom, plot::kEdge);
+      picture.HLineAt(x - 2, c > previous ? top : bottom, x + 2, plot::kEdge);
+    }
+    previous = c;
+  }
+}
+
+void DrawPath(const TTopDown& picture, const std::vector<int>& states, int offset, int colour) {
+  for (std::size_t t = 0; t + 1 < states.size(); ++t)
+    LineThick(picture.Table(), ColumnOf(static_cast<int>(t)), TTopDown::Row(StateRowTop(states[t]) + offset),
+              ColumnOf(static_cast<int>(t + 1)), TTopDown::Row(StateRowTop(states[t + 1]) + offset), colour);
+}
+
+void DrawTrellis(const TTopDown& picture, const TRunAtDensity& run) {
+  const int memory = run.design.target.Memory();
+  const std::vector<int> sent = StatesOf(WithTail(run.written, memory), memory);
+  const std::vector<int> best = StatesOf(WithTail(run.detected, memory), memory);
+  const int times = static_cast<int>(sent.size());
+  for (int state = 0; state < (1 << memory); ++state)
+    for (int t = 0; t < times; ++t) picture.HLineAt(ColumnOf(t), StateRowTop(state), ColumnOf(t), plot::kDashDot);
+  for (int t = 0; t + 1 < times; ++t) {
+    if (sent[t] == best[t] && sent[t + 1] == best[t + 1]) continue;
+    LineThick(picture.Table(), ColumnOf(t), TTopDown::Row(StateRowTop(sent[t]) + 3), ColumnOf(t + 1),
+              TTopDown::Row(StateRowTop(sent[t + 1]) + 3), plot::kLimit);
+  }
+  DrawPath(picture, best, 0, plot::kCurve);
+  for (int t = 0; t < times; ++t) {
+    const int x = ColumnOf(t), y = StateRowTop(best[t]);
+    picture.Fill(x - kNodeHalf, y - kNodeHalf, x + kNodeHalf, y + kNodeHalf, plot::kCurve);
+  }
+}
+
+}  // namespace
+
+std::vector<double> TargetLevels(const TPartialResponseTarget& target) {
+  std::vector<double> levels;
+  for (int state = 0; state < target.States(); ++state)
+    for (int bit = 0; bit <= 1; ++bit) levels.push_back(target.BranchLevel(state, bit));
+  std::sort(levels.begin(), levels.end());
+  levels.erase(std::unique(levels.begin(), levels.end(), [](double a, double b) { return std::abs(a - b) < 1e-9; }),
+               levels.end());
+  return levels;
+}
+
+void DrawDensityPicture(std::uint8_t* const* table, const TRunAtDensity& run, const TRecordingChannel& channel,
+                        TDensityView view) {
+  ClearBmp(table, kWidth, kHeight);
+  const TTopDown picture(table);
+  if (view == TDensityView::ReadBack) DrawReadBack(picture, run, channel);
+  else DrawSamples(picture, run);
+  DrawBitRow(table, 0, run.sentUser, run.sentUser);
+  DrawBitRow(table, 1, run.detectedUser, run.sentUser);
+  DrawBitAxis(table);
+  DrawTrellis(picture, run);
+}

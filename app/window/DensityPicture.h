@@ -1,0 +1,32 @@
+#pragma once
+// The detection window's picture for a run read back through a recording
+// channel, in the ideal channel's layout (DetectionPicture.h):
+//   the top panel, one of two views (TDensityView):
+//   the samples  the equalised samples z_k as yellow rings, the target's levels
+//                the sent path would have as white markers, the target's
+//                distinct levels as green lines and the decision boundaries
+//                half-way between them (dashed); the red line ends the data,
+//                the m tail samples stand right of it
+//   the bits     rows Sent and Viterbi (user bits), a wrong bit red; the bit axis
+//   the trellis  the target's 2^m states on the first 2^m rows by Nf + m + 1
+//                times; the Viterbi path thick with a square on each node, the
+//                sent path beside it (3 pixels lower) where the two part
+
+#include <cstdint>
+#include <vector>
+
+#include "channel/RunAtDensity.h"
+
+// The target's distinct noiseless levels, lowest first.
+std::vector<double> TargetLevels(const TPartialResponseTarget& target);
+
+// What the top panel shows: the equalised samples against the target's levels,
+// or the read-back: the continuous noiseless waveform r(t) (white), the noisy
+// read-back samples on it (yellow rings) and under it a red tick at each
+// written transition (its bar at the top for a rising one, at the bottom for a
+// falling one), on grid lines at the whole values.
+enum class TDensityView { Equalized, ReadBack };
+
+// Draws the whole picture over what the buffer held (kWidth x kHeight, row 0 the bottom row).
+void DrawDensityPicture(std::uint8_t* const* table, const TRunAtDensity& run, const TRecordingChannel& channel,
+                        TDensityView view);

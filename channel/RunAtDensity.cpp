@@ -1,0 +1,95 @@
+#include "channel/RunAtDensity.h"
+
+#include <sstream>
+
+#include "channel/Detection.h"
+#include "channel/Noise.h"
+#include "channel/PeakSnr.h"
+#include "channel/TargetViterbi.h"
+
+namespace {
+
+TEqualizerSettings EqualizerSettings(const TRunDensitySettings& settings, std::optional<double> sigma) {
+  TEqualizerSettings equalizer;
+  equalizer.channel = settings.channel;
+  equalizer.target = settings.target;
+  equalizer.taps = settings.taps;
+  equalizer.sigma = sigma.value_or(0);
+  equalizer.jitter = settings.jitter;
+  return equalizer;
+}
+
+std::vector<double> Pattern(std::uint64_t seed, std::uint32_t stream, long run, std::size_t count, double scale) {
+  std::vector<double> values(count);
+  StandardNormals(seed, stream, static_cast<std::uint64_t>(run), values);
+  for (double& value : values) value *= scale;
+  return values;
+}
+
+int Differences(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+  int count = 0;
+  for (std::size_t k = 0; k < a.size(); ++k) count += a[k] != b[k];
+  return count;
+}
+
+}  // namespace
+
+TRunAtDensity DetectRunAtDensity(const std::int32_t precoded[kBitsPerRun], const TRunDensitySettings& settings,
+                                 std::optional<double> snrPeakDb, std::uint64_t seed, long run) {
+  TRunAtDensity out;
+  if (snrPeakDb) out.sigma = SigmaForPeakSnrDb(*snrPeakDb);
+  out.design = DesignEqualizer(EqualizerSettings(settings, out.sigma));
+  const int memory = out.design.target.Memory(), taps = static_cast<int>(out.design.taps.size());
+  const int detected = kBitsPerRun + memory;
+
+  // The frame's written bits with their tail; the medium is quiet elsewhere.
+  std::vector<std::uint8_t> frame(detected, 0);
+  for (int k = 0; k < kBitsPerRun; ++k) frame[k] = static_cast<std::uint8_t>(precoded[k] & 1);
+  out.written.assign(frame.begin(), frame.begin() + kBitsPerRun);
+
+  // z_k reads r from k + delay - (taps - 1) to k + delay.
+  out.firstSample = out.design.delay - (taps - 1);
+  out.readBack.assign(static_cast<std::size_t>(detected + taps - 1), 0.0);
+  ReadBack(SampledBitResponse(settings.channel), frame, out.firstSample, out.readBack);
+  if (settings.jitter > 0)
+    AddTransitionJitter(settings.channel, frame,
+                        Pattern(seed, kRunDensityJitterStream, run, frame.size() + 1, settings.jitter), out.firstSample,
+                        out.readBack);
+  if (out.sigma) {
+    const std::vector<double> noise = Pattern(seed, kRunDensityNoiseStream, run, out.readBack.size(), *out.sigma);
+    for (std::size_t i = 0; i < noise.size(); ++i) out.readBack[i] += noise[i];
+  }
+
+  out.equalized.assign(static_cast<std::size_t>(detected), 0.0);
+  Equalize(out.design, out.readBack, out.firstSample, out.equalized);
+  out.detected.assign(kBitsPerRun, 0);
+  TTargetViterbi(out.design.target).Detect(out.equalized, out.detected);
+
+  out.sentUser = UserBitsFromPrecoded(out.written);
+  out.detectedUser = UserBitsFromPrecoded(out.detected);
+  out.writtenErrors = Differences(out.written, out.detected);
+  out.userErrors = Differences(out.sentUser, out.detectedUser);
+  return out;
+}
+
+double ReadBackAt(const TRecordingChannel& channel, std::span<const std::uint8_t> frame, double t) {
+  // The quiet medium's own level, x = -1 through the whole step: 0 for a pulse shape, -1 for a step.
+  constexpr double kFar = 1e9;
+  double r = -(TransitionResponse(channel, kFar) - TransitionResponse(channel, -kFar)) / 2;
+  int previous = 0;  // the quiet medium before the frame
+  for (std::size_t k = 0; k <= frame.size(); ++k) {
+    const int c = k < frame.size() ? frame[k] : 0;  // and after it
+    if (c != previous) r += (c - previous) * TransitionResponse(channel, t - static_cast<double>(k));
+    previous = c;
+  }
+  return r;
+}
+
+std::string DensitySettingsLine(const TRunDensitySettings& settings) {
+  static constexpr const char* kShapes[] = {"lorentz", "tanh", "erf"};
+  std::ostringstream line;
+  line << "channel " << kShapes[static_cast<int>(settings.channel.shape)] << ':' << settings.channel.density
+       << " target " << (settings.target ? settings.target->name : std::string("optimised")) << " taps "
+       << settings.taps << " jitter " << settings.jitter;
+  return line.str();
+}

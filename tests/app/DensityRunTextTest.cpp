@@ -1,0 +1,71 @@
+// The detection window's text for a recording channel: the counts line names
+// SNR_p and the equaliser's figures, and the copied lines carry the run's own numbers.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "app/text/DensityRunText.h"
+#include "app/text/NumberText.h"
+#include "channel/ChannelModel.h"
+
+namespace {
+
+TRunAtDensity ExampleRun(std::optional<double> snr) {
+  std::int32_t precoded[kBitsPerRun];
+  for (int k = 0; k < kBitsPerRun; ++k) precoded[k] = (k * 7 + k / 3) % 2;
+  const TRunDensitySettings settings{{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget("epr4"), 15, 0};
+  return DetectRunAtDensity(precoded, settings, snr, 1, 1);
+}
+
+TEST(DensityRunText, TheCountsLineNamesSnrPAndTheEqualisersFigures) {
+  const TRunAtDensity run = ExampleRun(22.0);
+  TDensityTally tally;
+  tally.Add(run);
+  tally.Add(run);
+  const std::string line = DensityCountsLine(2, 22.0, run, tally);
+  EXPECT_EQ(line.rfind("Run 2 · SNR_p 22.0 dB (σ 0.079) · NE ", 0), 0u) << line;
+  char figures[96];
+  std::snprintf(figures, sizeof figures, "NE %.1f dB, SNR_det,eff %.1f dB", run.design.noiseEnhancementDb,
+                run.design.snrDetEffDb);
+  EXPECT_NE(line.find(figures), std::string::npos) << line;
+  EXPECT_NE(line.find("since the window opened: 80 bits"), std::string::npos) << line;
+  EXPECT_NE(DensityCountsLine(1, std::nullopt, ExampleRun(std::nullopt), {}).find("Run 1 · noise off · NE "),
+            std::string::npos);
+}
+
+TEST(DensityRunText, TheCopiedLinesCarryTheRunsNumbersInTheirShortestForm) {
+  const TRunAtDensity run = ExampleRun(22.0);
+  const TRunDensitySettings settings{{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget("epr4"), 15, 0};
+  const std::string lines = DensityDetectionLines(22.0, settings, run);
+  std::istringstream in(lines);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "Channel: channel lorentz:2.5 target epr4 taps 15 jitter 0");
+  std::getline(in, line);
+  EXPECT_EQ(line, "SNR_p: 22.0 dB");
+  std::getline(in, line);
+  EXPECT_EQ(line.rfind("Raw Data: ", 0), 0u);
+  std::getline(in, line);
+  EXPECT_EQ(line.rfind("Read-back Samples (from " + std::to_string(run.firstSample) +
+                           "): " + ShortestDecimal(run.readBack[0]) + " ",
+                       0),
+            0u)
+      << line;
+  std::getline(in, line);
+  EXPECT_EQ(line.rfind("Equaliser Taps (delay " + std::to_string(run.design.delay) +
+                           "): " + ShortestDecimal(run.design.taps[0]) + " ",
+                       0),
+            0u)
+      << line;
+  std::getline(in, line);
+  EXPECT_EQ(line.rfind("Equalised Samples: " + ShortestDecimal(run.equalized[0]) + " ", 0), 0u) << line;
+  std::getline(in, line);
+  EXPECT_EQ(line.rfind("Viterbi: ", 0), 0u);
+  std::getline(in, line);
+  EXPECT_EQ(line, "Errors: Viterbi " + std::to_string(run.userErrors));
+  EXPECT_FALSE(std::getline(in, line)) << "eight lines";
+}
+
+}  // namespace

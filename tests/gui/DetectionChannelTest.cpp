@@ -1,0 +1,160 @@
+// The detection window's channel row, driven by its keys in a real window: the
+// lines Ctrl+C copies for a recording channel agree with the run read back
+// through that channel by the library, and the ideal channel comes back as it was.
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "channel/ChannelModel.h"
+#include "channel/PlotBuffer.h"
+#include "channel/Run.h"
+#include "channel/RunAtDensity.h"
+#include "testkit/ExpectedPicture.h"
+#include "testkit/RunningProgram.h"
+#include "testkit/harness/GuiTest.h"
+
+using namespace guitest;
+
+namespace {
+
+constexpr const char* kTitle = "E2PR4 Signal Simulator: Detection";
+
+std::string Copy(RunningProgram& program, ClientWindow& window, const std::string& previous) {
+  window.key("ctrl+c");
+  std::string text;
+  waitUntil("the copied lines", program.server.timeout(), [&] {
+    const ToolResult result = program.server.runTool({"xclip", "-o", "-selection", "clipboard"});
+    text = result.out;
+    return result.exitCode == 0 && !text.empty() && text != previous;
+  });
+  return text;
+}
+
+std::string Field(const std::string& lines, const std::string& name) {
+  std::istringstream in(lines);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(name, 0) == 0) return line.substr(line.find(": ") + 2);
+  return "(no line " + name + ")";
+}
+
+std::vector<double> Numbers(const std::string& text) {
+  std::istringstream in(text);
+  std::vector<double> values;
+  for (double value; in >> value;) values.push_back(value);
+  return values;
+}
+
+std::string Bits(const std::vector<std::uint8_t>& bits) {
+  std::string text;
+  for (std::uint8_t bit : bits) text += static_cast<char>('0' + bit);
+  return text;
+}
+
+TRunRecord FirstRun() {
+  TRunSeries series;
+  TPlotBuffer plot;
+  TRunRecord run;
+  series.Next(run, plot.ScanTable());
+  return run;
+}
+
+struct ChannelCase {
+  const char* what;
+  std::vector<std::string> keys;  // pressed after the first run
+  const char* settingsLine;
+  TRunDensitySettings settings;
+  double snr;
+};
+
+}  // namespace
+
+TEST(DetectionChannel, KeysChooseARecordingChannelWhoseCopiedLinesAreTheLibrarysRun) {
+  const ChannelCase cases[] = {
+      {"Lorentzian, Ds 2.5, EPR4 (Shift+T from E2PR4), 12 dB",
+       {"h", "shift+t"},
+       "channel lorentz:2.5 target epr4 taps 15 jitter 0",
+       {{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget("epr4"), 15, 0},
+       12},
+      {"tanh, Ds 2.3, PR4, 13 taps, jitter 0.02, 12 dB",
+       {"h", "h", "shift+d", "shift+d", "t", "t", "shift+k", "shift+k", "j", "j"},
+       "channel tanh:2.3 target pr4 taps 13 jitter 0.02",
+       {{TTransitionShape::Tanh, 2.3, 0, 64}, NamedTarget("pr4"), 13, 0.02},
+       12},
+  };
+  const TRunRecord first = FirstRun();
+  for (const ChannelCase& c : cases) {
+    XServer::Options options = serverOptionsForCurrentTest();
+    options.screen = "2400x1200x24";
+    RunningProgram program(options, E2PR4SIM_PATH, {"--snr", "12"});
+    ClientWindow window = program.server.waitForWindow(kTitle);
+    window.waitUntilViewable();
+    window.focus();
+    window.key("c");
+    program.WaitForPlot(expected::Plot(1));
+    const std::string ideal = Copy(program, window, "");
+    ASSERT_EQ(ideal.rfind("SNR: 12.0 dB\n", 0), 0u) << ideal;
+    for (const std::string& key : c.keys) window.key(key);
+    const std::string lines = Copy(program, window, ideal);
+    window.capture("channel.png");
+
+    const TRunAtDensity expected = DetectRunAtDensity(first.precodedBits, c.settings, c.snr, 1, 1);
+    EXPECT_EQ(Field(lines, "Channel"), c.settingsLine) << c.what;
+    EXPECT_EQ(Field(lines, "SNR_p"), "12.0 dB") << c.what;
+    EXPECT_EQ(Field(lines, "Raw Data"), Bits(expected.sentUser)) << c.what;
+    EXPECT_EQ(Numbers(Field(lines, "Equaliser Taps")), expected.design.taps) << c.what;
+    EXPECT_EQ(Numbers(Field(lines, "Read-back Samples")), expected.readBack) << c.what;
+    EXPECT_EQ(Numbers(Field(lines, "Equalised Samples")), expected.equalized) << c.what;
+    EXPECT_EQ(Field(lines, "Viterbi"), Bits(expected.detectedUser)) << c.what;
+    EXPECT_EQ(Field(lines, "Errors"), "Viterbi " + std::to_string(expected.userErrors)) << c.what;
+
+    // Back to the ideal channel (H steps round): its lines as before, byte for byte.
+    const int back = c.settings.channel.shape == TTransitionShape::Tanh ? 1 : 2;
+    for (int i = 0; i < back; ++i) window.key("h");
+    EXPECT_EQ(Copy(program, window, lines), ideal) << c.what;
+  }
+}
+
+// V shows the read-back: each noisy read-back sample's ring centred on its value's row.
+TEST(DetectionChannel, TheReadBackViewMarksEachReadBackSampleAtItsValue) {
+  constexpr int kPictureLeft = 90, kPictureTop = 68;
+  constexpr int kSamplesMiddle = 110, kLevelPixels = 30, kStep = 13, kLeft = 14;
+  XServer::Options options = serverOptionsForCurrentTest();
+  options.screen = "2400x1200x24";
+  RunningProgram program(options, E2PR4SIM_PATH,
+                         {"--snr", "22", "--channel", "lorentz:2.5", "--target", "epr4", "--jitter", "0.03"});
+  ClientWindow window = program.server.waitForWindow(kTitle);
+  window.waitUntilViewable();
+  window.focus();
+  window.key("c");
+  program.WaitForPlot(expected::Plot(1));
+  const std::string lines = Copy(program, window, "");
+  window.key("v");
+  const std::string readBackLine = Field(lines, "Read-back Samples");
+  const std::string firstText = lines.substr(lines.find("Read-back Samples (from ") + 24);
+  const int first = std::stoi(firstText);
+  const std::vector<double> readBack = Numbers(readBackLine);
+  const Rgb yellow{255, 255, 0};
+  const auto ringRow = [&](int n) {
+    const double value = readBack.at(static_cast<std::size_t>(n - first));
+    return kPictureTop + kSamplesMiddle - static_cast<int>(std::lround(value * kLevelPixels));
+  };
+  const auto ringShown = [&](const Image& image, int n) {
+    const int x = kPictureLeft + kLeft + kStep * n;
+    return image.pixel(x, ringRow(n) - 3) == yellow && image.pixel(x, ringRow(n) + 3) == yellow;
+  };
+  // Until the view shows the first sample's ring where the read-back puts it (bounded).
+  Image shown = window.grab({0, 0, window.geometry().width, window.geometry().height});
+  try {
+    waitUntil("the read-back view", program.server.timeout(), [&] {
+      shown = window.grab({0, 0, window.geometry().width, window.geometry().height});
+      return ringShown(shown, 0);
+    });
+  } catch (const HarnessError&) {
+    // Reported sample by sample below.
+  }
+  window.capture("read-back.png");
+  // EPR4's memory is 3: 43 samples, all within the panel at this density.
+  for (int n = 0; n < kBitsPerRun + 3; ++n) EXPECT_TRUE(ringShown(shown, n)) << "sample " << n << "'s ring";
+}

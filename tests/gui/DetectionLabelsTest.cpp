@@ -1,0 +1,120 @@
+// The detection window's values beside its picture, read from the pixels: each
+// level's value and each state's number stands at its row, and the values read
+// as the digits they are (3 and -3 end in the same glyph; 1, 2 and 3 differ).
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/window/DetectionLabels.h"
+#include "app/window/DetectionPicture.h"
+#include "channel/Detection.h"
+#include "testkit/ExpectedPicture.h"
+#include "testkit/RunningProgram.h"
+#include "testkit/harness/GuiTest.h"
+
+using namespace guitest;
+
+namespace {
+
+constexpr const char* kTitle = "E2PR4 Signal Simulator: Detection";
+constexpr int kPictureLeft = 90, kPictureTop = 68;
+
+// Text pixels: dark on the form's light face.
+bool Ink(const Image& shown, int x, int y) {
+  const Rgb c = shown.pixel(x, y);
+  return c.r + c.g + c.b < 3 * 96;
+}
+
+// The runs of rows holding ink between x0 and x1 (inclusive), top to bottom, within [y0, y1).
+struct Glyphs {
+  int top, bottom;                              // inclusive
+  int Middle2() const { return top + bottom; }  // twice the middle row
+};
+
+std::vector<Glyphs> InkRows(const Image& shown, int x0, int x1, int y0, int y1) {
+  std::vector<Glyphs> runs;
+  int start = -1;  // the first row of the run being read, -1 between runs
+  for (int y = y0; y <= y1; ++y) {
+    bool ink = false;
+    for (int x = x0; x <= x1 && y < y1; ++x) ink = ink || Ink(shown, x, y);
+    if (ink && start < 0) start = y;
+    if (!ink && start >= 0) {
+      runs.push_back({start, y - 1});
+      start = -1;
+    }
+  }
+  return runs;
+}
+
+// The ink of one value's rows, cut to the `width` columns that end at the values' right edge.
+std::string GlyphText(const Image& shown, const Glyphs& rows, int width) {
+  std::string text;
+  const int right = kPictureLeft - (kPictureLeft - detection_labels::kValuesRight) - 1;
+  for (int y = rows.top; y <= rows.bottom; ++y) {
+    for (int x = right - width + 1; x <= right + 2; ++x) text += Ink(shown, x, y) ? '#' : '.';
+    text += '\n';
+  }
+  return text;
+}
+
+int InkWidth(const Image& shown, const Glyphs& rows, int x0, int x1) {
+  int left = x1 + 1, right = x0 - 1;
+  for (int y = rows.top; y <= rows.bottom; ++y)
+    for (int x = x0; x <= x1; ++x)
+      if (Ink(shown, x, y)) left = std::min(left, x), right = std::max(right, x);
+  return right - left + 1;
+}
+
+}  // namespace
+
+TEST(DetectionLabels, EachLevelValueAndStateNumberStandsAtItsRowAndReadsAsItsDigits) {
+  namespace dp = detection_picture;
+  XServer::Options options = serverOptionsForCurrentTest();
+  options.screen = "2400x1200x24";
+  RunningProgram program(options, E2PR4SIM_PATH, {"--snr", "12"});
+  ClientWindow window = program.server.waitForWindow(kTitle);
+  window.waitUntilViewable();
+  window.focus();
+  window.key("c");
+  program.WaitForPlot(expected::Plot(1));
+  const Rect client = window.geometry();
+  Image shown = window.grab({0, 0, client.width, client.height});
+  waitUntil("the labels drawn", program.server.timeout(), [&] {
+    shown = window.grab({0, 0, client.width, client.height});
+    return InkRows(shown, 60, kPictureLeft - 2, kPictureTop, kPictureTop + dp::kSamplesHeight).size() == 7;
+  });
+  window.capture("labelled.png");
+
+  // Levels 3 down to -3, each value's glyphs centred on its level's line (within a pixel).
+  const std::vector<Glyphs> levels =
+      InkRows(shown, 60, kPictureLeft - 2, kPictureTop, kPictureTop + dp::kSamplesHeight);
+  ASSERT_EQ(levels.size(), 7u);
+  for (int i = 0; i < 7; ++i) {
+    const int level = 3 - i;
+    const int row = kPictureTop + dp::kSamplesTop + dp::kSamplesHeight / 2 - level * dp::kLevelPixels;
+    EXPECT_NEAR(levels[i].Middle2(), 2 * row, 2) << "level " << level;
+  }
+  // A value's last digit: the same glyph for k and -k, another for each k; the minus makes -k wider.
+  const int x0 = 40, x1 = kPictureLeft - 2;
+  for (int k = 1; k <= 3; ++k) {
+    const int digit = InkWidth(shown, levels[3 - k], x0, x1);
+    EXPECT_EQ(GlyphText(shown, levels[3 - k], digit), GlyphText(shown, levels[3 + k], digit)) << k;
+    EXPECT_GT(InkWidth(shown, levels[3 + k], x0, x1), digit) << -k;
+  }
+  EXPECT_NE(GlyphText(shown, levels[0], 8), GlyphText(shown, levels[1], 8));
+  EXPECT_NE(GlyphText(shown, levels[1], 8), GlyphText(shown, levels[2], 8));
+  EXPECT_NE(GlyphText(shown, levels[3], 8), GlyphText(shown, levels[2], 8));
+
+  // States 0 to 15 at their trellis rows; two digits from 10 on.
+  const int trellisTop = kPictureTop + dp::kTrellisTop - dp::kStateStep / 2;
+  const std::vector<Glyphs> states =
+      InkRows(shown, 60, kPictureLeft - 2, trellisTop, trellisTop + kTrellisStates * dp::kStateStep);
+  ASSERT_EQ(states.size(), static_cast<std::size_t>(kTrellisStates));
+  for (int state = 0; state < kTrellisStates; ++state) {
+    EXPECT_NEAR(states[state].Middle2(), 2 * (kPictureTop + dp::StateRowTop(state)), 2) << "state " << state;
+    if (state >= 10) {
+      EXPECT_GT(InkWidth(shown, states[state], x0, x1), InkWidth(shown, states[state % 10], x0, x1));
+    }
+  }
+}
