@@ -14,10 +14,10 @@
 
 #include "app/commands/BerPlotCommand.h"
 #include "app/commands/BerRequest.h"
+#include "app/commands/ChannelOptions.h"
 #include "app/commands/CommandSpec.h"
 #include "app/commands/DensityBerRequest.h"
 #include "app/commands/EqualizerCommand.h"
-#include "app/commands/ChannelOptions.h"
 #include "app/export/Exporter.h"
 
 constexpr std::string_view kProgramName = "e2pr4sim";

@@ -77,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
         TKeyCase{Detection, ShortCut(VK_PRIOR, 0), StepSnr}, TKeyCase{Detection, ShortCut(VK_NEXT, 0), StepSnr},
         TKeyCase{Detection, ShortCut('C', scCtrl), CopyRun}, TKeyCase{Detection, ShortCut('S', scCtrl), SavePicture},
         TKeyCase{Detection, ShortCut(VK_ESCAPE, 0), CloseWindow}, TKeyCase{Detection, ShortCut('Q', scCtrl), Quit},
-        TKeyCase{Detection, ShortCut('D', 0), {}}, TKeyCase{Detection, ShortCut(VK_F1, 0), {}},
+        TKeyCase{Detection, ShortCut('D', 0), StepChannelRow},
+        TKeyCase{Detection, ShortCut('D', scShift), StepChannelRow}, TKeyCase{Detection, ShortCut('V', 0), SwitchView},
+        TKeyCase{Detection, ShortCut('D', scCtrl), {}}, TKeyCase{Detection, ShortCut(VK_F1, 0), {}},
         TKeyCase{Detection, ShortCut('C', scAlt), {}}));
 
 }  // namespace
