@@ -12,7 +12,7 @@
 
 #include "channel/ChannelModel.h"
 #include "channel/Detection.h"
-#include "channel/ErrorEvents.h"
+#include "channel/FrameErrors.h"
 #include "channel/Noise.h"
 
 namespace {
@@ -29,14 +29,13 @@ struct TFrameBuffers {
         precoded(frameBits + kTailSamples, 0),
         samples(frameBits + kTailSamples),
         noise(frameBits + kTailSamples),
-        detected(frameBits),
-        detectedUserBits(frameBits) {}
+        detected(frameBits) {}
 
   std::span<std::uint8_t> Data() { return {precoded.data(), userBits.size()}; }
 
   std::vector<std::uint8_t> userBits, precoded;  // precoded: the data bits, then the tail of zeros
   std::vector<double> samples, noise;
-  std::vector<std::uint8_t> detected, detectedUserBits;
+  std::vector<std::uint8_t> detected;
 };
 
 // One thread's work: frames through the channel and both detectors, two at a
@@ -74,14 +73,15 @@ class TFrameWork {
 
   // The errors of a detected frame, and those of the threshold detector on it.
   static TBerCounts Count(TFrameBuffers& frame) {
-    UserBitsFromPrecoded(frame.detected, frame.detectedUserBits);
+    const std::size_t bits = frame.userBits.size();
+    const TFrameErrors errors =
+        CountFrameErrors({frame.userBits, frame.Data(), frame.detected, {frame.samples.data(), bits}});
     TBerCounts counts;
     counts.frames = 1;
-    counts.bits = frame.userBits.size();
-    counts.bitErrors = CountBitErrors(frame.userBits, frame.detectedUserBits);
-    counts.errorEvents = CountErrorEvents(frame.Data(), frame.detected);
-    DetectThreshold(std::span<const double>(frame.samples.data(), frame.userBits.size()), frame.detectedUserBits);
-    counts.thresholdErrors = CountBitErrors(frame.userBits, frame.detectedUserBits);
+    counts.bits = bits;
+    counts.bitErrors = errors.bitErrors;
+    counts.errorEvents = errors.errorEvents;
+    counts.thresholdErrors = errors.thresholdErrors;
     return counts;
   }
 
