@@ -70,7 +70,9 @@ void TViterbiDetector::DetectPair(std::span<const double> firstSamples, std::spa
   trellis::ForwardAvx512Pair({firstSamples, secondSamples}, decisions, metrics);
   const int endStates[2] = {trellis::EndState(firstMetrics, termination),
                             trellis::EndState(secondMetrics, termination)};
-  trellis::TraceBackPair(decisions, steps, endStates, firstPrecoded, secondPrecoded);
+  static const bool vectorTraceBack = trellis::RunsTraceBackPairAvx512();
+  (vectorTraceBack ? &trellis::TraceBackPairAvx512 : &trellis::TraceBackPair)(decisions, steps, endStates,
+                                                                              firstPrecoded, secondPrecoded);
 }
 
 void TViterbiDetector::Detect(std::span<const double> samples, TTermination termination,

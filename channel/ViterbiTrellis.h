@@ -40,6 +40,10 @@ void TraceBack(const std::uint16_t* decisions, std::size_t steps, int endState, 
 // The same for two sequences of one length, side by side.
 void TraceBackPair(const std::uint16_t* const decisions[2], std::size_t steps, const int endStates[2],
                    std::span<std::uint8_t> firstPrecoded, std::span<std::uint8_t> secondPrecoded);
+// Its vector twin, both frames in one register (AVX-512 BW and VL), and whether this processor runs it.
+void TraceBackPairAvx512(const std::uint16_t* const decisions[2], std::size_t steps, const int endStates[2],
+                         std::span<std::uint8_t> firstPrecoded, std::span<std::uint8_t> secondPrecoded);
+bool RunsTraceBackPairAvx512();
 
 }  // namespace trellis
 

@@ -8,6 +8,8 @@
 #include <immintrin.h>
 #pragma GCC diagnostic pop
 
+#include <algorithm>
+
 #include "channel/ViterbiTrellis.h"
 
 namespace trellis {
@@ -108,6 +110,65 @@ void ForwardAvx512(std::span<const double> samples, std::uint16_t* decisions, do
 void ForwardAvx512Pair(TSequencePair samples, std::uint16_t* const decisions[2], double* const metrics[2]) {
   const double* const frames[2] = {samples.first.data(), samples.second.data()};
   ForwardAvx512Frames<2>(frames, samples.first.size(), decisions, metrics);
+}
+
+bool RunsTraceBackPairAvx512() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+}
+
+namespace {
+
+constexpr int kHalfBytes = 16;  // a half register: one frame's states
+
+// Both frames one step back: byte s of each half of a table holds the next state (s >> 1) + 8 x, x from the decision.
+__attribute__((target("avx512f,avx512bw,avx512vl"))) inline __m256i StepBack(const std::uint16_t* const decisions[2],
+                                                                             std::size_t k, __m256i state) {
+  const __m256i nextOf0 =
+      _mm256_set_epi8(7, 7, 6, 6, 5, 5, 4, 4, 3, 3, 2, 2, 1, 1, 0, 0, 7, 7, 6, 6, 5, 5, 4, 4, 3, 3, 2, 2, 1, 1, 0, 0);
+  const __m256i nextOf1 = _mm256_or_si256(nextOf0, _mm256_set1_epi8(8));
+  const __mmask32 ones = decisions[0][k] | static_cast<std::uint32_t>(decisions[1][k]) << kHalfBytes;
+  return _mm256_shuffle_epi8(_mm256_mask_blend_epi8(ones, nextOf0, nextOf1), state);
+}
+
+// The states before the last `count` steps, bytes 0 ... count - 1 of each half, as bits from `first` on.
+__attribute__((target("avx512f,avx512bw,avx512vl"))) inline void WriteBits(__m256i recent, std::size_t first, int count,
+                                                                           std::span<std::uint8_t> firstPrecoded,
+                                                                           std::span<std::uint8_t> secondPrecoded) {
+  alignas(32) std::uint8_t bits[2 * kHalfBytes];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(bits), _mm256_and_si256(recent, _mm256_set1_epi8(1)));
+  std::copy_n(bits, count, firstPrecoded.data() + first);
+  std::copy_n(bits + kHalfBytes, count, secondPrecoded.data() + first);
+}
+
+}  // namespace
+
+// Each frame's state sits in every byte of its half of a register; a step back is
+// one byte shuffle through a table of the 16 next states, built from the step's
+// decision word by a masked blend. The states before each step are shifted into a
+// second register from below, whose low bits are 16 detected bits of each frame in order.
+__attribute__((target("avx512f,avx512bw,avx512vl"))) void TraceBackPairAvx512(const std::uint16_t* const decisions[2],
+                                                                              std::size_t steps, const int endStates[2],
+                                                                              std::span<std::uint8_t> firstPrecoded,
+                                                                              std::span<std::uint8_t> secondPrecoded) {
+  __m256i state =
+      _mm256_setr_m128i(_mm_set1_epi8(static_cast<char>(endStates[0])), _mm_set1_epi8(static_cast<char>(endStates[1])));
+  std::size_t k = steps;
+  for (; k > firstPrecoded.size(); --k) state = StepBack(decisions, k - 1, state);  // the tail: no bits to write
+  __m256i recent = _mm256_setzero_si256();  // byte i of a half: the state before step k + i
+  for (; k >= kHalfBytes; k -= kHalfBytes) {
+    for (int i = 1; i <= kHalfBytes; ++i) {
+      recent = _mm256_alignr_epi8(recent, state, kHalfBytes - 1);
+      state = StepBack(decisions, k - i, state);
+    }
+    WriteBits(recent, k - kHalfBytes, kHalfBytes, firstPrecoded, secondPrecoded);
+  }
+  const int rest = static_cast<int>(k);
+  for (int i = 1; i <= rest; ++i) {
+    recent = _mm256_alignr_epi8(recent, state, kHalfBytes - 1);
+    state = StepBack(decisions, k - i, state);
+  }
+  if (rest > 0) WriteBits(recent, 0, rest, firstPrecoded, secondPrecoded);
 }
 
 __attribute__((target("avx2"))) void ForwardAvx2(std::span<const double> samples, std::uint16_t* decisions,

@@ -96,6 +96,31 @@ TEST(Viterbi, TheAvx512PairPassGivesTheScalarTwinsBitsOfEachFrame) {
     }
 }
 
+// The vector trace back of a pair writes the scalar twin's bits of each frame,
+// on lengths about its 16-step groups, from every end state.
+TEST(Viterbi, TheAvx512PairTraceBackGivesTheScalarTwinsBits) {
+  if (!trellis::RunsTraceBackPairAvx512()) GTEST_SKIP() << "this processor lacks avx512bw or avx512vl";
+  for (TTermination termination : kTerminations)
+    for (std::size_t length : {1u, 15u, 16u, 17u, 32u, 33u, 4096u, 70001u}) {
+      const TTestFrame first = MakeTestFrame(length, termination, 1.0, 41, length);
+      const TTestFrame second = MakeTestFrame(length, termination, 1.3, 42, length);
+      const std::size_t steps = first.samples.size();
+      std::vector<std::uint16_t> firstDecisions(steps), secondDecisions(steps);
+      double metrics[kTrellisStates];
+      trellis::ForwardScalar(first.samples, firstDecisions.data(), metrics);
+      trellis::ForwardScalar(second.samples, secondDecisions.data(), metrics);
+      const std::uint16_t* const decisions[2] = {firstDecisions.data(), secondDecisions.data()};
+      for (int endState = 0; endState < kTrellisStates; ++endState) {
+        const int endStates[2] = {endState, kTrellisStates - 1 - endState};
+        std::vector<std::uint8_t> vectorFirst(length), vectorSecond(length), scalarFirst(length), scalarSecond(length);
+        trellis::TraceBackPairAvx512(decisions, steps, endStates, vectorFirst, vectorSecond);
+        trellis::TraceBackPair(decisions, steps, endStates, scalarFirst, scalarSecond);
+        ASSERT_EQ(vectorFirst, scalarFirst) << "length " << length << ", end state " << endState;
+        ASSERT_EQ(vectorSecond, scalarSecond) << "length " << length << ", end state " << endState;
+      }
+    }
+}
+
 TEST(Viterbi, TheDetectorObjectGivesTheFunctionsBits) {
   TViterbiDetector detector;
   for (std::size_t length : {4096u, 10u, 5000u}) {
