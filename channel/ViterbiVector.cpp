@@ -79,7 +79,8 @@ __attribute__((target("avx512f"))) void ForwardAvx512Frames(const double* const 
       // min(m1, m0) is m1 < m0 ? m1 : m0, as the decisions say, and off their path.
       low[f] = _mm512_min_pd(m1Low, m0Low);
       high[f] = _mm512_min_pd(m1High, m0High);
-      decisions[f][k] = static_cast<std::uint16_t>(oneLow | (oneHigh << 8));
+      // The two masks joined and stored from the mask registers.
+      _store_mask16(reinterpret_cast<__mmask16*>(decisions[f] + k), _mm512_kunpackb(oneHigh, oneLow));
     }
     if (k % kRenormalisePeriod == kRenormalisePeriod - 1) {
       for (int f = 0; f < kFrames; ++f) {
