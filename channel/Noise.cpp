@@ -104,6 +104,12 @@ inline void BoxMullerInline(std::uint32_t radiusWord, std::uint32_t angleWord, d
   second = radius * sine;
 }
 
+// Box-Muller on the first `pairs` pairs of words.
+[[gnu::always_inline]] inline void BoxMullerPairs(int pairs, const std::uint32_t* radiusWords,
+                                                  const std::uint32_t* angleWords, double* firsts, double* seconds) {
+  for (int i = 0; i < pairs; ++i) BoxMullerInline(radiusWords[i], angleWords[i], firsts[i], seconds[i]);
+}
+
 // The normals of `count` blocks from `first` on, written once and compiled into
 // each build below, whose loops run on vectors of that build's width.
 [[gnu::always_inline]] inline void NormalsOfChunk(std::uint64_t seed, std::uint32_t stream, std::uint64_t index,
@@ -113,9 +119,9 @@ inline void BoxMullerInline(std::uint32_t radiusWord, std::uint32_t angleWord, d
   double firsts[kBlocksPerChunk * 2], seconds[kBlocksPerChunk * 2];
   std::uint32_t radiusWords[kBlocksPerChunk * 2], angleWords[kBlocksPerChunk * 2];
   for (int i = 0; i < kBlocksPerChunk * 2; ++i) radiusWords[i] = words[2 * i], angleWords[i] = words[2 * i + 1];
-  for (int i = 0; i < kBlocksPerChunk * 2; ++i) {
-    BoxMullerInline(radiusWords[i], angleWords[i], firsts[i], seconds[i]);
-  }
+  // A whole chunk in a loop of fixed length; the part chunk at a frame's end only as far as it needs.
+  if (count == kBlocksPerChunk) BoxMullerPairs(kBlocksPerChunk * 2, radiusWords, angleWords, firsts, seconds);
+  else BoxMullerPairs(count * 2, radiusWords, angleWords, firsts, seconds);
   for (int i = 0; i < count * 2; ++i) {
     out[2 * i] = firsts[i];
     out[2 * i + 1] = seconds[i];
