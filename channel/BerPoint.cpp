@@ -38,11 +38,27 @@ struct TFrameBuffers {
   std::vector<std::uint8_t> detected;
 };
 
-// One thread's work: frames through the channel and both detectors, two at a
-// time where it can (the Viterbi detector runs a pair side by side).
+// One thread's work: frames through the channel and both detectors, four or two
+// at a time where it can (the Viterbi detector runs them side by side).
 class TFrameWork {
  public:
-  explicit TFrameWork(int frameBits) : frames_{TFrameBuffers(frameBits), TFrameBuffers(frameBits)} {}
+  explicit TFrameWork(int frameBits)
+      : frames_{TFrameBuffers(frameBits), TFrameBuffers(frameBits), TFrameBuffers(frameBits),
+                TFrameBuffers(frameBits)} {}
+
+  TBerCounts RunQuad(const TBerPointSettings& settings, double sigma, const std::uint64_t indices[4]) {
+    std::span<const double> samples[4];
+    std::span<std::uint8_t> detected[4];
+    for (int f = 0; f < 4; ++f) {
+      Make(frames_[f], settings, sigma, indices[f]);
+      samples[f] = frames_[f].samples;
+      detected[f] = frames_[f].detected;
+    }
+    detector_.DetectQuad(samples, TTermination::Terminated, detected);
+    TBerCounts counts;
+    for (TFrameBuffers& frame : frames_) counts += Count(frame);
+    return counts;
+  }
 
   TBerCounts RunPair(const TBerPointSettings& settings, double sigma, std::uint64_t first, std::uint64_t second) {
     Make(frames_[0], settings, sigma, first);
@@ -85,7 +101,7 @@ class TFrameWork {
     return counts;
   }
 
-  TFrameBuffers frames_[2];
+  TFrameBuffers frames_[4];
   TViterbiDetector detector_;
 };
 
@@ -129,6 +145,10 @@ TBerCounts RunBerPoint(const TBerPointSettings& settings, const std::function<vo
     const std::uint64_t end = std::min(frames, (block + 1) * framesPerBlock);
     std::uint64_t frame = block * framesPerBlock;
     frame += (shardIndex + shardCount - frame % shardCount) % shardCount;  // this shard's first frame
+    for (; frame + 3 * shardCount < end; frame += 4 * shardCount) {
+      const std::uint64_t indices[4] = {frame, frame + shardCount, frame + 2 * shardCount, frame + 3 * shardCount};
+      counts += frameWork.RunQuad(settings, sigma, indices);
+    }
     for (; frame + shardCount < end; frame += 2 * shardCount)
       counts += frameWork.RunPair(settings, sigma, frame, frame + shardCount);
     if (frame < end) counts += frameWork.RunOne(settings, sigma, frame);

@@ -123,6 +123,12 @@ void ForwardAvx512(std::span<const double> samples, std::uint16_t* decisions, do
   ForwardAvx512Frames<1>(frames, samples.size(), frameDecisions, frameMetrics);
 }
 
+void ForwardAvx512Quad(const std::span<const double> samples[4], std::uint16_t* const decisions[4],
+                       double* const metrics[4]) {
+  const double* const frames[4] = {samples[0].data(), samples[1].data(), samples[2].data(), samples[3].data()};
+  ForwardAvx512Frames<4>(frames, samples[0].size(), decisions, metrics);
+}
+
 void ForwardAvx512Pair(TSequencePair samples, std::uint16_t* const decisions[2], double* const metrics[2]) {
   const double* const frames[2] = {samples.first.data(), samples.second.data()};
   ForwardAvx512Frames<2>(frames, samples.first.size(), decisions, metrics);
