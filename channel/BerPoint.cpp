@@ -12,7 +12,7 @@
 
 #include "channel/ChannelModel.h"
 #include "channel/Detection.h"
-#include "channel/ErrorEvents.h"
+#include "channel/FrameErrors.h"
 #include "channel/Noise.h"
 
 namespace {
@@ -29,21 +29,36 @@ struct TFrameBuffers {
         precoded(frameBits + kTailSamples, 0),
         samples(frameBits + kTailSamples),
         noise(frameBits + kTailSamples),
-        detected(frameBits),
-        detectedUserBits(frameBits) {}
+        detected(frameBits) {}
 
   std::span<std::uint8_t> Data() { return {precoded.data(), userBits.size()}; }
 
   std::vector<std::uint8_t> userBits, precoded;  // precoded: the data bits, then the tail of zeros
   std::vector<double> samples, noise;
-  std::vector<std::uint8_t> detected, detectedUserBits;
+  std::vector<std::uint8_t> detected;
 };
 
-// One thread's work: frames through the channel and both detectors, two at a
-// time where it can (the Viterbi detector runs a pair side by side).
+// One thread's work: frames through the channel and both detectors, four or two
+// at a time where it can (the Viterbi detector runs them side by side).
 class TFrameWork {
  public:
-  explicit TFrameWork(int frameBits) : frames_{TFrameBuffers(frameBits), TFrameBuffers(frameBits)} {}
+  explicit TFrameWork(int frameBits)
+      : frames_{TFrameBuffers(frameBits), TFrameBuffers(frameBits), TFrameBuffers(frameBits),
+                TFrameBuffers(frameBits)} {}
+
+  TBerCounts RunQuad(const TBerPointSettings& settings, double sigma, const std::uint64_t indices[4]) {
+    std::span<const double> samples[4];
+    std::span<std::uint8_t> detected[4];
+    for (int f = 0; f < 4; ++f) {
+      Make(frames_[f], settings, sigma, indices[f]);
+      samples[f] = frames_[f].samples;
+      detected[f] = frames_[f].detected;
+    }
+    detector_.DetectQuad(samples, TTermination::Terminated, detected);
+    TBerCounts counts;
+    for (TFrameBuffers& frame : frames_) counts += Count(frame);
+    return counts;
+  }
 
   TBerCounts RunPair(const TBerPointSettings& settings, double sigma, std::uint64_t first, std::uint64_t second) {
     Make(frames_[0], settings, sigma, first);
@@ -74,18 +89,19 @@ class TFrameWork {
 
   // The errors of a detected frame, and those of the threshold detector on it.
   static TBerCounts Count(TFrameBuffers& frame) {
-    UserBitsFromPrecoded(frame.detected, frame.detectedUserBits);
+    const std::size_t bits = frame.userBits.size();
+    const TFrameErrors errors =
+        CountFrameErrors({frame.userBits, frame.Data(), frame.detected, {frame.samples.data(), bits}});
     TBerCounts counts;
     counts.frames = 1;
-    counts.bits = frame.userBits.size();
-    counts.bitErrors = CountBitErrors(frame.userBits, frame.detectedUserBits);
-    counts.errorEvents = CountErrorEvents(frame.Data(), frame.detected);
-    DetectThreshold(std::span<const double>(frame.samples.data(), frame.userBits.size()), frame.detectedUserBits);
-    counts.thresholdErrors = CountBitErrors(frame.userBits, frame.detectedUserBits);
+    counts.bits = bits;
+    counts.bitErrors = errors.bitErrors;
+    counts.errorEvents = errors.errorEvents;
+    counts.thresholdErrors = errors.thresholdErrors;
     return counts;
   }
 
-  TFrameBuffers frames_[2];
+  TFrameBuffers frames_[4];
   TViterbiDetector detector_;
 };
 
@@ -129,6 +145,10 @@ TBerCounts RunBerPoint(const TBerPointSettings& settings, const std::function<vo
     const std::uint64_t end = std::min(frames, (block + 1) * framesPerBlock);
     std::uint64_t frame = block * framesPerBlock;
     frame += (shardIndex + shardCount - frame % shardCount) % shardCount;  // this shard's first frame
+    for (; frame + 3 * shardCount < end; frame += 4 * shardCount) {
+      const std::uint64_t indices[4] = {frame, frame + shardCount, frame + 2 * shardCount, frame + 3 * shardCount};
+      counts += frameWork.RunQuad(settings, sigma, indices);
+    }
     for (; frame + shardCount < end; frame += 2 * shardCount)
       counts += frameWork.RunPair(settings, sigma, frame, frame + shardCount);
     if (frame < end) counts += frameWork.RunOne(settings, sigma, frame);

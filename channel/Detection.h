@@ -41,9 +41,15 @@ class TViterbiDetector {
   // Two frames of one length side by side (faster than one after the other), with the same bits.
   void DetectPair(std::span<const double> firstSamples, std::span<const double> secondSamples, TTermination termination,
                   std::span<std::uint8_t> firstPrecoded, std::span<std::uint8_t> secondPrecoded);
+  // Four frames of one length side by side (faster still where the processor has AVX-512), with the same bits.
+  void DetectQuad(const std::span<const double> samples[4], TTermination termination,
+                  const std::span<std::uint8_t> precoded[4]);
 
  private:
-  std::vector<std::uint16_t> decisions_, secondDecisions_;
+  // The decisions of the frames under way.
+  std::uint16_t* Decisions(int frame, std::size_t steps);
+
+  std::vector<std::uint16_t> decisions_[4];
 };
 
 // The threshold detector: each sample to the nearest level of -3 ... +3; the

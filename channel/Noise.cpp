@@ -104,21 +104,61 @@ inline void BoxMullerInline(std::uint32_t radiusWord, std::uint32_t angleWord, d
   second = radius * sine;
 }
 
+// Box-Muller on the first `pairs` pairs of words.
+[[gnu::always_inline]] inline void BoxMullerPairs(int pairs, const std::uint32_t* radiusWords,
+                                                  const std::uint32_t* angleWords, double* firsts, double* seconds) {
+  for (int i = 0; i < pairs; ++i) BoxMullerInline(radiusWords[i], angleWords[i], firsts[i], seconds[i]);
+}
+
+// The words of blocks first ... first + count - 1 as PhiloxWords gives them, one array a word:
+// words[w][b] is word w of block first + b. Every block's rounds are the same steps on its own
+// lanes, so the loops run on vectors (Philox4x32-10 as Random123 defines it).
+using TWordColumns = std::uint32_t[kWordsPerBlock][kBlocksPerChunk];
+[[gnu::always_inline]] inline void PhiloxColumns(std::uint64_t seed, std::uint32_t stream, std::uint64_t index,
+                                                 std::uint64_t first, int count, TWordColumns& words) {
+  constexpr std::uint64_t kMultiplier0 = 0xD2511F53, kMultiplier1 = 0xCD9E8D57;
+  constexpr std::uint32_t kBump0 = 0x9E3779B9, kBump1 = 0xBB67AE85;
+  for (int b = 0; b < count; ++b) {
+    words[0][b] = static_cast<std::uint32_t>(first + b);
+    words[1][b] = static_cast<std::uint32_t>(index);
+    words[2][b] = static_cast<std::uint32_t>(index >> 32);
+    words[3][b] = stream;
+  }
+  std::uint32_t key0 = static_cast<std::uint32_t>(seed), key1 = static_cast<std::uint32_t>(seed >> 32);
+  for (int round = 0; round < 10; ++round, key0 += kBump0, key1 += kBump1)
+    for (int b = 0; b < count; ++b) {
+      const std::uint64_t product0 = kMultiplier0 * words[0][b], product1 = kMultiplier1 * words[2][b];
+      words[0][b] = static_cast<std::uint32_t>(product1 >> 32) ^ words[1][b] ^ key0;
+      words[1][b] = static_cast<std::uint32_t>(product1);
+      words[2][b] = static_cast<std::uint32_t>(product0 >> 32) ^ words[3][b] ^ key1;
+      words[3][b] = static_cast<std::uint32_t>(product0);
+    }
+}
+
+// Box-Muller on (w0, w1) and on (w2, w3) of `blocks` blocks from `first` on.
+using TNormalColumns = double[2][kBlocksPerChunk];
+[[gnu::always_inline]] inline void NormalsOfBlocks(std::uint64_t seed, std::uint32_t stream, std::uint64_t index,
+                                                   std::uint64_t first, int blocks, TNormalColumns& firsts,
+                                                   TNormalColumns& seconds) {
+  TWordColumns words;
+  PhiloxColumns(seed, stream, index, first, blocks, words);
+  BoxMullerPairs(blocks, words[0], words[1], firsts[0], seconds[0]);
+  BoxMullerPairs(blocks, words[2], words[3], firsts[1], seconds[1]);
+}
+
 // The normals of `count` blocks from `first` on, written once and compiled into
 // each build below, whose loops run on vectors of that build's width.
 [[gnu::always_inline]] inline void NormalsOfChunk(std::uint64_t seed, std::uint32_t stream, std::uint64_t index,
                                                   std::uint64_t first, int count, double* out) {
-  TWords words;
-  PhiloxWords(seed, stream, index, first, count, words);
-  double firsts[kBlocksPerChunk * 2], seconds[kBlocksPerChunk * 2];
-  std::uint32_t radiusWords[kBlocksPerChunk * 2], angleWords[kBlocksPerChunk * 2];
-  for (int i = 0; i < kBlocksPerChunk * 2; ++i) radiusWords[i] = words[2 * i], angleWords[i] = words[2 * i + 1];
-  for (int i = 0; i < kBlocksPerChunk * 2; ++i) {
-    BoxMullerInline(radiusWords[i], angleWords[i], firsts[i], seconds[i]);
-  }
-  for (int i = 0; i < count * 2; ++i) {
-    out[2 * i] = firsts[i];
-    out[2 * i + 1] = seconds[i];
+  TNormalColumns firsts, seconds;
+  // A whole chunk in loops of fixed length; the part chunk at a frame's end only as far as it needs.
+  if (count == kBlocksPerChunk) NormalsOfBlocks(seed, stream, index, first, kBlocksPerChunk, firsts, seconds);
+  else NormalsOfBlocks(seed, stream, index, first, count, firsts, seconds);
+  for (int b = 0; b < count; ++b) {
+    out[4 * b] = firsts[0][b];
+    out[4 * b + 1] = seconds[0][b];
+    out[4 * b + 2] = firsts[1][b];
+    out[4 * b + 3] = seconds[1][b];
   }
 }
 

@@ -31,6 +31,9 @@ struct TSequencePair {
   std::span<const double> first, second;
 };
 void ForwardAvx512Pair(TSequencePair samples, std::uint16_t* const decisions[2], double* const metrics[2]);
+// Four sequences of one length side by side: more steps under way hide more of each step's latency.
+void ForwardAvx512Quad(const std::span<const double> samples[4], std::uint16_t* const decisions[4],
+                       double* const metrics[4]);
 
 // The end state: 0 when terminated, else the best (the lowest-numbered of equals).
 int EndState(const double metrics[kTrellisStates], TTermination termination);
@@ -40,6 +43,10 @@ void TraceBack(const std::uint16_t* decisions, std::size_t steps, int endState, 
 // The same for two sequences of one length, side by side.
 void TraceBackPair(const std::uint16_t* const decisions[2], std::size_t steps, const int endStates[2],
                    std::span<std::uint8_t> firstPrecoded, std::span<std::uint8_t> secondPrecoded);
+// Its vector twin, both frames in one register (AVX-512 BW and VL), and whether this processor runs it.
+void TraceBackPairAvx512(const std::uint16_t* const decisions[2], std::size_t steps, const int endStates[2],
+                         std::span<std::uint8_t> firstPrecoded, std::span<std::uint8_t> secondPrecoded);
+bool RunsTraceBackPairAvx512();
 
 }  // namespace trellis
 

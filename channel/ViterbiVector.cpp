@@ -8,6 +8,8 @@
 #include <immintrin.h>
 #pragma GCC diagnostic pop
 
+#include <algorithm>
+
 #include "channel/ViterbiTrellis.h"
 
 namespace trellis {
@@ -24,12 +26,23 @@ struct TLevels {
   }
 };
 
-// index[x][half][lane]: the branch level into state 8 half + lane, as 0 ... 6 for -3 ... +3.
-struct TLevelIndex {
-  alignas(64) long long index[2][2][8];
-  constexpr TLevelIndex() : index{} {
-    for (int x = 0; x < 2; ++x)
-      for (int n = 0; n < kTrellisStates; ++n) index[x][n / 8][n % 8] = static_cast<long long>(BranchLevel(n, x)) + 3;
+// The seven levels -3 ... +3 (and a spare) in lanes 0 ... 7, and where the branches into the even
+// states 2j (lane j) find their level among them: from predecessor j at offset 0, from j + 8 at offset
+// -1; those into 2j + 1 at offsets +1 and 0.
+struct TEvenLevelIndex {
+  alignas(64) long long index[3][8];  // offset -1, 0, +1
+  constexpr TEvenLevelIndex() : index{} {
+    for (int offset = -1; offset <= 1; ++offset)
+      for (int j = 0; j < 8; ++j) index[offset + 1][j] = static_cast<long long>(BranchLevel(2 * j, 0)) + offset + 3;
+  }
+};
+
+// spread[m]: bit j of m at bit 2j, so the even and odd states' decisions interleave.
+struct TSpreadBits {
+  std::uint16_t spread[256];
+  constexpr TSpreadBits() : spread{} {
+    for (int m = 0; m < 256; ++m)
+      for (int j = 0; j < 8; ++j) spread[m] |= static_cast<std::uint16_t>(((m >> j) & 1) << (2 * j));
   }
 };
 
@@ -47,18 +60,21 @@ double Lowest(const double* metrics) {
 
 // The forward pass of kFrames sequences of one length at once: their steps are
 // independent, so the processor overlaps them and hides each step's latency.
+// The new states 2j and 2j + 1 both come from predecessors j and j + 8, lane j of
+// the registers of states 0 ... 7 and 8 ... 15: their sums line up without moving
+// a metric, and two interleaves put the even and odd new states back in order.
 template <int kFrames>
 __attribute__((target("avx512f"))) void ForwardAvx512Frames(const double* const samples[kFrames], std::size_t steps,
                                                             std::uint16_t* const decisions[kFrames],
                                                             double* const metrics[kFrames]) {
-  // The seven levels -3 ... +3 (and a spare), and where each branch finds its level among them.
   const __m512d levels = _mm512_set_pd(4, 3, 2, 1, 0, -1, -2, -3);
-  static constexpr TLevelIndex kIndex;
-  const __m512i level0Low = _mm512_load_si512(kIndex.index[0][0]), level0High = _mm512_load_si512(kIndex.index[0][1]);
-  const __m512i level1Low = _mm512_load_si512(kIndex.index[1][0]), level1High = _mm512_load_si512(kIndex.index[1][1]);
-  // Predecessor n >> 1 of the new states 0..7 and 8..15, within a register of eight states.
-  const __m512i fromFirstHalf = _mm512_set_epi64(3, 3, 2, 2, 1, 1, 0, 0);
-  const __m512i fromSecondHalf = _mm512_set_epi64(7, 7, 6, 6, 5, 5, 4, 4);
+  static constexpr TEvenLevelIndex kIndex;
+  static constexpr TSpreadBits kSpread;
+  const __m512i levelBelow = _mm512_load_si512(kIndex.index[0]), levelAt = _mm512_load_si512(kIndex.index[1]),
+                levelAbove = _mm512_load_si512(kIndex.index[2]);
+  // States 0 ... 7 are the even and odd new states of lanes 0 ... 3 in turn, states 8 ... 15 those of lanes 4 ... 7.
+  const __m512i toLow = _mm512_set_epi64(11, 3, 10, 2, 9, 1, 8, 0);
+  const __m512i toHigh = _mm512_set_epi64(15, 7, 14, 6, 13, 5, 12, 4);
   __m512d low[kFrames], high[kFrames];  // states 0..7 and 8..15
   for (int f = 0; f < kFrames; ++f) {
     high[f] = _mm512_set1_pd(kUnreachable);
@@ -68,16 +84,18 @@ __attribute__((target("avx512f"))) void ForwardAvx512Frames(const double* const 
     for (int f = 0; f < kFrames; ++f) {
       // (r - level)^2 of the seven levels once, then spread to the branches.
       const __m512d d = _mm512_sub_pd(_mm512_set1_pd(samples[f][k]), levels), squares = _mm512_mul_pd(d, d);
-      const __m512d m0Low = _mm512_add_pd(Spread(fromFirstHalf, low[f]), Spread(level0Low, squares));
-      const __m512d m1Low = _mm512_add_pd(Spread(fromFirstHalf, high[f]), Spread(level1Low, squares));
-      const __m512d m0High = _mm512_add_pd(Spread(fromSecondHalf, low[f]), Spread(level0High, squares));
-      const __m512d m1High = _mm512_add_pd(Spread(fromSecondHalf, high[f]), Spread(level1High, squares));
-      const __mmask8 oneLow = _mm512_cmp_pd_mask(m1Low, m0Low, _CMP_LT_OQ);
-      const __mmask8 oneHigh = _mm512_cmp_pd_mask(m1High, m0High, _CMP_LT_OQ);
+      const __m512d squareAt = Spread(levelAt, squares);
+      const __m512d m0Even = _mm512_add_pd(low[f], squareAt);
+      const __m512d m1Even = _mm512_add_pd(high[f], Spread(levelBelow, squares));
+      const __m512d m0Odd = _mm512_add_pd(low[f], Spread(levelAbove, squares));
+      const __m512d m1Odd = _mm512_add_pd(high[f], squareAt);
+      const __mmask8 oneEven = _mm512_cmp_pd_mask(m1Even, m0Even, _CMP_LT_OQ);
+      const __mmask8 oneOdd = _mm512_cmp_pd_mask(m1Odd, m0Odd, _CMP_LT_OQ);
       // min(m1, m0) is m1 < m0 ? m1 : m0, as the decisions say, and off their path.
-      low[f] = _mm512_min_pd(m1Low, m0Low);
-      high[f] = _mm512_min_pd(m1High, m0High);
-      decisions[f][k] = static_cast<std::uint16_t>(oneLow | (oneHigh << 8));
+      const __m512d even = _mm512_min_pd(m1Even, m0Even), odd = _mm512_min_pd(m1Odd, m0Odd);
+      low[f] = _mm512_permutex2var_pd(even, toLow, odd);
+      high[f] = _mm512_permutex2var_pd(even, toHigh, odd);
+      decisions[f][k] = static_cast<std::uint16_t>(kSpread.spread[oneEven] | kSpread.spread[oneOdd] << 1);
     }
     if (k % kRenormalisePeriod == kRenormalisePeriod - 1) {
       for (int f = 0; f < kFrames; ++f) {
@@ -105,9 +123,74 @@ void ForwardAvx512(std::span<const double> samples, std::uint16_t* decisions, do
   ForwardAvx512Frames<1>(frames, samples.size(), frameDecisions, frameMetrics);
 }
 
+void ForwardAvx512Quad(const std::span<const double> samples[4], std::uint16_t* const decisions[4],
+                       double* const metrics[4]) {
+  const double* const frames[4] = {samples[0].data(), samples[1].data(), samples[2].data(), samples[3].data()};
+  ForwardAvx512Frames<4>(frames, samples[0].size(), decisions, metrics);
+}
+
 void ForwardAvx512Pair(TSequencePair samples, std::uint16_t* const decisions[2], double* const metrics[2]) {
   const double* const frames[2] = {samples.first.data(), samples.second.data()};
   ForwardAvx512Frames<2>(frames, samples.first.size(), decisions, metrics);
+}
+
+bool RunsTraceBackPairAvx512() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
+}
+
+namespace {
+
+constexpr int kHalfBytes = 16;  // a half register: one frame's states
+
+// Both frames one step back: byte s of each half of a table holds the next state (s >> 1) + 8 x, x from the decision.
+__attribute__((target("avx512f,avx512bw,avx512vl"))) inline __m256i StepBack(const std::uint16_t* const decisions[2],
+                                                                             std::size_t k, __m256i state) {
+  const __m256i nextOf0 =
+      _mm256_set_epi8(7, 7, 6, 6, 5, 5, 4, 4, 3, 3, 2, 2, 1, 1, 0, 0, 7, 7, 6, 6, 5, 5, 4, 4, 3, 3, 2, 2, 1, 1, 0, 0);
+  const __m256i nextOf1 = _mm256_or_si256(nextOf0, _mm256_set1_epi8(8));
+  const __mmask32 ones = decisions[0][k] | static_cast<std::uint32_t>(decisions[1][k]) << kHalfBytes;
+  return _mm256_shuffle_epi8(_mm256_mask_blend_epi8(ones, nextOf0, nextOf1), state);
+}
+
+// The states before the last `count` steps, bytes 0 ... count - 1 of each half, as bits from `first` on.
+__attribute__((target("avx512f,avx512bw,avx512vl"))) inline void WriteBits(__m256i recent, std::size_t first, int count,
+                                                                           std::span<std::uint8_t> firstPrecoded,
+                                                                           std::span<std::uint8_t> secondPrecoded) {
+  alignas(32) std::uint8_t bits[2 * kHalfBytes];
+  _mm256_store_si256(reinterpret_cast<__m256i*>(bits), _mm256_and_si256(recent, _mm256_set1_epi8(1)));
+  std::copy_n(bits, count, firstPrecoded.data() + first);
+  std::copy_n(bits + kHalfBytes, count, secondPrecoded.data() + first);
+}
+
+}  // namespace
+
+// Each frame's state sits in every byte of its half of a register; a step back is
+// one byte shuffle through a table of the 16 next states, built from the step's
+// decision word by a masked blend. The states before each step are shifted into a
+// second register from below, whose low bits are 16 detected bits of each frame in order.
+__attribute__((target("avx512f,avx512bw,avx512vl"))) void TraceBackPairAvx512(const std::uint16_t* const decisions[2],
+                                                                              std::size_t steps, const int endStates[2],
+                                                                              std::span<std::uint8_t> firstPrecoded,
+                                                                              std::span<std::uint8_t> secondPrecoded) {
+  __m256i state =
+      _mm256_setr_m128i(_mm_set1_epi8(static_cast<char>(endStates[0])), _mm_set1_epi8(static_cast<char>(endStates[1])));
+  std::size_t k = steps;
+  for (; k > firstPrecoded.size(); --k) state = StepBack(decisions, k - 1, state);  // the tail: no bits to write
+  __m256i recent = _mm256_setzero_si256();  // byte i of a half: the state before step k + i
+  for (; k >= kHalfBytes; k -= kHalfBytes) {
+    for (int i = 1; i <= kHalfBytes; ++i) {
+      recent = _mm256_alignr_epi8(recent, state, kHalfBytes - 1);
+      state = StepBack(decisions, k - i, state);
+    }
+    WriteBits(recent, k - kHalfBytes, kHalfBytes, firstPrecoded, secondPrecoded);
+  }
+  const int rest = static_cast<int>(k);
+  for (int i = 1; i <= rest; ++i) {
+    recent = _mm256_alignr_epi8(recent, state, kHalfBytes - 1);
+    state = StepBack(decisions, k - i, state);
+  }
+  if (rest > 0) WriteBits(recent, 0, rest, firstPrecoded, secondPrecoded);
 }
 
 __attribute__((target("avx2"))) void ForwardAvx2(std::span<const double> samples, std::uint16_t* decisions,

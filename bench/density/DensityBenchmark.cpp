@@ -5,7 +5,8 @@
 //    0.4 times the ideal chain (time per bit at most 2.5 times);
 //  - the same with jitter 0.05: at least 10 Mbit/s;
 //  - a yardstick: a textbook scalar 16-state Viterbi detector alone against the
-//    ideal chain as a whole;
+//    ideal chain as a whole, and against `e2pr4sim ber` on one thread (RunBer, in
+//    this process): both at least 6 times the yardstick;
 //  - the target detector alone, two frames side by side: E2PR4 (the program's
 //    passes, integer levels) against a real-valued 16-state target (the general
 //    passes) and EPR4 (8 states).
@@ -14,12 +15,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "RatioReporter.h"
 #include "TextbookViterbi.h"
+#ifdef E2PR4_BENCH_BER_COMMAND
+#include "app/commands/BerCommand.h"
+#endif
 #include "channel/BerPoint.h"
 #include "channel/ChannelModel.h"
 #include "channel/DensityBerPoint.h"
@@ -44,6 +49,22 @@ void BM_IdealChain(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(RunBerPoint(settings).bitErrors);
   CountBits(state);
 }
+
+#ifdef E2PR4_BENCH_BER_COMMAND
+// `e2pr4sim ber --threads 1 --snr 12 --bits N`: the command as a whole, its table written to memory.
+void BM_BerCommand(benchmark::State& state) {
+  BerRequest request;
+  request.snr = {12000, 12000, 1000};
+  request.bits = kBitsPerIteration;
+  request.threads = 1;
+  for (auto _ : state) {
+    std::ostringstream table, errors;
+    if (RunBer(request, table, errors, false) != 0) throw std::runtime_error(errors.str());
+    benchmark::DoNotOptimize(table.str().size());
+  }
+  CountBits(state);
+}
+#endif
 
 void DensityChain(benchmark::State& state, const char* target, double jitter) {
   TDensityBerPointSettings settings;
@@ -114,7 +135,7 @@ std::string RunName(const std::string& name) { return name + "/repeats:3"; }
 
 void PrintRates(const RatioReporter& reporter) {
   std::printf("\nMbit/s on one thread (fastest of three):\n");
-  std::vector<std::string> names = {"BM_IdealChain", "BM_TextbookViterbi"};
+  std::vector<std::string> names = {"BM_IdealChain", "BM_BerCommand", "BM_TextbookViterbi"};
   for (const TChain& chain : kChains) names.push_back(chain.name);
   for (const char* target : {"e2pr4", "real16", "epr4"})
     names.push_back(std::string("BM_TargetDetectorPairs/") + target);
@@ -129,6 +150,9 @@ int main(int argc, char** argv) {
   std::vector<benchmark::internal::Benchmark*> benchmarks = {
       benchmark::RegisterBenchmark("BM_IdealChain", BM_IdealChain),
       benchmark::RegisterBenchmark("BM_TextbookViterbi", BM_TextbookViterbi)};
+#ifdef E2PR4_BENCH_BER_COMMAND
+  benchmarks.push_back(benchmark::RegisterBenchmark("BM_BerCommand", BM_BerCommand));
+#endif
   for (const TChain& chain : kChains)
     benchmarks.push_back(benchmark::RegisterBenchmark(
         chain.name, [chain](benchmark::State& state) { DensityChain(state, chain.target, chain.jitter); }));
@@ -148,7 +172,9 @@ int main(int argc, char** argv) {
   ratios.push_back({"real16 / e2pr4, the detector alone", RunName("BM_TargetDetectorPairs/real16"),
                     RunName("BM_TargetDetectorPairs/e2pr4"), ""});
   ratios.push_back(
-      {"textbook Viterbi alone / ideal chain", RunName("BM_TextbookViterbi"), RunName("BM_IdealChain"), ""});
+      {"textbook Viterbi alone / ideal chain", RunName("BM_TextbookViterbi"), RunName("BM_IdealChain"), ">= 6"});
+  ratios.push_back(
+      {"textbook Viterbi alone / ber on one thread", RunName("BM_TextbookViterbi"), RunName("BM_BerCommand"), ">= 6"});
   PrintRatios(reporter, ratios);
   PrintRates(reporter);
   std::printf("  goals: the density chain >= 50 Mbit/s, with jitter >= 10 Mbit/s\n");

@@ -176,6 +176,33 @@ INSTANTIATE_TEST_SUITE_P(Noise, NoiseBuild,
                            return std::string(info.param.name);
                          });
 
+// The plain build's words are Random123's Philox4x32 blocks over whole and part
+// chunks, at addresses whose every word matters (high halves of seed and index too).
+TEST(Noise, ThePlainBuildDrawsRandom123sPhiloxBlocks) {
+  constexpr std::size_t kChunk = noise::kBlocksPerChunk * 4;
+  struct TAddress {
+    std::uint64_t seed;
+    std::uint32_t stream;
+    std::uint64_t index;
+  };
+  const TAddress addresses[] = {{1, 0, 0}, {0xFEDCBA9876543210ull, 0x8000'0001u, 0xFFFF'FFFF'0000'0003ull}};
+  for (const TAddress& a : addresses) {
+    const std::vector<double> values = NormalsOf(&noise::ChunkNormalsPlain, a.seed, a.stream, a.index, 3 * kChunk + 7);
+    r123::Philox4x32 philox;
+    const r123::Philox4x32::key_type key = {
+        {static_cast<std::uint32_t>(a.seed), static_cast<std::uint32_t>(a.seed >> 32)}};
+    for (std::uint32_t block = 0; 4 * block < values.size(); ++block) {
+      const r123::Philox4x32::ctr_type words = philox(
+          {{block, static_cast<std::uint32_t>(a.index), static_cast<std::uint32_t>(a.index >> 32), a.stream}}, key);
+      const TNormalPair first = BoxMuller(words.v[0], words.v[1]), second = BoxMuller(words.v[2], words.v[3]);
+      const double expected[] = {first.first, first.second, second.first, second.second};
+      for (std::uint32_t i = 0; i < 4 && 4 * block + i < values.size(); ++i)
+        ASSERT_EQ(std::bit_cast<std::uint64_t>(values[4 * block + i]), std::bit_cast<std::uint64_t>(expected[i]))
+            << "seed " << a.seed << ", block " << block << ", value " << i;
+    }
+  }
+}
+
 // The generator runs the widest build the processor has, and StandardNormals is that build's.
 TEST(Noise, StandardNormalsRunsTheWidestBuildThisProcessorRuns) {
   const noise::TChunkNormals widest = noise::RunsAvx512() ? &noise::ChunkNormalsAvx512

@@ -96,6 +96,88 @@ TEST(Viterbi, TheAvx512PairPassGivesTheScalarTwinsBitsOfEachFrame) {
     }
 }
 
+// The AVX-512 pass over four frames side by side gives the scalar twin's decisions and metrics of each.
+TEST(Viterbi, TheAvx512QuadPassGivesTheScalarTwinsDecisionsOfEachFrame) {
+  __builtin_cpu_init();
+  if (!__builtin_cpu_supports("avx512f")) GTEST_SKIP() << "this processor lacks avx512";
+  for (std::size_t length : {1u, 33u, 4096u, 70000u}) {
+    std::vector<TTestFrame> frames;
+    for (int f = 0; f < 4; ++f)
+      frames.push_back(MakeTestFrame(length, TTermination::Terminated, 0.5 + 0.3 * f, 51 + f));
+    const std::size_t steps = frames[0].samples.size();
+    std::vector<std::uint16_t> decisions[4];
+    double metrics[4][kTrellisStates];
+    std::span<const double> samples[4];
+    std::uint16_t* frameDecisions[4];
+    double* frameMetrics[4];
+    for (int f = 0; f < 4; ++f) {
+      decisions[f].resize(steps);
+      samples[f] = frames[f].samples;
+      frameDecisions[f] = decisions[f].data();
+      frameMetrics[f] = metrics[f];
+    }
+    trellis::ForwardAvx512Quad(samples, frameDecisions, frameMetrics);
+    for (int f = 0; f < 4; ++f) {
+      std::vector<std::uint16_t> scalarDecisions(steps);
+      double scalarMetrics[kTrellisStates];
+      trellis::ForwardScalar(frames[f].samples, scalarDecisions.data(), scalarMetrics);
+      EXPECT_EQ(decisions[f], scalarDecisions) << "frame " << f << ", length " << length;
+      for (int n = 0; n < kTrellisStates; ++n)
+        EXPECT_EQ(metrics[f][n], scalarMetrics[n]) << "frame " << f << ", state " << n << ", length " << length;
+    }
+  }
+}
+
+// Four frames side by side give the bits each gives alone; frames of different lengths are refused.
+TEST(Viterbi, FourFramesGiveTheBitsOfEachAlone) {
+  TViterbiDetector detector;
+  for (TTermination termination : kTerminations)
+    for (std::size_t length : {1u, 33u, 4096u}) {
+      std::vector<TTestFrame> frames;
+      std::vector<std::vector<std::uint8_t>> detected(4, std::vector<std::uint8_t>(length));
+      std::span<const double> samples[4];
+      std::span<std::uint8_t> precoded[4];
+      for (int f = 0; f < 4; ++f) frames.push_back(MakeTestFrame(length, termination, 0.8, 61 + f, length));
+      for (int f = 0; f < 4; ++f) samples[f] = frames[f].samples, precoded[f] = detected[f];
+      detector.DetectQuad(samples, termination, precoded);
+      for (int f = 0; f < 4; ++f)
+        EXPECT_EQ(detected[f], DetectViterbiReference(frames[f].samples, termination))
+            << "frame " << f << ", length " << length;
+    }
+  const TTestFrame ten = MakeTestFrame(10, TTermination::Terminated, 0.7, 23);
+  const TTestFrame eleven = MakeTestFrame(11, TTermination::Terminated, 0.7, 23);
+  std::vector<std::uint8_t> bits[4] = {std::vector<std::uint8_t>(10), std::vector<std::uint8_t>(10),
+                                       std::vector<std::uint8_t>(10), std::vector<std::uint8_t>(11)};
+  const std::span<const double> samples[4] = {ten.samples, ten.samples, ten.samples, eleven.samples};
+  const std::span<std::uint8_t> precoded[4] = {bits[0], bits[1], bits[2], bits[3]};
+  EXPECT_THROW(detector.DetectQuad(samples, TTermination::Terminated, precoded), std::invalid_argument);
+}
+
+// The vector trace back of a pair writes the scalar twin's bits of each frame,
+// on lengths about its 16-step groups, from every end state.
+TEST(Viterbi, TheAvx512PairTraceBackGivesTheScalarTwinsBits) {
+  if (!trellis::RunsTraceBackPairAvx512()) GTEST_SKIP() << "this processor lacks avx512bw or avx512vl";
+  for (TTermination termination : kTerminations)
+    for (std::size_t length : {1u, 15u, 16u, 17u, 32u, 33u, 4096u, 70001u}) {
+      const TTestFrame first = MakeTestFrame(length, termination, 1.0, 41, length);
+      const TTestFrame second = MakeTestFrame(length, termination, 1.3, 42, length);
+      const std::size_t steps = first.samples.size();
+      std::vector<std::uint16_t> firstDecisions(steps), secondDecisions(steps);
+      double metrics[kTrellisStates];
+      trellis::ForwardScalar(first.samples, firstDecisions.data(), metrics);
+      trellis::ForwardScalar(second.samples, secondDecisions.data(), metrics);
+      const std::uint16_t* const decisions[2] = {firstDecisions.data(), secondDecisions.data()};
+      for (int endState = 0; endState < kTrellisStates; ++endState) {
+        const int endStates[2] = {endState, kTrellisStates - 1 - endState};
+        std::vector<std::uint8_t> vectorFirst(length), vectorSecond(length), scalarFirst(length), scalarSecond(length);
+        trellis::TraceBackPairAvx512(decisions, steps, endStates, vectorFirst, vectorSecond);
+        trellis::TraceBackPair(decisions, steps, endStates, scalarFirst, scalarSecond);
+        ASSERT_EQ(vectorFirst, scalarFirst) << "length " << length << ", end state " << endState;
+        ASSERT_EQ(vectorSecond, scalarSecond) << "length " << length << ", end state " << endState;
+      }
+    }
+}
+
 TEST(Viterbi, TheDetectorObjectGivesTheFunctionsBits) {
   TViterbiDetector detector;
   for (std::size_t length : {4096u, 10u, 5000u}) {
