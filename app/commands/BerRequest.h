@@ -42,6 +42,7 @@ struct BerRequest {
   std::optional<ShardChoice> shard;
   std::string outFile;   // empty: standard output
   std::string plotFile;  // empty: no picture
+  bool meta = false;     // the table starts with the lines that say how it was made
 };
 
 // The points FROM, FROM+STEP, ... up to TO, in thousandths of a dB.
