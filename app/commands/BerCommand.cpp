@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "app/commands/BerProgressLine.h"
+#include "app/commands/BerResume.h"
 #include "app/commands/BerSweepFiles.h"
 #include "app/commands/SweepInterrupt.h"
 #include "app/text/MessageText.h"
@@ -39,10 +40,10 @@ void SayCutShort(std::ostream& err, bool errIsTerminal, const BerRequest& reques
 }  // namespace
 
 std::vector<BerRow> RunBerSweep(const BerRequest& request, const BerSweepProgress& progress,
-                                const BerPointFinished& finished) {
+                                const BerPointFinished& finished, std::size_t firstPoint) {
   std::vector<BerRow> rows;
   const std::vector<long> points = SnrPointsMilliDb(request.snr);
-  for (std::size_t index = 0; index < points.size(); ++index) {
+  for (std::size_t index = firstPoint; index < points.size(); ++index) {
     SweepInterrupt::HoldIfAsked(index + 1);
     if (SweepInterrupt::Stop()) break;
     const long snr = points[index];
@@ -58,13 +59,26 @@ std::vector<BerRow> RunBerSweep(const BerRequest& request, const BerSweepProgres
   return rows;
 }
 
-int RunBer(const BerRequest& request, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+namespace {
+
+// With --resume, the table goes back into its file unless --out names another, with its meta lines.
+BerRequest WithResumeTarget(BerRequest request) {
+  if (request.resumeFile.empty()) return request;
+  if (request.outFile.empty()) request.outFile = request.resumeFile;
+  request.meta = true;
+  return request;
+}
+
+}  // namespace
+
+int RunBer(const BerRequest& asked, std::ostream& out, std::ostream& err, bool errIsTerminal) {
   SweepInterrupt interrupt;
+  const BerRequest request = WithResumeTarget(asked);
   try {
+    BerSweepTable table = request.resumeFile.empty() ? BerSweepTable{} : ReadResumedSweep(request, request.resumeFile);
     BerSweepFiles files(request);
     BerProgressLine progressLine(err, request);
     const std::size_t points = SnrPointsMilliDb(request.snr).size();
-    BerSweepTable table;
     RunBerSweep(
         request,
         [&](long snr, const TBerCounts& counts, bool done) {
@@ -73,7 +87,8 @@ int RunBer(const BerRequest& request, std::ostream& out, std::ostream& err, bool
         [&](const BerRow& row) {
           table.Add(row);
           if (table.rows.size() < points) files.Keep(table, points);
-        });
+        },
+        table.rows.size());
     files.Conclude(table, points, out);
     if (table.rows.size() < points) {
       SayCutShort(err, errIsTerminal, request, table.rows.size(), points);

@@ -21,8 +21,9 @@ using BerSweepProgress = std::function<void(long snrMilliDb, const TBerCounts& c
 // Told each point's row when it is finished, in order.
 using BerPointFinished = std::function<void(const BerRow& row)>;
 
-// The rows of the points finished: all of them, or those before a signal came.
+// The rows of the points finished from the point firstPoint (from 0) on: all
+// of them, or those before a signal came.
 std::vector<BerRow> RunBerSweep(const BerRequest& request, const BerSweepProgress& progress = {},
-                                const BerPointFinished& finished = {});
+                                const BerPointFinished& finished = {}, std::size_t firstPoint = 0);
 
 int RunBer(const BerRequest& request, std::ostream& out, std::ostream& err, bool errIsTerminal);

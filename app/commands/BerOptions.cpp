@@ -38,6 +38,11 @@ constexpr std::array kBerOptions{
                 ApplyBer<SetOutFile>},
     TOptionSpec{"--plot", "", "FILE", "draw BER against SNR into FILE.png, FILE.svg or FILE.pdf",
                 ApplyBer<SetPlotFile>},
+    TOptionSpec{"--meta", "", "", "start the table with two comment lines that say how it was made", ApplyBer<SetMeta>},
+    TOptionSpec{"--resume", "", "FILE.csv",
+                "run only the points missing from FILE.csv, a table of this sweep with --meta, and write the "
+                "whole table there (or into --out)",
+                ApplyBer<SetResumeFile>},
     TOptionSpec{"--channel", "", "CHANNEL",
                 "ideal (default), or lorentz:DS, tanh:DS or erf:DS with DS in (0, 10] or FROM:TO:STEP: a recording "
                 "channel, whose --snr is SNR_p",

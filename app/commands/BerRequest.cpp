@@ -182,6 +182,17 @@ std::string SetPlotFile(BerRequest& request, std::string_view text) {
   return {};
 }
 
+std::string SetMeta(BerRequest& request, std::string_view) {
+  request.meta = true;
+  return {};
+}
+
+std::string SetResumeFile(BerRequest& request, std::string_view text) {
+  if (std::string error = FileError("--resume", text); !error.empty()) return error;
+  request.resumeFile = std::string(text);
+  return {};
+}
+
 std::string CheckBerRequest(const BerRequest& request) {
   if (request.bits && request.eventBudgetGiven) return "--bits does not go with --min-events or --max-bits";
   if (request.shard && !request.bits) return "--shard needs --bits (a fixed budget splits into shards)";

@@ -40,9 +40,10 @@ struct BerRequest {
   std::uint64_t seed = 1;
   unsigned threads = 0;  // 0: one for each core
   std::optional<ShardChoice> shard;
-  std::string outFile;   // empty: standard output
-  std::string plotFile;  // empty: no picture
-  bool meta = false;     // the table starts with the lines that say how it was made
+  std::string outFile;     // empty: standard output
+  std::string plotFile;    // empty: no picture
+  bool meta = false;       // the table starts with the lines that say how it was made
+  std::string resumeFile;  // empty: a new sweep; else the table whose missing points to run
 };
 
 // The points FROM, FROM+STEP, ... up to TO, in thousandths of a dB.
@@ -60,6 +61,8 @@ std::string SetThreads(BerRequest& request, std::string_view text);
 std::string SetShard(BerRequest& request, std::string_view text);
 std::string SetOutFile(BerRequest& request, std::string_view text);
 std::string SetPlotFile(BerRequest& request, std::string_view text);
+std::string SetMeta(BerRequest& request, std::string_view text);
+std::string SetResumeFile(BerRequest& request, std::string_view text);
 
 // The choices that only make sense together: --bits against the event budget,
 // --shard needs --bits. Empty, or what is wrong.

@@ -96,6 +96,8 @@ void CheckPointsAgainstSweep(const BerShard& shard) {
 
 }  // namespace
 
+BerRow ParseBerCsvRow(std::string_view line, std::size_t lineNumber) { return ReadRow(line, lineNumber); }
+
 const std::string_view kBerCsvHeader =
     "snr_db,sigma,bits,bit_errors,ber,ber_low,ber_high,error_events,threshold_errors,threshold_ber,bound";
 

@@ -47,6 +47,10 @@ std::string BerMetaLines(const BerRequest& request);
 //   # cut short after N of M points
 std::string CutShortLine(std::size_t finished, std::size_t points);
 
+// A row line of the table (without its line end) read back; throws
+// std::runtime_error naming the line.
+BerRow ParseBerCsvRow(std::string_view line, std::size_t lineNumber);
+
 // A shard file read back, its rows checked against the points its sweep line
 // names. Throws std::runtime_error naming the line that is wrong.
 struct BerShard {
