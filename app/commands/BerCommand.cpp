@@ -15,7 +15,7 @@ TBerPointSettings PointSettings(const BerRequest& request, long snrMilliDb) {
   settings.snrMilliDb = snrMilliDb;
   settings.seed = request.seed;
   settings.frameBits = request.frameBits;
-  settings.maxBits = request.bits ? *request.bits : request.maxBits;
+  settings.maxBits = PointBitBudget(request);
   settings.minEvents = request.bits ? 0 : request.minEvents;
   settings.threads = static_cast<int>(request.threads);
   if (request.shard) {

@@ -24,7 +24,7 @@ void ApplyDensityBer(TCommandLine& commandLine, std::string_view value) {
 
 constexpr std::array kBerOptions{
     TOptionSpec{"--snr", "", "FROM[:TO[:STEP]]", "the SNR points in dB (default 6:16:1)", ApplyBer<SetSnrRange>},
-    TOptionSpec{"--bits", "", "N", "run whole frames up to N bits a point", ApplyBer<SetBitBudget>},
+    TOptionSpec{"--bits", "", "N", "run at least N bits a point, in whole frames", ApplyBer<SetBitBudget>},
     TOptionSpec{"--min-events", "", "E", "else: run until E Viterbi error events (default 100) ...",
                 ApplyBer<SetMinEvents>},
     TOptionSpec{"--max-bits", "", "N", "... or N bits a point (default 1e9)", ApplyBer<SetMaxBits>},

@@ -46,6 +46,10 @@ struct BerRequest {
   std::string resumeFile;  // empty: a new sweep; else the table whose missing points to run
 };
 
+// The bits a point may run: --bits N rounded up to whole frames (at least N),
+// else --max-bits.
+std::uint64_t PointBitBudget(const BerRequest& request);
+
 // The points FROM, FROM+STEP, ... up to TO, in thousandths of a dB.
 std::vector<long> SnrPointsMilliDb(const SnrRange& range);
 // "12", "12.5", "-3.25": the shortest decimal form of a point.
