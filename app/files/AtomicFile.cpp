@@ -54,10 +54,11 @@ int AtomicFile::CreateLockedTemporary(const std::filesystem::path& folder) {
     if (fd < 0) throw FileWriteError(DescribeFileError(path_, "write", errno));
     // A cleaner may have taken the new file for an abandoned one before the
     // lock was ours: it must still stand under its name.
+    // A file system without such locks leaves the file unlocked, and a cleaner unable to take it.
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
     struct stat held {
     }, named{};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && ::stat(name.data(), &named) == 0 &&
-        SameFile(held, named)) {
+    if (locked && ::fstat(fd, &held) == 0 && ::stat(name.data(), &named) == 0 && SameFile(held, named)) {
       temporary_ = name.data();
       return fd;
     }
