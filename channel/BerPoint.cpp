@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "channel/ChannelModel.h"
+#include "channel/DensityStreams.h"
 #include "channel/Detection.h"
 #include "channel/FrameErrors.h"
 #include "channel/Noise.h"
@@ -79,11 +80,10 @@ class TFrameWork {
  private:
   // Frame f of the point: its bits, the channel, and the noise.
   static void Make(TFrameBuffers& frame, const TBerPointSettings& settings, double sigma, std::uint64_t index) {
-    const auto point = static_cast<std::uint32_t>(settings.pointIndex);
-    RandomBits(settings.seed, 2 * point, index, frame.userBits);
+    RandomBits(settings.seed, kBerBitsStream, index, frame.userBits);
     PrecodeBits(frame.userBits, frame.Data());  // the tail stays 0
     TargetSamples(frame.precoded, frame.samples);
-    StandardNormals(settings.seed, 2 * point + 1, index, frame.noise);
+    StandardNormals(settings.seed, kBerNoiseStream, SnrKeyedIndex(settings.snrMilliDb, index), frame.noise);
     for (std::size_t k = 0; k < frame.samples.size(); ++k) frame.samples[k] += sigma * frame.noise[k];
   }
 
@@ -107,7 +107,8 @@ class TFrameWork {
 
 void CheckSettings(const TBerPointSettings& settings) {
   if (settings.frameBits < 1) throw std::invalid_argument("a frame needs at least one bit");
-  if (settings.pointIndex < 0) throw std::invalid_argument("a point index is at least 0");
+  if (settings.snrMilliDb < -kSnrKeyLimitMilliDb || settings.snrMilliDb >= kSnrKeyLimitMilliDb)
+    throw std::invalid_argument("the SNR lies within +-8388 dB");
   if (settings.threads < 0) throw std::invalid_argument("the thread count is at least 0");
   if (settings.shardCount < 1 || settings.shardIndex < 0 || settings.shardIndex >= settings.shardCount)
     throw std::invalid_argument("the shard index lies in 0 ... shard count - 1");
@@ -130,8 +131,9 @@ int FramesPerBlock(int frameBits) { return std::max(1, kBitsPerBlock / std::max(
 
 TBerCounts RunBerPoint(const TBerPointSettings& settings, const std::function<void(const TBerCounts&)>& progress) {
   CheckSettings(settings);
-  const double sigma = SigmaForSnrDb(settings.snrDb);
+  const double sigma = SigmaForSnrDb(static_cast<double>(settings.snrMilliDb) / 1000.0);
   const std::uint64_t frames = std::max<std::uint64_t>(1, settings.maxBits / settings.frameBits);
+  if (frames > kSnrKeyFrames) throw std::invalid_argument("a point has at most 2^40 frames");
   const std::uint64_t framesPerBlock = FramesPerBlock(settings.frameBits);
   const std::uint64_t blocks = (frames + framesPerBlock - 1) / framesPerBlock;
   const int threads = settings.threads > 0 ? settings.threads : tbb::info::default_concurrency();
@@ -167,7 +169,8 @@ TBerCounts RunBerPoint(const TBerPointSettings& settings, const std::function<vo
         static_cast<std::size_t>(threads) * kBlocksInFlightPerThread,
         tbb::make_filter<void, std::uint64_t>(tbb::filter_mode::serial_in_order,
                                               [&](tbb::flow_control& control) -> std::uint64_t {
-                                                if (next < blocks && !met) return next++;
+                                                if (next < blocks && !met && !(settings.stop && settings.stop->load()))
+                                                  return next++;
                                                 control.stop();
                                                 return 0;
                                               }) &

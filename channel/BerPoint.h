@@ -2,19 +2,26 @@
 // One point of a bit-error-rate sweep: random terminated frames through the
 // channel, noise at the point's SNR, both detectors, and their errors counted.
 //
-// Frame f of point p under seed S: its L user bits are RandomBits(S, 2p, f), the
-// noise of its L + 4 samples StandardNormals(S, 2p + 1, f) times sigma: a fixed
-// function of (S, p, f). Frames run in blocks of consecutive indices; a run with
+// Frame f at SNR s (in thousandths of a dB) under seed S: its L user bits are
+// RandomBits(S, kBerBitsStream, f), the noise of its L + 4 samples
+// StandardNormals(S, kBerNoiseStream, SnrKeyedIndex(s, f)) times sigma: a fixed
+// function of (S, s, f), whatever the point's place in a sweep, so one SNR run
+// alone gives its row of any sweep. Frames run in blocks of consecutive indices; a run with
 // an event target stops at the first block boundary, in frame order, where the
 // target or the bit budget is met, so the counts do not depend on the thread count
 // (oneTBB runs the blocks).
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 
+// Apart from the detection window's kRunNoiseStream (0xFFFFFFFF) and the
+// recording channel's 0xDE00000x streams.
+constexpr std::uint32_t kBerBitsStream = 0xBE000001;
+constexpr std::uint32_t kBerNoiseStream = 0xBE000002;
+
 struct TBerPointSettings {
-  double snrDb = 12;
-  int pointIndex = 0;
+  long snrMilliDb = 12000;  // within +-8388 dB (SnrKeyedIndex)
   std::uint64_t seed = 1;
   int frameBits = 4096;             // L, user bits per frame (4 tail samples follow)
   std::uint64_t maxBits = 1000000;  // the bit budget: whole frames, at least one
@@ -22,6 +29,8 @@ struct TBerPointSettings {
   int threads = 1;                  // 0: every core
   int shardIndex = 0;               // this process takes frames f = shardIndex (mod shardCount);
   int shardCount = 1;               //   more than one shard needs minEvents = 0
+  // When set, no further block is begun: the point is cut short and its counts are partial.
+  const std::atomic<bool>* stop = nullptr;
 };
 
 struct TBerCounts {

@@ -1,7 +1,7 @@
 #pragma once
 // Where the density channel's random numbers come from. The streams stay apart
-// from the ideal channel's (2p and 2p + 1 for its point p < 1000, and
-// kRunNoiseStream 0xFFFFFFFF), so the two never share a value.
+// from the ideal channel's (kBerBitsStream and kBerNoiseStream, 0xBE00000x,
+// and kRunNoiseStream 0xFFFFFFFF), so the two never share a value.
 //
 // The noise and the jitter of a frame are keyed by the SNR as well as the
 // frame, so every point of a sweep draws its own; the written bits are keyed by

@@ -6,8 +6,8 @@
 //
 // The noise of run n (1 for the first) is one fixed pattern of 44 standard
 // normals at (seed, kRunNoiseStream, n), times the sigma of the SNR: a change
-// of SNR scales the same pattern. kRunNoiseStream is odd and far above the
-// BER sweep's streams 2p and 2p + 1 of its points p, so the two never share noise.
+// of SNR scales the same pattern. kRunNoiseStream stays apart from the BER
+// sweep's streams (channel/BerPoint.h), so the two never share noise.
 
 #include <array>
 #include <cstdint>

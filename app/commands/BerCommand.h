@@ -1,10 +1,11 @@
 #pragma once
 // e2pr4sim ber: a bit-error-rate sweep over SNR points, its table as CSV on
-// standard output or in --out, and with --plot its figure. Files are written
-// under temporary names and renamed once both are complete, so that a failure
-// leaves both names as they were; both are opened before the sweep, so an
-// unwritable or read-only target, or --out and --plot naming one file, fails
-// at once. Exit status 0, or 1 with one line on standard error.
+// standard output or in --out, and with --plot its figure; each finished point
+// reaches the files at once (app/commands/BerSweepFiles.h). SIGINT, SIGTERM or
+// SIGHUP stop the point in progress: the finished points stay, the table marked
+// "# cut short after N of M points", one line says so on standard error, and
+// the exit status is 128 + the signal's number. Else exit status 0, or 1 with
+// one line on standard error.
 
 #include <functional>
 #include <iosfwd>
@@ -17,6 +18,12 @@
 // block of frames, and once more when the point is done.
 using BerSweepProgress = std::function<void(long snrMilliDb, const TBerCounts& counts, bool pointDone)>;
 
-std::vector<BerRow> RunBerSweep(const BerRequest& request, const BerSweepProgress& progress = {});
+// Told each point's row when it is finished, in order.
+using BerPointFinished = std::function<void(const BerRow& row)>;
+
+// The rows of the points finished from the point firstPoint (from 0) on: all
+// of them, or those before a signal came.
+std::vector<BerRow> RunBerSweep(const BerRequest& request, const BerSweepProgress& progress = {},
+                                const BerPointFinished& finished = {}, std::size_t firstPoint = 0);
 
 int RunBer(const BerRequest& request, std::ostream& out, std::ostream& err, bool errIsTerminal);

@@ -24,7 +24,7 @@ void ApplyDensityBer(TCommandLine& commandLine, std::string_view value) {
 
 constexpr std::array kBerOptions{
     TOptionSpec{"--snr", "", "FROM[:TO[:STEP]]", "the SNR points in dB (default 6:16:1)", ApplyBer<SetSnrRange>},
-    TOptionSpec{"--bits", "", "N", "run whole frames up to N bits a point", ApplyBer<SetBitBudget>},
+    TOptionSpec{"--bits", "", "N", "run at least N bits a point, in whole frames", ApplyBer<SetBitBudget>},
     TOptionSpec{"--min-events", "", "E", "else: run until E Viterbi error events (default 100) ...",
                 ApplyBer<SetMinEvents>},
     TOptionSpec{"--max-bits", "", "N", "... or N bits a point (default 1e9)", ApplyBer<SetMaxBits>},
@@ -34,10 +34,18 @@ constexpr std::array kBerOptions{
     TOptionSpec{"--threads", "", "T", "worker threads (default: one a core)", ApplyBer<SetThreads>},
     TOptionSpec{"--shard", "", "I/N", "take the frames f = I (mod N) of every point only; needs --bits",
                 ApplyBer<SetShard>},
-    TOptionSpec{"--out", "", "FILE.csv", "write the table into FILE.csv (default: standard output)",
+    TOptionSpec{"--out", "", "FILE.csv",
+                "write the table into FILE.csv (default: standard output); its column bound is the "
+                "minimum-distance approximation, which the simulated BER may cross",
                 ApplyBer<SetOutFile>},
-    TOptionSpec{"--plot", "", "FILE", "draw BER against SNR into FILE.png, FILE.svg or FILE.pdf",
+    TOptionSpec{"--plot", "", "FILE",
+                "draw BER against SNR and the minimum-distance approximation into FILE.png, FILE.svg or FILE.pdf",
                 ApplyBer<SetPlotFile>},
+    TOptionSpec{"--meta", "", "", "start the table with two comment lines that say how it was made", ApplyBer<SetMeta>},
+    TOptionSpec{"--resume", "", "FILE.csv",
+                "run only the points missing from FILE.csv, a table of this sweep with --meta, and write the "
+                "whole table there (or into --out)",
+                ApplyBer<SetResumeFile>},
     TOptionSpec{"--channel", "", "CHANNEL",
                 "ideal (default), or lorentz:DS, tanh:DS or erf:DS with DS in (0, 10] or FROM:TO:STEP: a recording "
                 "channel, whose --snr is SNR_p",

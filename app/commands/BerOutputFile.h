@@ -38,6 +38,8 @@ class BerOutputFile {
   bool IsSameFileAs(const BerOutputFile& other) const;
 
   const std::filesystem::path& Path() const { return path_; }
+  // A regular file (or a new one), written under a temporary name; else a device or a pipe.
+  bool IsReplacedWhole() const { return atomic_.has_value(); }
 
  private:
   struct Identity {

@@ -191,7 +191,7 @@ void DrawLegend(cairo_t* cr) {
     bool dashed;
   } entries[] = {{kViterbi, "Viterbi detector, 95 % interval", 1, false},
                  {kThreshold, "Threshold detector", 2, true},
-                 {kBound, "Minimum-distance bound", 0, false}};
+                 {kBound, "Minimum-distance approximation", 0, false}};
   for (int i = 0; i < 3; ++i) {
     const double rowY = y + 14 + 21 * i;
     SetColour(cr, entries[i].colour);

@@ -1,7 +1,8 @@
 #pragma once
 // The figure of a BER sweep, for a paper or a lecture: bit-error rate against
 // SNR on a log axis, the Viterbi detector's points with their 95 % interval
-// bars, the threshold detector, and the minimum-distance bound, with labelled
+// bars, the threshold detector, and the minimum-distance approximation (which the
+// simulated rate may cross: it is no bound), with labelled
 // axes, a legend and a title. Drawn with cairo as PNG, SVG or PDF, by the
 // extension of the file's final name.
 

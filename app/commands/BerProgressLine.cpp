@@ -6,7 +6,7 @@
 
 double BerProgressLine::SecondsLeft(const TBerCounts& counts, double seconds) const {
   if (counts.bits == 0) return 0;
-  const double budget = static_cast<double>(request_.bits ? *request_.bits : request_.maxBits);
+  const double budget = static_cast<double>(PointBitBudget(request_));
   double left = seconds * std::max(0.0, budget - static_cast<double>(counts.bits)) / static_cast<double>(counts.bits);
   if (!request_.bits && counts.errorEvents > 0) {
     const double events = static_cast<double>(request_.minEvents);

@@ -7,27 +7,41 @@
 
 namespace {
 
-// A whole number: decimal digits, or digits 'e' digits for a power of ten
-// (1e9), between low and high.
+// A whole number: decimal digits, with a fraction and a power of ten when
+// their value is whole (1e9, 2.5e4, 0.5e1), between low and high.
 std::optional<std::uint64_t> ParseCount(std::string_view text, std::uint64_t low, std::uint64_t high) {
   const std::size_t e = text.find_first_of("eE");
   const std::string_view mantissa = text.substr(0, e);
-  std::uint64_t value = 0;
-  if (mantissa.empty() || mantissa.front() < '0' || mantissa.front() > '9') return std::nullopt;
-  const auto [stop, error] = std::from_chars(mantissa.data(), mantissa.data() + mantissa.size(), value);
-  if (error != std::errc() || stop != mantissa.data() + mantissa.size()) return std::nullopt;
+  const std::size_t point = mantissa.find('.');
+  const std::string_view whole = mantissa.substr(0, point);
+  std::string_view fraction = point == std::string_view::npos ? std::string_view{} : mantissa.substr(point + 1);
+  if (whole.empty() || (point != std::string_view::npos && fraction.empty())) return std::nullopt;
+  unsigned exponent = 0;
   if (e != std::string_view::npos) {
     const std::string_view exponentText = text.substr(e + 1);
-    unsigned exponent = 0;
-    const auto [expStop, expError] =
+    const auto [stop, error] =
         std::from_chars(exponentText.data(), exponentText.data() + exponentText.size(), exponent);
-    if (exponentText.empty() || expError != std::errc() || expStop != exponentText.data() + exponentText.size())
+    if (exponentText.empty() || exponentText.front() < '0' || exponentText.front() > '9' || error != std::errc() ||
+        stop != exponentText.data() + exponentText.size())
       return std::nullopt;
-    for (unsigned i = 0; i < exponent; ++i) {
-      if (value > high / 10) return std::nullopt;
-      value *= 10;
-    }
   }
+  // Digits past the power of ten must be zeros; the rest shift into the whole part.
+  while (fraction.size() > exponent) {
+    if (fraction.back() != '0') return std::nullopt;
+    fraction.remove_suffix(1);
+  }
+  std::uint64_t value = 0;
+  const auto take = [&](char c) {
+    if (c < '0' || c > '9' || value > (high - (c - '0')) / 10) return false;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+    return true;
+  };
+  for (const char c : whole)
+    if (!take(c)) return std::nullopt;
+  for (const char c : fraction)
+    if (!take(c)) return std::nullopt;
+  for (std::size_t i = fraction.size(); i < exponent; ++i)
+    if (!take('0')) return std::nullopt;
   if (value < low || value > high) return std::nullopt;
   return value;
 }
@@ -79,6 +93,12 @@ std::string FileError(std::string_view option, std::string_view text) {
 }
 
 }  // namespace
+
+std::uint64_t PointBitBudget(const BerRequest& request) {
+  if (!request.bits) return request.maxBits;
+  const auto frame = static_cast<std::uint64_t>(request.frameBits);
+  return (*request.bits + frame - 1) / frame * frame;
+}
 
 std::vector<long> SnrPointsMilliDb(const SnrRange& range) {
   std::vector<long> points;
@@ -179,6 +199,17 @@ std::string SetPlotFile(BerRequest& request, std::string_view text) {
   if (!HasExtension(text, ".png") && !HasExtension(text, ".svg") && !HasExtension(text, ".pdf"))
     return "--plot needs a file name ending in .png, .svg or .pdf, not " + QuotedForMessage(text);
   request.plotFile = std::string(text);
+  return {};
+}
+
+std::string SetMeta(BerRequest& request, std::string_view) {
+  request.meta = true;
+  return {};
+}
+
+std::string SetResumeFile(BerRequest& request, std::string_view text) {
+  if (std::string error = FileError("--resume", text); !error.empty()) return error;
+  request.resumeFile = std::string(text);
   return {};
 }
 

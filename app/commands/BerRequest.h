@@ -40,9 +40,15 @@ struct BerRequest {
   std::uint64_t seed = 1;
   unsigned threads = 0;  // 0: one for each core
   std::optional<ShardChoice> shard;
-  std::string outFile;   // empty: standard output
-  std::string plotFile;  // empty: no picture
+  std::string outFile;     // empty: standard output
+  std::string plotFile;    // empty: no picture
+  bool meta = false;       // the table starts with the lines that say how it was made
+  std::string resumeFile;  // empty: a new sweep; else the table whose missing points to run
 };
+
+// The bits a point may run: --bits N rounded up to whole frames (at least N),
+// else --max-bits.
+std::uint64_t PointBitBudget(const BerRequest& request);
 
 // The points FROM, FROM+STEP, ... up to TO, in thousandths of a dB.
 std::vector<long> SnrPointsMilliDb(const SnrRange& range);
@@ -59,6 +65,8 @@ std::string SetThreads(BerRequest& request, std::string_view text);
 std::string SetShard(BerRequest& request, std::string_view text);
 std::string SetOutFile(BerRequest& request, std::string_view text);
 std::string SetPlotFile(BerRequest& request, std::string_view text);
+std::string SetMeta(BerRequest& request, std::string_view text);
+std::string SetResumeFile(BerRequest& request, std::string_view text);
 
 // The choices that only make sense together: --bits against the event budget,
 // --shard needs --bits. Empty, or what is wrong.

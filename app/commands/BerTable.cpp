@@ -14,6 +14,8 @@ namespace {
 
 constexpr std::string_view kShardTag = "# e2pr4sim ber shard ";
 constexpr std::string_view kSweepTag = "# sweep ";
+constexpr std::string_view kWholeSweepTag = "# e2pr4sim ber";
+constexpr std::string_view kCutShortTag = "# cut short after ";
 
 double Ratio(std::uint64_t part, std::uint64_t whole) {
   return whole == 0 ? 0.0 : static_cast<double>(part) / static_cast<double>(whole);
@@ -84,6 +86,8 @@ void CheckPointsAgainstSweep(const BerShard& shard) {
 
 }  // namespace
 
+BerRow ParseBerCsvRow(std::string_view line, std::size_t lineNumber) { return ReadRow(line, lineNumber); }
+
 const std::string_view kBerCsvHeader =
     "snr_db,sigma,bits,bit_errors,ber,ber_low,ber_high,error_events,threshold_errors,threshold_ber,bound";
 
@@ -126,6 +130,15 @@ std::string ShardPreamble(const BerRequest& request) {
          "\n" + std::string(kSweepTag) + SweepIdentity(request) + "\n";
 }
 
+std::string BerMetaLines(const BerRequest& request) {
+  if (request.shard) return ShardPreamble(request);
+  return std::string(kWholeSweepTag) + "\n" + std::string(kSweepTag) + SweepIdentity(request) + "\n";
+}
+
+std::string CutShortLine(std::size_t finished, std::size_t points) {
+  return std::string(kCutShortTag) + std::to_string(finished) + " of " + std::to_string(points) + " points\n";
+}
+
 BerShard ParseBerShard(std::string_view text) {
   BerShard shard;
   std::size_t lineNumber = 0;
@@ -142,6 +155,9 @@ BerShard ParseBerShard(std::string_view text) {
       shard.sweep = std::string(line.substr(kSweepTag.size()));
     } else if (lineNumber == 3) {
       if (line != kBerCsvHeader) throw std::runtime_error("line 3: not the header of the BER table");
+    } else if (line.starts_with(kCutShortTag)) {
+      throw std::runtime_error("the sweep was " + std::string(line.substr(2)) +
+                               ": finish it with ber --resume on this file");
     } else {
       shard.rows.push_back(ReadRow(line, lineNumber));
     }

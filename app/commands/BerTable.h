@@ -10,6 +10,7 @@
 //   # e2pr4sim ber shard I/N
 //   # sweep snr=FROM:TO:STEP bits=N frame=L seed=S
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,6 +39,17 @@ BerColumns DeriveBerColumns(const BerRow& row);
 // The sweep a shard belongs to: everything but the shard's index.
 std::string SweepIdentity(const BerRequest& request);
 std::string ShardPreamble(const BerRequest& request);
+// The two lines that say how a table was made: a shard's preamble, or
+//   # e2pr4sim ber
+//   # sweep snr=FROM:TO:STEP bits=N frame=L seed=S
+std::string BerMetaLines(const BerRequest& request);
+// The last line of a table whose sweep was stopped before its end:
+//   # cut short after N of M points
+std::string CutShortLine(std::size_t finished, std::size_t points);
+
+// A row line of the table (without its line end) read back; throws
+// std::runtime_error naming the line.
+BerRow ParseBerCsvRow(std::string_view line, std::size_t lineNumber);
 
 // A shard file read back, its rows checked against the points its sweep line
 // names. Throws std::runtime_error naming the line that is wrong.

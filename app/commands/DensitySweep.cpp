@@ -32,7 +32,7 @@ TDensityBerPointSettings DensityPointSettings(const BerRequest& ber, const TDens
   settings.precoders = {density.precoder};
   settings.seed = ber.seed;
   settings.frameBits = ber.frameBits;
-  settings.maxBits = ber.bits ? *ber.bits : ber.maxBits;
+  settings.maxBits = PointBitBudget(ber);
   settings.minEvents = ber.bits ? 0 : ber.minEvents;
   settings.threads = static_cast<int>(ber.threads);
   if (ber.shard) {

@@ -1,10 +1,13 @@
 #include "app/files/AtomicFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -29,18 +32,73 @@ int TakeOverAttributes(int fd, const std::filesystem::path& path) {
   return ::fchmod(fd, old.st_mode & 07777);
 }
 
+constexpr std::string_view kTemporaryPrefix = ".e2pr4sim-";
+constexpr std::size_t kTemporaryNameLength = kTemporaryPrefix.size() + 6;  // mkostemp's XXXXXX
+constexpr int kTemporaryAttempts = 100;
+
+bool IsTemporaryName(std::string_view name) {
+  return name.size() == kTemporaryNameLength && name.starts_with(kTemporaryPrefix) &&
+         name.find('-', kTemporaryPrefix.size()) == std::string_view::npos;
+}
+
+bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
 }  // namespace
+
+int AtomicFile::CreateLockedTemporary(const std::filesystem::path& folder) {
+  for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
+    const std::string pattern = (folder / kTemporaryPrefix).string() + "XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) throw FileWriteError(DescribeFileError(path_, "write", errno));
+    // A cleaner may have taken the new file for an abandoned one before the
+    // lock was ours: it must still stand under its name.
+    // A file system without such locks leaves the file unlocked, and a cleaner unable to take it.
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK;
+    struct stat held {
+    }, named{};
+    if (locked && ::fstat(fd, &held) == 0 && ::stat(name.data(), &named) == 0 && SameFile(held, named)) {
+      temporary_ = name.data();
+      return fd;
+    }
+    ::close(fd);
+  }
+  throw FileWriteError(DescribeFileError(path_, "write", EEXIST));
+}
+
+int RemoveAbandonedTemporaries(const std::filesystem::path& folder) {
+  DIR* listing = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!listing) return 0;
+  const int folderFd = ::dirfd(listing);
+  int removed = 0;
+  while (const dirent* entry = ::readdir(listing)) {
+    if (!IsTemporaryName(entry->d_name)) continue;
+    const int fd = ::openat(folderFd, entry->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat held {
+    }, named{};
+    if (::fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0 &&
+        ::fstatat(folderFd, entry->d_name, &named, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(held, named) &&
+        ::unlinkat(folderFd, entry->d_name, 0) == 0)
+      ++removed;
+    ::close(fd);
+  }
+  ::closedir(listing);
+  return removed;
+}
 
 AtomicFile::AtomicFile(std::filesystem::path path) : path_(std::move(path)) {
   std::filesystem::path folder = path_.parent_path();
   if (folder.empty()) folder = ".";
-  const std::string pattern = (folder / ".e2pr4sim-XXXXXX").string();
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
-  if (fd < 0) throw FileWriteError(DescribeFileError(path_, "write", errno));
-  temporary_ = name.data();
+  const int fd = CreateLockedTemporary(folder);
+  lockFd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);  // the lock outlives the stream, closed by Finish
   try {
+    if (lockFd_ < 0) {
+      const int error = errno;
+      ::close(fd);
+      throw FileWriteError(DescribeFileError(path_, "write", error));
+    }
     if (TakeOverAttributes(fd, path_) != 0) {
       const int error = errno;
       ::close(fd);
@@ -77,10 +135,17 @@ void AtomicFile::Commit() {
   }
   file_.reset();
   temporary_.clear();
+  ReleaseLock();
 }
 
 void AtomicFile::Discard() {
   file_.reset();
   if (!temporary_.empty()) ::unlink(temporary_.c_str());
   temporary_.clear();
+  ReleaseLock();
+}
+
+void AtomicFile::ReleaseLock() {
+  if (lockFd_ >= 0) ::close(lockFd_);
+  lockFd_ = -1;
 }

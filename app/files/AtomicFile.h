@@ -5,6 +5,10 @@
 // name, ".e2pr4sim-XXXXXX", is as long whatever the final name, so every name
 // the file system allows can be written. A file it replaces keeps its
 // permissions (and, where the process may set them, its owner and group).
+//
+// The temporary file is locked (flock) for as long as its writer holds it, so
+// that one a killed writer left is told from one being written:
+// RemoveAbandonedTemporaries removes the former only.
 
 #include <cstddef>
 #include <cstdio>
@@ -42,9 +46,17 @@ class AtomicFile {
 
  private:
   void Discard();
+  // Creates and locks the temporary file; its descriptor.
+  int CreateLockedTemporary(const std::filesystem::path& folder);
+  void ReleaseLock();
 
   std::filesystem::path path_;
   std::filesystem::path temporary_;
   std::optional<OutputFile> file_;
   bool finished_ = false;
+  int lockFd_ = -1;  // holds the temporary file's lock until it is renamed or removed
 };
+
+// Removes the temporary files in `folder` whose writer is gone (killed before
+// it could remove them); those being written stay. Returns how many went.
+int RemoveAbandonedTemporaries(const std::filesystem::path& folder);

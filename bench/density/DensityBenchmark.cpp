@@ -44,7 +44,7 @@ void CountBits(benchmark::State& state) {
 
 void BM_IdealChain(benchmark::State& state) {
   TBerPointSettings settings;
-  settings.snrDb = 12;
+  settings.snrMilliDb = 12000;
   settings.maxBits = kBitsPerIteration;
   for (auto _ : state) benchmark::DoNotOptimize(RunBerPoint(settings).bitErrors);
   CountBits(state);

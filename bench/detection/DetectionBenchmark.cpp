@@ -111,7 +111,7 @@ double ProcessorSeconds() {
 // A whole BER point (both detectors, counting) on state.range(0) threads, in wall-clock time.
 void BM_BerPointThreads(benchmark::State& state) {
   TBerPointSettings settings;
-  settings.snrDb = 12;
+  settings.snrMilliDb = 12000;
   settings.maxBits = 1 << 24;
   settings.threads = static_cast<int>(state.range(0));
   std::uint64_t bits = 0;
@@ -132,7 +132,7 @@ long PeakResidentKib() {
 // The peak resident memory after points of growing size, each after the smaller ones.
 void BM_BerPointPeakMemory(benchmark::State& state) {
   TBerPointSettings settings;
-  settings.snrDb = 8;
+  settings.snrMilliDb = 8000;
   settings.maxBits = static_cast<std::uint64_t>(state.range(0));
   settings.threads = 2;
   for (auto _ : state) RunBerPoint(settings);

@@ -8,8 +8,7 @@ namespace {
 
 TBerPointSettings Settings(double snrDb, int frameBits, std::uint64_t maxBits, std::uint64_t minEvents) {
   TBerPointSettings settings;
-  settings.snrDb = snrDb;
-  settings.pointIndex = 3;
+  settings.snrMilliDb = static_cast<long>(snrDb * 1000);
   settings.seed = 11;
   settings.frameBits = frameBits;
   settings.maxBits = maxBits;
@@ -71,11 +70,13 @@ TEST(BerPoint, TheBudgetIsWholeFramesAndAtLeastOne) {
   }
 }
 
-// The points differ in their noise: another point index gives other errors at the same SNR.
-TEST(BerPoint, EachPointHasNoiseOfItsOwn) {
+// The noise is keyed by the SNR: a thousandth of a dB apart is other noise
+// (nearly the same sigma, other errors), the same SNR the same counts.
+TEST(BerPoint, EachSnrHasNoiseOfItsOwn) {
   TBerPointSettings settings = Settings(7, 4096, 400'000, 0);
   const TBerCounts first = RunBerPoint(settings);
-  settings.pointIndex = 4;
+  EXPECT_EQ(RunBerPoint(settings), first);
+  settings.snrMilliDb += 1;
   EXPECT_NE(RunBerPoint(settings), first);
 }
 
@@ -98,11 +99,23 @@ TEST(BerPoint, SettingsItCannotRunAreRefused) {
   const TBerPointSettings refused[] = {
       with([](TBerPointSettings& s) { s.frameBits = 0; }),
       with([](TBerPointSettings& s) { s.threads = -1; }),
-      with([](TBerPointSettings& s) { s.pointIndex = -1; }),
+      with([](TBerPointSettings& s) { s.snrMilliDb = 9'000'000; }),
       with([](TBerPointSettings& s) { s.shardCount = 0; }),
       with([](TBerPointSettings& s) { s.shardCount = 4, s.shardIndex = 4; }),
       with([](TBerPointSettings& s) { s.shardCount = 4, s.shardIndex = -1; }),
       with([](TBerPointSettings& s) { s.shardCount = 2, s.minEvents = 10; }),
   };
   for (const TBerPointSettings& settings : refused) EXPECT_THROW(RunBerPoint(settings), std::invalid_argument);
+}
+
+// A stop asked for while the point runs begins no further block: the counts
+// are those of whole blocks, well short of the budget.
+TEST(BerPoint, AStopBeginsNoFurtherBlock) {
+  TBerPointSettings settings = Settings(10, 256, 100'000'000, 0);
+  std::atomic<bool> stop = false;
+  settings.stop = &stop;
+  const TBerCounts counts = RunBerPoint(settings, [&stop](const TBerCounts&) { stop = true; });
+  EXPECT_GT(counts.frames, 0u);
+  EXPECT_EQ(counts.frames % FramesPerBlock(256), 0u);
+  EXPECT_LT(counts.bits, settings.maxBits / 10);
 }
