@@ -61,6 +61,16 @@ bool WaitForStaged(const fs::path& folder, const std::string& file) {
   return false;
 }
 
+// Waits until `folder` holds exactly `names`.
+bool WaitForListing(const fs::path& folder, const Names& names) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (Listing(folder) == names) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
 std::vector<std::string> EndlessExport(const fs::path& folder, bool pictures) {
   std::vector<std::string> args{"--export", folder.string(), "--runs", "1000000"};
   if (!pictures) args.push_back("--no-png");
@@ -110,7 +120,9 @@ TEST(ExportInterrupt, ALiveExportsStagedFilesAreNeverTakenForStaleOnes) {
   RunningProgram longer({.args = EndlessExport(scratch.path(), false)});
   ASSERT_TRUE(WaitForStaged(scratch.path(), SignOfProgress(false)));
   const fs::path stage = *StagingFolder(scratch.path());
-  const Names staged = Listing(stage);
+  // Both tables of a --no-png export are staged before the shorter export looks in.
+  const Names staged{"runs.csv", "waveform.csv"};
+  ASSERT_TRUE(WaitForListing(stage, staged)) << "the running export staged no tables";
 
   const ProgramOutcome shorter = RunProgram({.args = {"--export", scratch.path().string(), "--runs", "2"}});
   EXPECT_EQ(shorter.status, 0) << shorter.err;
