@@ -18,9 +18,7 @@ constexpr double kWidth = 720, kHeight = 500;
 constexpr double kLeft = 90, kRight = 24, kTop = 52, kBottom = 70;
 constexpr double kLowestBer = 1e-12;
 
-struct Colour {
-  double r, g, b;
-};
+using Colour = TFigureColour;
 constexpr Colour kViterbi{0.0, 0.30, 0.70}, kThreshold{0.80, 0.20, 0.10}, kBound{0.15, 0.15, 0.15};
 
 // Where a value goes on the page.
@@ -52,25 +50,14 @@ Axes ChooseAxes(const std::vector<BerRow>& rows) {
   return axes;
 }
 
-void SetColour(cairo_t* cr, Colour c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
-
-void Text(cairo_t* cr, double x, double y, const std::string& text, double size, double alignX, double alignY) {
-  cairo_set_font_size(cr, size);
-  cairo_text_extents_t extents;
-  cairo_text_extents(cr, text.c_str(), &extents);
-  cairo_move_to(cr, x - alignX * extents.x_advance - extents.x_bearing,
-                y - alignY * extents.height - extents.y_bearing);
-  cairo_show_text(cr, text.c_str());
-}
-
 // "10" with the exponent raised, right-aligned at x.
 void PowerOfTen(cairo_t* cr, double x, double y, int exponent) {
   const std::string power = std::to_string(exponent);
   cairo_set_font_size(cr, 9);
   cairo_text_extents_t extents;
   cairo_text_extents(cr, power.c_str(), &extents);
-  Text(cr, x - extents.x_advance - 1, y, "10", 12, 1, 0.5);
-  Text(cr, x, y - 5, power, 9, 1, 0.5);
+  FigureText(cr, x - extents.x_advance - 1, y, "10", 12, 1, 0.5);
+  FigureText(cr, x, y - 5, power, 9, 1, 0.5);
 }
 
 void DrawGridAndAxes(cairo_t* cr, const Axes& axes) {
@@ -93,19 +80,20 @@ void DrawGridAndAxes(cairo_t* cr, const Axes& axes) {
     cairo_set_source_rgb(cr, 0, 0, 0);
     char label[16];
     std::snprintf(label, sizeof label, "%g", snr);
-    Text(cr, x, kHeight - kBottom + 8, label, 12, 0.5, 0);
+    FigureText(cr, x, kHeight - kBottom + 8, label, 12, 0.5, 0);
   }
   cairo_set_source_rgb(cr, 0, 0, 0);
   cairo_set_line_width(cr, 1);
   cairo_rectangle(cr, kLeft, kTop, kWidth - kLeft - kRight, kHeight - kTop - kBottom);
   cairo_stroke(cr);
-  Text(cr, (kLeft + kWidth - kRight) / 2, kHeight - 22, "SNR = 10 log10(2.5 / \u03c3\u00b2) (dB)", 13, 0.5, 0.5);
+  FigureText(cr, (kLeft + kWidth - kRight) / 2, kHeight - 22, "SNR = 10 log10(2.5 / \u03c3\u00b2) (dB)", 13, 0.5, 0.5);
   cairo_save(cr);
   cairo_translate(cr, 28, (kTop + kHeight - kBottom) / 2);
   cairo_rotate(cr, -M_PI / 2);
-  Text(cr, 0, 0, "Bit-error rate", 13, 0.5, 0.5);
+  FigureText(cr, 0, 0, "Bit-error rate", 13, 0.5, 0.5);
   cairo_restore(cr);
-  Text(cr, kWidth / 2, 24, "E2PR4 channel: 16-state Viterbi detector against the threshold detector", 15, 0.5, 0.5);
+  FigureText(cr, kWidth / 2, 24, "E2PR4 channel: 16-state Viterbi detector against the threshold detector", 15, 0.5,
+             0.5);
 }
 
 void Marker(cairo_t* cr, double x, double y, bool square) {
@@ -115,7 +103,7 @@ void Marker(cairo_t* cr, double x, double y, bool square) {
 }
 
 void DrawBound(cairo_t* cr, const Axes& axes) {
-  SetColour(cr, kBound);
+  SetFigureColour(cr, kBound);
   cairo_set_line_width(cr, 1.2);
   bool drawing = false;
   for (int i = 0; i <= 200; ++i) {
@@ -132,7 +120,7 @@ void DrawBound(cairo_t* cr, const Axes& axes) {
 }
 
 void DrawThreshold(cairo_t* cr, const Axes& axes, const std::vector<BerRow>& rows) {
-  SetColour(cr, kThreshold);
+  SetFigureColour(cr, kThreshold);
   cairo_set_line_width(cr, 1.2);
   const double dashes[] = {5, 3};
   cairo_set_dash(cr, dashes, 2, 0);
@@ -152,7 +140,7 @@ void DrawThreshold(cairo_t* cr, const Axes& axes, const std::vector<BerRow>& row
 }
 
 void DrawViterbi(cairo_t* cr, const Axes& axes, const std::vector<BerRow>& rows) {
-  SetColour(cr, kViterbi);
+  SetFigureColour(cr, kViterbi);
   cairo_set_line_width(cr, 1.2);
   bool drawing = false;
   for (const BerRow& row : rows) {
@@ -194,7 +182,7 @@ void DrawLegend(cairo_t* cr) {
                  {kBound, "Minimum-distance approximation", 0, false}};
   for (int i = 0; i < 3; ++i) {
     const double rowY = y + 14 + 21 * i;
-    SetColour(cr, entries[i].colour);
+    SetFigureColour(cr, entries[i].colour);
     cairo_set_line_width(cr, 1.2);
     const double dashes[] = {5, 3};
     cairo_set_dash(cr, dashes, entries[i].dashed ? 2 : 0, 0);
@@ -205,7 +193,7 @@ void DrawLegend(cairo_t* cr) {
     }
     if (entries[i].marker > 0) Marker(cr, x + 27, rowY, entries[i].marker == 2);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    Text(cr, x + 54, rowY, entries[i].label, 12, 0, 0.5);
+    FigureText(cr, x + 54, rowY, entries[i].label, 12, 0, 0.5);
   }
 }
 

@@ -56,3 +56,14 @@ void WriteCairoFigure(BerOutputFile& file, double width, double height, const st
   cairo_surface_finish(surface.get());
   Check(cairo_surface_status(surface.get()), target);
 }
+
+void SetFigureColour(cairo_t* cr, TFigureColour colour) { cairo_set_source_rgb(cr, colour.r, colour.g, colour.b); }
+
+void FigureText(cairo_t* cr, double x, double y, const std::string& text, double size, double alignX, double alignY) {
+  cairo_set_font_size(cr, size);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, text.c_str(), &extents);
+  cairo_move_to(cr, x - alignX * extents.x_advance - extents.x_bearing,
+                y - alignY * extents.height - extents.y_bearing);
+  cairo_show_text(cr, text.c_str());
+}

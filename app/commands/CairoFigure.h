@@ -7,10 +7,22 @@
 #include <cairo.h>
 
 #include <functional>
+#include <string>
 
 #include "app/commands/BerOutputFile.h"
 
 constexpr double kFigurePngScale = 2;
+
+// A colour of a figure, each part 0 ... 1.
+struct TFigureColour {
+  double r, g, b;
+};
+
+void SetFigureColour(cairo_t* cr, TFigureColour colour);
+
+// Draws text of `size` points with its ink box aligned at (x, y): alignX 0 left,
+// 0.5 centre, 1 right; alignY likewise from the top.
+void FigureText(cairo_t* cr, double x, double y, const std::string& text, double size, double alignX, double alignY);
 
 // Calls draw on a context of width x height points. Throws FileWriteError.
 void WriteCairoFigure(BerOutputFile& file, double width, double height, const std::function<void(cairo_t*)>& draw);

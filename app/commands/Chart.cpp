@@ -12,9 +12,7 @@ namespace {
 
 constexpr double kLeft = 84, kRight = 24, kTop = 44, kBottom = 58;
 
-struct Colour {
-  double r, g, b;
-};
+using Colour = TFigureColour;
 constexpr Colour kPalette[] = {{0.00, 0.30, 0.70}, {0.80, 0.20, 0.10}, {0.10, 0.55, 0.20}, {0.55, 0.20, 0.65},
                                {0.90, 0.55, 0.00}, {0.00, 0.60, 0.65}, {0.45, 0.30, 0.15}, {0.30, 0.30, 0.30}};
 constexpr int kPaletteSize = sizeof kPalette / sizeof kPalette[0];
@@ -64,17 +62,6 @@ Frame ChooseFrame(const TChartPanel& panel, double top, double width, double hei
   return frame;
 }
 
-void SetColour(cairo_t* cr, Colour c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
-
-void Text(cairo_t* cr, double x, double y, const std::string& text, double size, double alignX, double alignY) {
-  cairo_set_font_size(cr, size);
-  cairo_text_extents_t extents;
-  cairo_text_extents(cr, text.c_str(), &extents);
-  cairo_move_to(cr, x - alignX * extents.x_advance - extents.x_bearing,
-                y - alignY * extents.height - extents.y_bearing);
-  cairo_show_text(cr, text.c_str());
-}
-
 double TextWidth(cairo_t* cr, const std::string& text, double size) {
   cairo_set_font_size(cr, size);
   cairo_text_extents_t extents;
@@ -114,8 +101,8 @@ void DrawYAxis(cairo_t* cr, const Frame& f) {
       cairo_set_source_rgb(cr, 0, 0, 0);
       const std::string power = std::to_string(decade);
       const double y = f.Y(std::pow(10.0, decade));
-      Text(cr, f.left - 6 - TextWidth(cr, power, 9) - 1, y, "10", 12, 1, 0.5);
-      Text(cr, f.left - 6, y - 5, power, 9, 1, 0.5);
+      FigureText(cr, f.left - 6 - TextWidth(cr, power, 9) - 1, y, "10", 12, 1, 0.5);
+      FigureText(cr, f.left - 6, y - 5, power, 9, 1, 0.5);
     }
     return;
   }
@@ -123,7 +110,7 @@ void DrawYAxis(cairo_t* cr, const Frame& f) {
   for (double v = std::ceil(f.yLow / step) * step; v <= f.yHigh; v += step) {
     GridLine(cr, f.left, f.Y(v), f.right, f.Y(v), 0.88);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    Text(cr, f.left - 6, f.Y(v), TickText(v, step), 12, 1, 0.5);
+    FigureText(cr, f.left - 6, f.Y(v), TickText(v, step), 12, 1, 0.5);
   }
 }
 
@@ -133,7 +120,7 @@ void DrawXAxis(cairo_t* cr, const Frame& f) {
   for (double v = std::ceil(f.xLow / step) * step; v <= f.xHigh; v += step) {
     GridLine(cr, f.X(v), f.top, f.X(v), f.bottom, 0.9);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    Text(cr, f.X(v), f.bottom + 7, TickText(v, step), 12, 0.5, 0);
+    FigureText(cr, f.X(v), f.bottom + 7, TickText(v, step), 12, 0.5, 0);
   }
 }
 
@@ -148,13 +135,13 @@ void DrawAxes(cairo_t* cr, const TChartPanel& panel, const Frame& f) {
     cairo_set_line_width(cr, 0.8);
     cairo_move_to(cr, f.left, f.Y(0)), cairo_line_to(cr, f.right, f.Y(0)), cairo_stroke(cr);
   }
-  Text(cr, (f.left + f.right) / 2, f.bottom + 38, panel.xLabel, 13, 0.5, 0.5);
+  FigureText(cr, (f.left + f.right) / 2, f.bottom + 38, panel.xLabel, 13, 0.5, 0.5);
   cairo_save(cr);
   cairo_translate(cr, 22, (f.top + f.bottom) / 2);
   cairo_rotate(cr, -M_PI / 2);
-  Text(cr, 0, 0, panel.yLabel, 13, 0.5, 0.5);
+  FigureText(cr, 0, 0, panel.yLabel, 13, 0.5, 0.5);
   cairo_restore(cr);
-  Text(cr, (f.left + f.right) / 2, f.top - 20, panel.title, 15, 0.5, 0.5);
+  FigureText(cr, (f.left + f.right) / 2, f.top - 20, panel.title, 15, 0.5, 0.5);
 }
 
 void Marker(cairo_t* cr, double x, double y, int style) {
@@ -173,7 +160,7 @@ void Marker(cairo_t* cr, double x, double y, int style) {
 }
 
 void LineStyle(cairo_t* cr, const TChartSeries& series) {
-  SetColour(cr, kPalette[series.style % kPaletteSize]);
+  SetFigureColour(cr, kPalette[series.style % kPaletteSize]);
   cairo_set_line_width(cr, 1.4);
   const double dashes[] = {6, 3};
   cairo_set_dash(cr, dashes, series.dashed ? 2 : 0, 0);
@@ -235,7 +222,7 @@ void DrawLegend(cairo_t* cr, const TChartPanel& panel, const Frame& f) {
     if (series.stems) cairo_move_to(cr, x + 25, rowY + 6), cairo_line_to(cr, x + 25, rowY), cairo_stroke(cr);
     if (series.markers) Marker(cr, x + 25, rowY, series.style);
     cairo_set_source_rgb(cr, 0, 0, 0);
-    Text(cr, x + 52, rowY, series.label, 11, 0, 0.5);
+    FigureText(cr, x + 52, rowY, series.label, 11, 0, 0.5);
   }
 }
 
