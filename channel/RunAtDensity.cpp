@@ -42,21 +42,15 @@ TRunAtDensity DetectRunAtDensity(const std::int32_t precoded[kBitsPerRun], const
   const int memory = out.design.target.Memory(), taps = static_cast<int>(out.design.taps.size());
   const int detected = kBitsPerRun + memory;
 
-  // The frame's written bits with their tail; the medium is quiet elsewhere.
-  std::vector<std::uint8_t> frame(detected, 0);
-  for (int k = 0; k < kBitsPerRun; ++k) frame[k] = static_cast<std::uint8_t>(precoded[k] & 1);
+  const std::vector<std::uint8_t> frame = RunFrame(precoded, memory);
   out.written.assign(frame.begin(), frame.begin() + kBitsPerRun);
 
   // z_k reads r from k + delay - (taps - 1) to k + delay.
   out.firstSample = out.design.delay - (taps - 1);
-  out.readBack.assign(static_cast<std::size_t>(detected + taps - 1), 0.0);
-  ReadBack(SampledBitResponse(settings.channel), frame, out.firstSample, out.readBack);
-  if (settings.jitter > 0)
-    AddTransitionJitter(settings.channel, frame,
-                        Pattern(seed, kRunDensityJitterStream, run, frame.size() + 1, settings.jitter), out.firstSample,
-                        out.readBack);
+  out.readBack =
+      RunReadBack(settings, frame, 0, out.firstSample, static_cast<std::size_t>(detected + taps - 1), seed, run);
   if (out.sigma) {
-    const std::vector<double> noise = Pattern(seed, kRunDensityNoiseStream, run, out.readBack.size(), *out.sigma);
+    const std::vector<double> noise = RunNoise(seed, run, out.readBack.size(), *out.sigma);
     for (std::size_t i = 0; i < noise.size(); ++i) out.readBack[i] += noise[i];
   }
 
@@ -70,6 +64,28 @@ TRunAtDensity DetectRunAtDensity(const std::int32_t precoded[kBitsPerRun], const
   out.writtenErrors = Differences(out.written, out.detected);
   out.userErrors = Differences(out.sentUser, out.detectedUser);
   return out;
+}
+
+std::vector<std::uint8_t> RunFrame(const std::int32_t precoded[kBitsPerRun], int memory) {
+  std::vector<std::uint8_t> frame(static_cast<std::size_t>(kBitsPerRun + memory), 0);
+  for (int k = 0; k < kBitsPerRun; ++k) frame[k] = static_cast<std::uint8_t>(precoded[k] & 1);
+  return frame;
+}
+
+std::vector<double> RunReadBack(const TRunDensitySettings& settings, std::span<const std::uint8_t> frame, double shift,
+                                long firstSample, std::size_t count, std::uint64_t seed, long run) {
+  TRecordingChannel channel = settings.channel;
+  channel.phase += shift;
+  std::vector<double> readBack(count, 0.0);
+  ReadBack(SampledBitResponse(channel), frame, firstSample, readBack);
+  if (settings.jitter > 0)
+    AddTransitionJitter(channel, frame, Pattern(seed, kRunDensityJitterStream, run, frame.size() + 1, settings.jitter),
+                        firstSample, readBack);
+  return readBack;
+}
+
+std::vector<double> RunNoise(std::uint64_t seed, long run, std::size_t count, double sigma) {
+  return Pattern(seed, kRunDensityNoiseStream, run, count, sigma);
 }
 
 double ReadBackAt(const TRecordingChannel& channel, std::span<const std::uint8_t> frame, double t) {

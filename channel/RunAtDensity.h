@@ -49,6 +49,16 @@ struct TRunAtDensity {
 TRunAtDensity DetectRunAtDensity(const std::int32_t precoded[kBitsPerRun], const TRunDensitySettings& settings,
                                  std::optional<double> snrPeakDb, std::uint64_t seed, long run);
 
+// The written frame c_k of a run: its Nf precoded bits, then the tail of m zeros.
+std::vector<std::uint8_t> RunFrame(const std::int32_t precoded[kBitsPerRun], int memory);
+// The run's read-back without its noise at t = n + phase + shift, n = firstSample
+// ... firstSample + count - 1: the frame through the channel with the run's
+// transition shifts (its jitter pattern).
+std::vector<double> RunReadBack(const TRunDensitySettings& settings, std::span<const std::uint8_t> frame, double shift,
+                                long firstSample, std::size_t count, std::uint64_t seed, long run);
+// The run's noise pattern, count values times sigma: readBack[i]'s noise at position i.
+std::vector<double> RunNoise(std::uint64_t seed, long run, std::size_t count, double sigma);
+
 // The noiseless read-back r(t) = sum_k d_k s(t - k) - [s(inf) - s(-inf)] / 2 of written bits `frame`
 // (c_k for k = 0 ... frame.size() - 1, the quiet medium elsewhere) at time t in
 // bit periods, untruncated: sample n of ReadBack is r(n + phase) but for the
