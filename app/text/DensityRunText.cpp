@@ -47,7 +47,7 @@ std::string DensityCountsLine(long run, std::optional<double> snrPeakDb, const T
                               const TDensityTally& tally) {
   return "Run " + std::to_string(run) + " · " + NoiseText(snrPeakDb, detection) + " · " +
          EqualizerText(detection.design) + " · this run: Viterbi " + std::to_string(detection.userErrors) +
-         " errors · since the window opened: " + GroupedThousands(tally.bits) + " bits, Viterbi BER " +
+         " errors · since the SNR and channel were set: " + GroupedThousands(tally.bits) + " bits, Viterbi BER " +
          BerText(tally.errors, tally.bits);
 }
 

@@ -22,9 +22,13 @@ constexpr std::array kWindowKeys{
     TWindowKey{Detection, StepChannelRow, "H, Shift+H, D, Shift+D, T, Shift+T, K, Shift+K, J, Shift+J",
                "the channel row a step on (with Shift, back): H the channel, D the density, T the target, K the "
                "equaliser's taps, J the jitter",
-               false, "", ""},
-    TWindowKey{Detection, SwitchView, "V", "a recording channel's view: the equalised samples or the read-back", false,
-               "", ""},
+               true, "H, D, T, K, J (with Shift, back)", "the channel row"},
+    TWindowKey{Detection, SwitchView, "V",
+               "a recording channel's view, in turn: the equalised samples, the read-back, the eye diagram, the "
+               "equaliser's taps",
+               true, "", "the view"},
+    TWindowKey{Detection, ClearEye, "E", "clear the eye diagram: it starts again from the shown run", true, "",
+               "clear the eye"},
     TWindowKey{Detection, CopyRun, "Ctrl+C",
                "copy the run as text: the SNR, the samples, both detectors' bits and their errors", false, "", ""},
     TWindowKey{Detection, SavePicture, "Ctrl+S", "save the window's picture as a PNG file", false, "", ""},

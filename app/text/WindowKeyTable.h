@@ -20,7 +20,8 @@ enum class TWindowKeyAction {
   StepSnr,  // Page Up and Page Down; Up and Down are the SNR field's own
   ToggleNoise,
   StepChannelRow,  // the detection window's channel row: its channel, density, target, taps and jitter
-  SwitchView,      // a recording channel's view: the equalised samples or the read-back
+  SwitchView,      // a recording channel's view: the equalised samples, the read-back, the eye or the taps
+  ClearEye,        // the eye diagram starts again from the shown run
   CloseWindow,
   Quit,
 };

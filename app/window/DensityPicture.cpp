@@ -4,19 +4,19 @@
 #include <cmath>
 
 #include "app/window/DetectionPicture.h"
+#include "app/window/EyePicture.h"
+#include "app/window/SamplePanel.h"
+#include "app/window/TapsPicture.h"
 #include "app/window/TopDownPicture.h"
 #include "channel/PlotFrame.h"
+#include "channel/TargetTrellis.h"
 #include "raster/Raster.h"
 
 using namespace detection_picture;
+using sample_panel::InPanel;
+using sample_panel::SampleY;
 
 namespace {
-
-int SampleY(double value) {
-  return kSamplesTop + kSamplesHeight / 2 - static_cast<int>(std::lround(value * kLevelPixels));
-}
-
-bool InSamplePanel(int y) { return y >= kSamplesTop + 4 && y <= kSamplesTop + kSamplesHeight - 5; }
 
 // The written bits with the tail of m zeros.
 std::vector<std::uint8_t> WithTail(const std::vector<std::uint8_t>& bits, int memory) {
@@ -25,33 +25,19 @@ std::vector<std::uint8_t> WithTail(const std::vector<std::uint8_t>& bits, int me
   return frame;
 }
 
-// The state before each sample, and after the last: c_{k-1} in bit 0 ... c_{k-m} in bit m - 1.
-std::vector<int> StatesOf(const std::vector<std::uint8_t>& frame, int memory) {
-  std::vector<int> states(frame.size() + 1, 0);
-  for (std::size_t k = 0; k < frame.size(); ++k) states[k + 1] = ((states[k] << 1) | frame[k]) & ((1 << memory) - 1);
-  return states;
-}
-
 void DrawSamples(const TTopDown& picture, const TRunAtDensity& run) {
   const TPartialResponseTarget& target = run.design.target;
   const int samples = static_cast<int>(run.equalized.size());
   const int left = kLeft - kStep / 2, right = ColumnOf(samples - 1) + kStep / 2;
-  const std::vector<double> levels = TargetLevels(target);
-  for (double level : levels)
-    if (InSamplePanel(SampleY(level))) picture.HLineAt(left, SampleY(level), right, plot::kGrid);
-  for (std::size_t i = 1; i < levels.size(); ++i) {
-    const int y = SampleY((levels[i - 1] + levels[i]) / 2);
-    std::uint16_t pattern = 0x0F0F;
-    if (InSamplePanel(y)) DashHLine(picture.Table(), left, TTopDown::Row(y), right, plot::kDashDot, pattern);
-  }
+  sample_panel::DrawLevels(picture, TargetLevels(target), left, right);
   picture.VLineAt(ColumnOf(kBitsPerRun) - kStep / 2, kSamplesTop, kSamplesTop + kSamplesHeight - 1, plot::kEdge);
   const std::vector<std::uint8_t> frame = WithTail(run.written, target.Memory());
-  const std::vector<int> states = StatesOf(frame, target.Memory());
+  const TTargetPath states = PathOfWrittenBits(run.written, target.Memory());
   for (int k = 0; k < samples; ++k) {
     const int clean = SampleY(target.BranchLevel(states[k], frame[k]));
-    if (InSamplePanel(clean)) Ring2(picture.Table(), ColumnOf(k), TTopDown::Row(clean), plot::kMarker);
+    if (InPanel(clean)) Ring2(picture.Table(), ColumnOf(k), TTopDown::Row(clean), plot::kMarker);
     const int y = SampleY(run.equalized[k]);
-    if (InSamplePanel(y)) Ring3(picture.Table(), ColumnOf(k), TTopDown::Row(y), plot::kCurve);
+    if (InPanel(y)) Ring3(picture.Table(), ColumnOf(k), TTopDown::Row(y), plot::kCurve);
   }
 }
 
@@ -66,7 +52,7 @@ void DrawReadBack(const TTopDown& picture, const TRunAtDensity& run, const TReco
   int previousY = -1;
   for (int x = left; x <= right; ++x) {
     const double t = static_cast<double>(x - kLeft) / kStep + channel.phase;
-    const int y = std::clamp(SampleY(ReadBackAt(channel, frame, t)), kSamplesTop + 4, kSamplesTop + kSamplesHeight - 5);
+    const int y = sample_panel::ClampToPanel(SampleY(ReadBackAt(channel, frame, t)));
     if (previousY >= 0) Line(picture.Table(), x - 1, TTopDown::Row(previousY), x, TTopDown::Row(y), plot::kMarker);
     previousY = y;
   }
@@ -74,7 +60,7 @@ void DrawReadBack(const TTopDown& picture, const TRunAtDensity& run, const TReco
     const long index = n - run.firstSample;
     if (index < 0 || index >= static_cast<long>(run.readBack.size())) continue;
     const int y = SampleY(run.readBack[static_cast<std::size_t>(index)]);
-    if (InSamplePanel(y)) Ring3(picture.Table(), ColumnOf(n), TTopDown::Row(y), plot::kCurve);
+    if (InPanel(y)) Ring3(picture.Table(), ColumnOf(n), TTopDown::Row(y), plot::kCurve);
   }
   // The written transitions under the waveform: t = k, back to the quiet medium after the frame.
   const int bottom = kSamplesTop + kSamplesHeight - 4, top = bottom - 10;
@@ -90,28 +76,42 @@ void DrawReadBack(const TTopDown& picture, const TRunAtDensity& run, const TReco
   }
 }
 
-void DrawPath(const TTopDown& picture, const std::vector<int>& states, int offset, int colour) {
-  for (std::size_t t = 0; t + 1 < states.size(); ++t)
-    LineThick(picture.Table(), ColumnOf(static_cast<int>(t)), TTopDown::Row(StateRowTop(states[t]) + offset),
-              ColumnOf(static_cast<int>(t + 1)), TTopDown::Row(StateRowTop(states[t + 1]) + offset), colour);
+void DrawPath(const TTopDown& picture, const TTargetPath& states, int offset, int colour, bool thick) {
+  for (std::size_t t = 0; t + 1 < states.size(); ++t) {
+    const int x1 = ColumnOf(static_cast<int>(t)), y1 = TTopDown::Row(StateRowTop(states[t]) + offset);
+    const int x2 = ColumnOf(static_cast<int>(t + 1)), y2 = TTopDown::Row(StateRowTop(states[t + 1]) + offset);
+    if (thick) LineThick(picture.Table(), x1, y1, x2, y2, colour);
+    else Line(picture.Table(), x1, y1, x2, y2, colour);
+  }
 }
 
 void DrawTrellis(const TTopDown& picture, const TRunAtDensity& run) {
   const int memory = run.design.target.Memory();
-  const std::vector<int> sent = StatesOf(WithTail(run.written, memory), memory);
-  const std::vector<int> best = StatesOf(WithTail(run.detected, memory), memory);
+  const TTargetTrellis trellis = BuildTargetTrellis(run.design.target, run.equalized);
+  const TTargetPath sent = PathOfWrittenBits(run.written, memory);
   const int times = static_cast<int>(sent.size());
   for (int state = 0; state < (1 << memory); ++state)
     for (int t = 0; t < times; ++t) picture.HLineAt(ColumnOf(t), StateRowTop(state), ColumnOf(t), plot::kDashDot);
+  for (const TTargetPath& survivor : trellis.survivors) DrawPath(picture, survivor, 0, plot::kGrid, false);
   for (int t = 0; t + 1 < times; ++t) {
-    if (sent[t] == best[t] && sent[t + 1] == best[t + 1]) continue;
+    if (sent[t] == trellis.best[t] && sent[t + 1] == trellis.best[t + 1]) continue;
     LineThick(picture.Table(), ColumnOf(t), TTopDown::Row(StateRowTop(sent[t]) + 3), ColumnOf(t + 1),
               TTopDown::Row(StateRowTop(sent[t + 1]) + 3), plot::kLimit);
   }
-  DrawPath(picture, best, 0, plot::kCurve);
+  DrawPath(picture, trellis.best, 0, plot::kCurve, true);
   for (int t = 0; t < times; ++t) {
-    const int x = ColumnOf(t), y = StateRowTop(best[t]);
+    const int x = ColumnOf(t), y = StateRowTop(trellis.best[t]);
     picture.Fill(x - kNodeHalf, y - kNodeHalf, x + kNodeHalf, y + kNodeHalf, plot::kCurve);
+  }
+}
+
+void DrawTopPanel(const TTopDown& picture, const TRunAtDensity& run, const TRecordingChannel& channel,
+                  TDensityView view, std::span<const TRunEye> eyes) {
+  switch (view) {
+    case TDensityView::Equalized: DrawSamples(picture, run); break;
+    case TDensityView::ReadBack: DrawReadBack(picture, run, channel); break;
+    case TDensityView::Eye: DrawEyeDiagram(picture, eyes, TargetLevels(run.design.target)); break;
+    case TDensityView::Equalizer: DrawTaps(picture, run.design.taps); break;
   }
 }
 
@@ -128,11 +128,10 @@ std::vector<double> TargetLevels(const TPartialResponseTarget& target) {
 }
 
 void DrawDensityPicture(std::uint8_t* const* table, const TRunAtDensity& run, const TRecordingChannel& channel,
-                        TDensityView view) {
+                        TDensityView view, std::span<const TRunEye> eyes) {
   ClearBmp(table, kWidth, kHeight);
   const TTopDown picture(table);
-  if (view == TDensityView::ReadBack) DrawReadBack(picture, run, channel);
-  else DrawSamples(picture, run);
+  DrawTopPanel(picture, run, channel, view, eyes);
   DrawBitRow(table, 0, run.sentUser, run.sentUser);
   DrawBitRow(table, 1, run.detectedUser, run.sentUser);
   DrawBitAxis(table);

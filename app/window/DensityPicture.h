@@ -9,24 +9,31 @@
 //                the m tail samples stand right of it
 //   the bits     rows Sent and Viterbi (user bits), a wrong bit red; the bit axis
 //   the trellis  the target's 2^m states on the first 2^m rows by Nf + m + 1
-//                times; the Viterbi path thick with a square on each node, the
-//                sent path beside it (3 pixels lower) where the two part
+//                times; the survivors thin, the Viterbi path thick with a
+//                square on each node, the sent path beside it (3 pixels lower)
+//                where the two part
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "channel/RunAtDensity.h"
+#include "channel/RunEye.h"
 
 // The target's distinct noiseless levels, lowest first.
 std::vector<double> TargetLevels(const TPartialResponseTarget& target);
 
-// What the top panel shows: the equalised samples against the target's levels,
-// or the read-back: the continuous noiseless waveform r(t) (white), the noisy
-// read-back samples on it (yellow rings) and under it a red tick at each
-// written transition (its bar at the top for a rising one, at the bottom for a
-// falling one), on grid lines at the whole values.
-enum class TDensityView { Equalized, ReadBack };
+// What the top panel shows, in the order V steps through them:
+//   Equalized  the equalised samples against the target's levels
+//   ReadBack   the continuous noiseless waveform r(t) (white), the noisy
+//              read-back samples on it (yellow rings) and under it a red tick at
+//              each written transition (its bar at the top for a rising one, at
+//              the bottom for a falling one), on grid lines at the whole values
+//   Eye        the eye diagram of the runs kept (EyePicture.h)
+//   Equalizer  the equaliser's taps as a stem plot (TapsPicture.h)
+enum class TDensityView { Equalized, ReadBack, Eye, Equalizer };
+constexpr int kDensityViews = 4;
 
 // Draws the whole picture over what the buffer held (kWidth x kHeight, row 0 the bottom row).
 void DrawDensityPicture(std::uint8_t* const* table, const TRunAtDensity& run, const TRecordingChannel& channel,
-                        TDensityView view);
+                        TDensityView view, std::span<const TRunEye> eyes);

@@ -7,6 +7,7 @@
 #include "app/window/DetectionPicture.h"
 #include "app/window/KeyShortCuts.h"
 #include "app/window/PictureSaving.h"
+#include "app/window/TapsPicture.h"
 #include "channel/PlotFrame.h"
 #include "platform/Clipbrd.h"
 #include "raster/Raster.h"
@@ -54,12 +55,12 @@ void TDetectionForm::FormCreate(TObject*) {
   SnrEdit->Decimals = 1;
   SnrEdit->Value = kDefaultSnrDb;
   // The window's letter keys act on the window from any of its number fields, unless a value is being typed.
-  for (TSpinEdit* field : {SnrEdit, DensityEdit, TapsEdit, JitterEdit}) field->KeysOutsideTyping = "cC nN hHdDtTkKjJvV";
+  for (TSpinEdit* field : {SnrEdit, DensityEdit, TapsEdit, JitterEdit})
+    field->KeysOutsideTyping = "cC nN hHdDtTkKjJvVeE";
   xmg->Width = dp::kWidth;
   xmg->Height = dp::kHeight;
-  // The main plot's palette and one shade for the error events.
-  plot::WritePalette(xmg->PalTable);
-  xmg->PalTable[dp::kEventShade] = {dp::kEventShadeRgb[0], dp::kEventShadeRgb[1], dp::kEventShadeRgb[2], 0};
+  // The main plot's palette and the shades of the error events and the eye's earlier runs.
+  dp::WriteDetectionPalette(xmg->PalTable);
   xmg->Bmp[0]->Height = dp::kHeight;
   xmg->Bmp[0]->Width = dp::kWidth;
   xmg->AssignPalette(0);
@@ -101,6 +102,7 @@ std::optional<double> TDetectionForm::ChosenSnr() const {
 void TDetectionForm::ShowRun(long number, const TRunRecord& run) {
   runNumber_ = number;
   run_ = run;
+  KeepForEye(number, run);
   DetectShownRun();
   tally_.Add(*detection_);
   if (channelRow_->Settings()) densityTally_.Add(*densityRun_);
@@ -140,7 +142,10 @@ void TDetectionForm::Redraw() {
 
 void TDetectionForm::RedrawIdeal() {
   ThresholdLabel->Caption = "Threshold";
-  NumberStates(stateLabels_, kTrellisStates);
+  if (labels_) {
+    labels_->Show(TPictureMarks::Ideal);
+    labels_->NumberStates(kTrellisStates);
+  }
   DetectShownRun();
   DrawDetectionPicture(xmg->ScanTable[0], *detection_);
   CountsLabel->Caption = CountsLine(runNumber_, ChosenSnr(), *detection_, tally_);
@@ -149,8 +154,14 @@ void TDetectionForm::RedrawIdeal() {
 void TDetectionForm::RedrawAtDensity(const TRunDensitySettings& settings) {
   ThresholdLabel->Caption = "";
   densityRun_ = DetectRunAtDensity(run_->precodedBits, settings, ChosenSnr(), seed_, runNumber_);
-  DrawDensityPicture(xmg->ScanTable[0], *densityRun_, settings.channel, densityView_);
-  NumberStates(stateLabels_, densityRun_->design.target.States());
+  const std::vector<TRunEye> eyes = densityView_ == TDensityView::Eye ? EyeTraces(settings) : std::vector<TRunEye>();
+  DrawDensityPicture(xmg->ScanTable[0], *densityRun_, settings.channel, densityView_, eyes);
+  if (labels_) {
+    static constexpr TPictureMarks kMarks[kDensityViews] = {TPictureMarks::Equalized, TPictureMarks::ReadBack,
+                                                            TPictureMarks::Eye, TPictureMarks::Equalizer};
+    labels_->Show(kMarks[static_cast<int>(densityView_)], TapsUnit(densityRun_->design.taps));
+    labels_->NumberStates(densityRun_->design.target.States());
+  }
   CountsLabel->Caption = DensityCountsLine(runNumber_, ChosenSnr(), *densityRun_, densityTally_);
 }
 
@@ -180,10 +191,46 @@ void TDetectionForm::ChannelChanged() {
   Redraw();
 }
 
+void TDetectionForm::KeepForEye(long number, const TRunRecord& run) {
+  if (!eyeRuns_.empty() && eyeRuns_.back().number == number) eyeRuns_.pop_back();
+  eyeRuns_.push_back({number, run});
+  if (eyeRuns_.size() > kEyeRuns) {
+    eyeTraces_.erase(eyeRuns_.front().number);
+    eyeRuns_.pop_front();
+  }
+}
+
+void TDetectionForm::ClearEye() {
+  while (eyeRuns_.size() > 1) {
+    eyeTraces_.erase(eyeRuns_.front().number);
+    eyeRuns_.pop_front();
+  }
+}
+
+// The kept runs read back as now chosen, the shown run last: a change of SNR,
+// noise or channel shows the same runs anew, so that one sees the eye close or open.
+std::vector<TRunEye> TDetectionForm::EyeTraces(const TRunDensitySettings& settings) {
+  const std::string key = DensitySettingsLine(settings) + " seed " + std::to_string(seed_) +
+                          (ChosenSnr() ? " snr " + std::to_string(*ChosenSnr()) : " noise off");
+  if (key != eyeKey_) eyeTraces_.clear(), eyeKey_ = key;
+  std::vector<TRunEye> eyes;
+  for (const TEyeRun& kept : eyeRuns_) {
+    auto found = eyeTraces_.find(kept.number);
+    if (found == eyeTraces_.end()) {
+      const TRunAtDensity run = DetectRunAtDensity(kept.run.precodedBits, settings, ChosenSnr(), seed_, kept.number);
+      found = eyeTraces_
+                  .emplace(kept.number, EqualizedBetweenSamples(kept.run.precodedBits, settings, run, seed_,
+                                                                kept.number, kEyeOffsets))
+                  .first;
+    }
+    eyes.push_back(found->second);
+  }
+  return eyes;
+}
+
 void TDetectionForm::Open() {
   // Labelled once its picture area has its size.
-  if (!labelled_) stateLabels_ = LabelDetectionPicture(*this, *xmg);
-  labelled_ = true;
+  if (!labels_) labels_ = std::make_unique<TDetectionLabels>(*this, *xmg);
   if (!Showing()) RestartCounts();
   Show();
   Redraw();
@@ -215,7 +262,11 @@ bool TDetectionForm::KeyPressed(TShortCut key) {
       return true;
     case TWindowKeyAction::StepChannelRow: return channelRow_->KeyPressed(key);
     case TWindowKeyAction::SwitchView:
-      densityView_ = densityView_ == TDensityView::Equalized ? TDensityView::ReadBack : TDensityView::Equalized;
+      densityView_ = static_cast<TDensityView>((static_cast<int>(densityView_) + 1) % kDensityViews);
+      Redraw();
+      return true;
+    case TWindowKeyAction::ClearEye:
+      ClearEye();
       Redraw();
       return true;
     case TWindowKeyAction::CopyRun:

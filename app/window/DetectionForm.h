@@ -5,7 +5,9 @@
 // It is told of runs through ShowRun and asks for a new one through OnRunWanted.
 
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -20,6 +22,9 @@
 #include "ximage/Ximage3.h"
 
 constexpr double kDefaultSnrDb = 12.0;
+// The eye diagram keeps this many runs, and traces each at this many points a bit period.
+constexpr std::size_t kEyeRuns = 32;
+constexpr int kEyeOffsets = 24;
 
 class TDetectionForm : public TForm {
  public:  // published: the stored layout binds these by name
@@ -80,12 +85,14 @@ class TDetectionForm : public TForm {
   void RedrawIdeal();
   void RedrawAtDensity(const TRunDensitySettings& settings);
   void SetUpChannelRow();
+  void KeepForEye(long number, const TRunRecord& run);
+  void ClearEye();
+  std::vector<TRunEye> EyeTraces(const TRunDensitySettings& settings);
   void ChannelChanged();
   bool KeyPressed(TShortCut key);
 
   std::uint64_t seed_ = kDefaultRunSeed;
-  bool labelled_ = false;
-  TStateLabels stateLabels_;
+  std::unique_ptr<TDetectionLabels> labels_;  // once the picture area has its size
   bool noiseOn_ = true;
   long runNumber_ = 0;
   std::optional<TRunRecord> run_;
@@ -96,4 +103,13 @@ class TDetectionForm : public TForm {
   std::optional<TRunAtDensity> densityRun_;
   TDensityTally densityTally_;
   TDensityView densityView_ = TDensityView::Equalized;
+  // The runs the eye diagram lays over each other: the last kEyeRuns shown since it was cleared,
+  // and their traces at the settings of eyeKey_.
+  struct TEyeRun {
+    long number;
+    TRunRecord run;
+  };
+  std::deque<TEyeRun> eyeRuns_;
+  std::map<long, TRunEye> eyeTraces_;
+  std::string eyeKey_;
 };

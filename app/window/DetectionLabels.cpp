@@ -1,5 +1,6 @@
 #include "app/window/DetectionLabels.h"
 
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -34,98 +35,165 @@ TLabel& AddValue(TForm& form, int value, int middle) {
 
 int SampleRow(int level) { return dp::kSamplesTop + dp::kSamplesHeight / 2 - level * dp::kLevelPixels; }
 
-// One entry of a legend: its swatch is drawn into a kSwatchWidth x kEntryStep
-// box whose top-left is (0, top) counted from the top of the swatch image.
-struct TLegendEntry {
-  const char* text;
-  std::function<void(std::uint8_t* const* table, int height, int top)> swatch;
-};
-
-void AddLegend(TForm& form, int left, int top, std::initializer_list<TLegendEntry> entries) {
-  const int height = kEntryStep * static_cast<int>(entries.size());
-  auto* image = new TXImage3(&form, 1);  // owned by the form
-  image->SetParent(&form);
-  image->Left = left;
-  image->Top = top;
-  image->Width = kSwatchWidth;
-  image->Height = height;
-  plot::WritePalette(image->PalTable);
-  image->PalTable[dp::kEventShade] = {dp::kEventShadeRgb[0], dp::kEventShadeRgb[1], dp::kEventShadeRgb[2], 0};
-  image->Bmp[0]->Height = height;
-  image->Bmp[0]->Width = kSwatchWidth;
-  image->AssignPalette(0);
-  image->ResizeBmp(0, kSwatchWidth, height);
-  std::uint8_t* const* table = image->ScanTable[0];
-  ClearBmp(table, kSwatchWidth, height);
-  int entryTop = 0;
-  for (const TLegendEntry& entry : entries) {
-    entry.swatch(table, height, entryTop);
-    AddLabel(form, entry.text, left + kSwatchWidth + 4, top + entryTop + kEntryStep / 2);
-    entryTop += kEntryStep;
-  }
-  image->Canvas->Draw(0, 0, image->Bmp[0]);
-}
-
 // Rows of a swatch counted from the top; the buffer's count from the bottom.
 int Row(int height, int y) { return height - 1 - y; }
 
-void AddSamplesLegend(TForm& form, int left, int top) {
-  constexpr int middle = kEntryStep / 2, x = kSwatchWidth / 2;
-  AddLegend(form, left, top,
-            {{"clean level", [](auto t, int h, int y) { Ring2(t, x, Row(h, y + middle), plot::kMarker); }},
-             {"noisy sample", [](auto t, int h, int y) { Ring3(t, x, Row(h, y + middle), plot::kCurve); }},
-             {"level", [](auto t, int h, int y) { HLine(t, 1, Row(h, y + middle), kSwatchWidth - 2, plot::kGrid); }},
-             {"boundary",
-              [](auto t, int h, int y) {
-                std::uint16_t pattern = 0x0F0F;
-                DashHLine(t, 1, Row(h, y + middle), kSwatchWidth - 2, plot::kDashDot, pattern);
-              }},
-             {"end of data", [](auto t, int h, int y) { VLine(t, x, Row(h, y + 14), Row(h, y + 1), plot::kEdge); }}});
+constexpr int kMiddle = kEntryStep / 2, kX = kSwatchWidth / 2;
+
+void CleanRing(std::uint8_t* const* t, int h, int y) { Ring2(t, kX, Row(h, y + kMiddle), plot::kMarker); }
+void NoisyRing(std::uint8_t* const* t, int h, int y) { Ring3(t, kX, Row(h, y + kMiddle), plot::kCurve); }
+void LevelLine(std::uint8_t* const* t, int h, int y) {
+  HLine(t, 1, Row(h, y + kMiddle), kSwatchWidth - 2, plot::kGrid);
 }
+void Boundary(std::uint8_t* const* t, int h, int y) {
+  std::uint16_t pattern = 0x0F0F;
+  DashHLine(t, 1, Row(h, y + kMiddle), kSwatchWidth - 2, plot::kDashDot, pattern);
+}
+void EndOfData(std::uint8_t* const* t, int h, int y) { VLine(t, kX, Row(h, y + 14), Row(h, y + 1), plot::kEdge); }
+void Trace(std::uint8_t* const* t, int h, int y, int colour) { Line(t, 1, Row(h, y + 12), 14, Row(h, y + 4), colour); }
+
+const TLegendEntry kIdealSamples[] = {{"clean level", CleanRing},
+                                      {"noisy sample", NoisyRing},
+                                      {"level", LevelLine},
+                                      {"boundary", Boundary},
+                                      {"end of data", EndOfData}};
+const TLegendEntry kEqualizedSamples[] = {{"target's level", CleanRing},
+                                          {"equalised sample", NoisyRing},
+                                          {"level", LevelLine},
+                                          {"boundary", Boundary},
+                                          {"end of data", EndOfData}};
+const TLegendEntry kReadBack[] = {{"read-back r(t)", [](auto t, int h, int y) { Trace(t, h, y, plot::kMarker); }},
+                                  {"noisy sample", NoisyRing},
+                                  {"whole value", LevelLine},
+                                  {"transition",
+                                   [](auto t, int h, int y) {
+                                     VLine(t, kX, Row(h, y + 13), Row(h, y + 3), plot::kEdge);
+                                     HLine(t, kX - 2, Row(h, y + 3), kX + 2, plot::kEdge);
+                                   }},
+                                  {"end of data", EndOfData}};
+const TLegendEntry kEye[] = {{"shown run", [](auto t, int h, int y) { Trace(t, h, y, plot::kCurve); }},
+                             {"earlier runs", [](auto t, int h, int y) { Trace(t, h, y, dp::kOlderTrace); }},
+                             {"level", LevelLine},
+                             {"boundary", Boundary},
+                             {"sampling instant", [](auto t, int h, int y) {
+                                for (int row = y + 1; row <= y + 14; row += 3)
+                                  HLine(t, kX, Row(h, row), kX, plot::kDashDot);
+                              }}};
+const TLegendEntry kTaps[] = {{"tap w(j)",
+                               [](auto t, int h, int y) {
+                                 VLine(t, kX, Row(h, y + 14), Row(h, y + 5), plot::kMarker);
+                                 Ring3(t, kX, Row(h, y + 5), plot::kCurve);
+                               }},
+                              {"zero", LevelLine},
+                              {"grid unit", Boundary}};
 
 void EventShade(std::uint8_t* const* table, int height, int top) {
   for (int row = top + 1; row <= top + kEntryStep - 2; ++row) HLine(table, 1, Row(height, row), 14, dp::kEventShade);
 }
 
-void AddTrellisLegend(TForm& form, int left, int top) {
-  constexpr int middle = kEntryStep / 2;
-  AddLegend(form, left, top,
-            {{"survivor", [](auto t, int h, int y) { Line(t, 1, Row(h, y + 12), 14, Row(h, y + 3), plot::kGrid); }},
-             {"Viterbi path",
-              [](auto t, int h, int y) {
-                LineThick(t, 1, Row(h, y + middle), 14, Row(h, y + middle), plot::kCurve);
-                for (int dy = -dp::kNodeHalf; dy <= dp::kNodeHalf; ++dy)
-                  HLine(t, 8 - dp::kNodeHalf, Row(h, y + middle + dy), 8 + dp::kNodeHalf, plot::kCurve);
-              }},
-             {"sent path",
-              [](auto t, int h, int y) { LineThick(t, 1, Row(h, y + middle), 14, Row(h, y + middle), plot::kLimit); }},
-             {"error event", [](auto t, int h, int y) { EventShade(t, h, y); }},
-             {"its d\xB2", [](auto t, int h, int y) {
-                EventShade(t, h, y);
-                DrawDigits(t, h, 5, y + 4, 6, plot::kMarker);
-              }}});
+const TLegendEntry kIdealTrellis[] = {
+    {"survivor", [](auto t, int h, int y) { Line(t, 1, Row(h, y + 12), 14, Row(h, y + 3), plot::kGrid); }},
+    {"Viterbi path",
+     [](auto t, int h, int y) {
+       LineThick(t, 1, Row(h, y + kMiddle), 14, Row(h, y + kMiddle), plot::kCurve);
+       for (int dy = -dp::kNodeHalf; dy <= dp::kNodeHalf; ++dy)
+         HLine(t, 8 - dp::kNodeHalf, Row(h, y + kMiddle + dy), 8 + dp::kNodeHalf, plot::kCurve);
+     }},
+    {"sent path",
+     [](auto t, int h, int y) { LineThick(t, 1, Row(h, y + kMiddle), 14, Row(h, y + kMiddle), plot::kLimit); }},
+    {"error event", [](auto t, int h, int y) { EventShade(t, h, y); }},
+    {"its d\xB2", [](auto t, int h, int y) {
+       EventShade(t, h, y);
+       DrawDigits(t, h, 5, y + 4, 6, plot::kMarker);
+     }}};
+// A recording channel's trellis has no error events drawn.
+const std::span<const TLegendEntry> kDensityTrellis(kIdealTrellis, 3);
+
+std::span<const TLegendEntry> SamplesEntries(TPictureMarks marks) {
+  switch (marks) {
+    case TPictureMarks::Ideal: return kIdealSamples;
+    case TPictureMarks::Equalized: return kEqualizedSamples;
+    case TPictureMarks::ReadBack: return kReadBack;
+    case TPictureMarks::Eye: return kEye;
+    case TPictureMarks::Equalizer: return kTaps;
+  }
+  return kIdealSamples;
 }
 
 }  // namespace
 
-TStateLabels LabelDetectionPicture(TForm& form, const TControl& picture) {
-  TStateLabels states;
-  const int top = picture.GetTop(), shownBottom = picture.GetTop() + picture.GetHeight();
-  for (int level = 3; level >= -3; --level) AddValue(form, level, top + SampleRow(level));
-  for (int state = 0; state < kTrellisStates; ++state) {
-    const int row = top + dp::StateRowTop(state);
-    if (row + dp::kNodeHalf < shownBottom) states.push_back(&AddValue(form, state, row));
+TLegend::TLegend(TForm& form, int left, int top) : image_(new TXImage3(&form, 1)) {
+  constexpr int height = kEntryStep * kMostEntries;
+  image_->SetParent(&form);
+  image_->Left = left;
+  image_->Top = top;
+  image_->Width = kSwatchWidth;
+  image_->Height = height;
+  dp::WriteDetectionPalette(image_->PalTable);
+  image_->Bmp[0]->Height = height;
+  image_->Bmp[0]->Width = kSwatchWidth;
+  image_->AssignPalette(0);
+  image_->ResizeBmp(0, kSwatchWidth, height);
+  for (int entry = 0; entry < kMostEntries; ++entry) {
+    middles_.push_back(top + entry * kEntryStep + kEntryStep / 2);
+    labels_.push_back(&AddLabel(form, "", left + kSwatchWidth + 4, middles_.back()));
   }
-  AddLabel(form, "Bit", 8, top + dp::kBitAxisTop + 6);
-  const int legendLeft = picture.GetLeft() + picture.GetWidth() + 6;
-  AddSamplesLegend(form, legendLeft, top + dp::kSamplesTop + 4);
-  AddTrellisLegend(form, legendLeft, top + dp::kTrellisTop);
-  return states;
 }
 
-void NumberStates(const TStateLabels& labels, int states) {
-  for (int state = 0; state < static_cast<int>(labels.size()); ++state) {
-    labels[state]->Caption = state < states ? std::to_string(state) : std::string();
-    labels[state]->Left = kValuesRight - labels[state]->Width;
+void TLegend::Show(std::span<const TLegendEntry> entries) {
+  constexpr int height = kEntryStep * kMostEntries;
+  std::uint8_t* const* table = image_->ScanTable[0];
+  ClearBmp(table, kSwatchWidth, height);
+  for (std::size_t entry = 0; entry < labels_.size(); ++entry) {
+    const int top = static_cast<int>(entry) * kEntryStep;
+    if (entry < entries.size()) entries[entry].swatch(table, height, top);
+    labels_[entry]->Caption = entry < entries.size() ? entries[entry].text : "";
+    labels_[entry]->Top = middles_[entry] - labels_[entry]->Height / 2;
+  }
+  image_->Canvas->Draw(0, 0, image_->Bmp[0]);
+}
+
+namespace {
+
+// A grid value of the taps' plot: three significant digits are plenty beside a stem.
+std::string UnitValueText(double value) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.3g", value);
+  return text;
+}
+
+int LegendLeft(const TControl& picture) { return picture.GetLeft() + picture.GetWidth() + 6; }
+
+void AlignValue(TLabel& label) { label.Left = kValuesRight - label.Width; }
+
+}  // namespace
+
+TDetectionLabels::TDetectionLabels(TForm& form, const TControl& picture)
+    : samples_(form, LegendLeft(picture), picture.GetTop() + dp::kSamplesTop + 4),
+      trellis_(form, LegendLeft(picture), picture.GetTop() + dp::kTrellisTop) {
+  const int top = picture.GetTop(), shownBottom = picture.GetTop() + picture.GetHeight();
+  for (int level = 3; level >= -3; --level) values_.push_back(&AddValue(form, level, top + SampleRow(level)));
+  for (int state = 0; state < kTrellisStates; ++state) {
+    const int row = top + dp::StateRowTop(state);
+    if (row + dp::kNodeHalf < shownBottom) states_.push_back(&AddValue(form, state, row));
+  }
+  AddLabel(form, "Bit", 8, top + dp::kBitAxisTop + 6);
+  Show(TPictureMarks::Ideal);
+}
+
+void TDetectionLabels::Show(TPictureMarks marks, double unit) {
+  samples_.Show(SamplesEntries(marks));
+  trellis_.Show(marks == TPictureMarks::Ideal ? std::span<const TLegendEntry>(kIdealTrellis) : kDensityTrellis);
+  for (int row = 0; row < static_cast<int>(values_.size()); ++row) {
+    const int level = 3 - row;
+    values_[row]->Caption = marks == TPictureMarks::Equalizer ? UnitValueText(level * unit) : std::to_string(level);
+    AlignValue(*values_[row]);
+  }
+}
+
+void TDetectionLabels::NumberStates(int states) {
+  for (int state = 0; state < static_cast<int>(states_.size()); ++state) {
+    states_[state]->Caption = state < states ? std::to_string(state) : std::string();
+    AlignValue(*states_[state]);
   }
 }

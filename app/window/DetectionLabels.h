@@ -1,27 +1,65 @@
 #pragma once
 // What the detection window writes around its picture, in the form's own font
-// so that it reads at every scale: the levels' values left of the samples, the
-// state numbers left of the trellis rows, the bit axis's name, and right of the picture a legend of
-// each mark's colour, its swatch drawn as the picture draws the mark.
+// so that it reads at every scale: the values left of the top panel, the
+// state numbers left of the trellis rows, the bit axis's name, and right of the
+// picture a legend of each mark's colour, its swatch drawn as the picture
+// draws the mark. The values and the legends follow what the picture shows.
 
+#include <functional>
+#include <span>
+#include <string>
 #include <vector>
 
 class TForm;
 class TControl;
 class TLabel;
+class TXImage3;
 
 namespace detection_labels {
 // The x (form units) at which the values left of the picture end.
 constexpr int kValuesRight = 86;
-// The legend's swatches: this wide, one entry every kEntryStep rows.
-constexpr int kSwatchWidth = 16, kEntryStep = 16;
+// The legend's swatches: this wide, one entry every kEntryStep rows, at most kMostEntries.
+constexpr int kSwatchWidth = 16, kEntryStep = 16, kMostEntries = 5;
 }  // namespace detection_labels
 
-// The state numbers' labels, state s at index s, for the trellis rows the picture area shows.
-using TStateLabels = std::vector<TLabel*>;
+// One entry of a legend: its swatch is drawn into a kSwatchWidth x kEntryStep
+// box whose top-left is (0, top) counted from the top of the swatch image.
+struct TLegendEntry {
+  const char* text;
+  std::function<void(std::uint8_t* const* table, int height, int top)> swatch;
+};
 
-// Adds the labels and the legend to `form`, around `picture` (the picture's
-// control, placed): the state rows the picture area shows get their numbers.
-TStateLabels LabelDetectionPicture(TForm& form, const TControl& picture);
-// Numbers the first `states` state rows only: a target of less memory has fewer states.
-void NumberStates(const TStateLabels& labels, int states);
+// A legend of up to kMostEntries entries, shown anew for each picture.
+class TLegend {
+ public:
+  TLegend(TForm& form, int left, int top);
+  void Show(std::span<const TLegendEntry> entries);
+
+ private:
+  TXImage3* image_;              // owned by the form
+  std::vector<TLabel*> labels_;  // owned by the form
+  std::vector<int> middles_;     // each label's middle row
+};
+
+// Which marks the picture shows, for its legends and its values.
+enum class TPictureMarks { Ideal, Equalized, ReadBack, Eye, Equalizer };
+
+class TDetectionLabels {
+ public:
+  // Adds the labels and the legends to `form`, around `picture` (the picture's
+  // control, placed): the state rows the picture area shows get their numbers.
+  TDetectionLabels(TForm& form, const TControl& picture);
+
+  // The legends and the values for these marks: whole values -3 ... 3 left of
+  // the top panel, or for the equaliser's taps those values times `unit`.
+  void Show(TPictureMarks marks, double unit = 1);
+  // Numbers the first `states` state rows only: a target of less memory has fewer states.
+  void NumberStates(int states);
+  // The labels left of the top panel, value 3 first; and of the state rows shown, state s at index s.
+  const std::vector<TLabel*>& Values() const { return values_; }
+  const std::vector<TLabel*>& States() const { return states_; }
+
+ private:
+  std::vector<TLabel*> values_, states_;  // owned by the form
+  TLegend samples_, trellis_;
+};

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <span>
 
+#include "channel/PlotFrame.h"
 #include "channel/RunDetection.h"
 
 namespace detection_picture {
@@ -31,6 +32,16 @@ constexpr int kNodeHalf = 2;  // the Viterbi path's node squares are 5 x 5
 // Colours beyond the main plot's palette.
 constexpr int kEventShade = 20;
 constexpr std::uint8_t kEventShadeRgb[3] = {48, 0, 96};
+constexpr int kOlderTrace = 21;  // the eye diagram's earlier runs
+constexpr std::uint8_t kOlderTraceRgb[3] = {128, 128, 0};
+
+// The main plot's palette and the colours beyond it.
+template <class Table>
+void WriteDetectionPalette(Table& table) {
+  plot::WritePalette(table);
+  table[kEventShade] = {kEventShadeRgb[0], kEventShadeRgb[1], kEventShadeRgb[2], 0};
+  table[kOlderTrace] = {kOlderTraceRgb[0], kOlderTraceRgb[1], kOlderTraceRgb[2], 0};
+}
 
 constexpr int ColumnOf(int time) { return kLeft + kStep * time; }
 constexpr int StateRowTop(int state) { return kTrellisTop + kStateStep * state; }

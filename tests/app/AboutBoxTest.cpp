@@ -34,5 +34,5 @@ TEST(AboutBox, ListsTheMainWindowsKeysOneALineAndTheDetectionWindowsBesideD) {
   const std::string dLine = text.substr(d + 1, text.find('\n', d + 1) - d - 1);
   EXPECT_EQ(dLine,
             "D: the detection window (C or space: a run; Up, Down, Page Up, Page Down: the SNR; N: noise off or on; "
-            "Escape: close it)");
+            "H, D, T, K, J (with Shift, back): the channel row; V: the view; E: clear the eye; Escape: close it)");
 }

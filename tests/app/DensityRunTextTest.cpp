@@ -30,7 +30,7 @@ TEST(DensityRunText, TheCountsLineNamesSnrPAndTheEqualisersFigures) {
   std::snprintf(figures, sizeof figures, "NE %.1f dB, SNR_det,eff %.1f dB", run.design.noiseEnhancementDb,
                 run.design.snrDetEffDb);
   EXPECT_NE(line.find(figures), std::string::npos) << line;
-  EXPECT_NE(line.find("since the window opened: 80 bits"), std::string::npos) << line;
+  EXPECT_NE(line.find("since the SNR and channel were set: 80 bits"), std::string::npos) << line;
   EXPECT_NE(DensityCountsLine(1, std::nullopt, ExampleRun(std::nullopt), {}).find("Run 1 · noise off · NE "),
             std::string::npos);
 }

@@ -1,14 +1,20 @@
 // A recording channel read back without noise or jitter at a low density on
 // PR4, in a real window: no errors, and the eye is open in the pixels: at every
 // sampling instant the equalised sample's ring stands nearer its level's line
-// than the boundary half-way to the next level.
+// than the boundary half-way to the next level, and in the eye diagram no trace
+// crosses a boundary at the sampling instant. The equaliser's view puts each
+// tap's ring at its value.
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "app/window/DetectionPicture.h"
+#include "app/window/EyePicture.h"
+#include "app/window/TapsPicture.h"
 #include "channel/ChannelModel.h"
 #include "testkit/ExpectedPicture.h"
 #include "testkit/RunningProgram.h"
@@ -21,6 +27,49 @@ namespace {
 constexpr const char* kTitle = "E2PR4 Signal Simulator: Detection";
 constexpr int kPictureLeft = 90, kPictureTop = 68;
 constexpr int kPr4Memory = 2;
+
+const Rgb kYellow{255, 255, 0};
+const Rgb kDimYellow{detection_picture::kOlderTraceRgb[0], detection_picture::kOlderTraceRgb[1],
+                     detection_picture::kOlderTraceRgb[2]};
+
+bool IsTrace(const Rgb& c) { return c == kYellow || c == kDimYellow; }
+
+// The rows of column x in the top panel holding a colour.
+std::vector<int> RowsOf(const Image& shown, int x, const std::function<bool(const Rgb&)>& is) {
+  namespace dp = detection_picture;
+  std::vector<int> rows;
+  for (int y = kPictureTop + dp::kSamplesTop; y < kPictureTop + dp::kSamplesTop + dp::kSamplesHeight; ++y)
+    if (is(shown.pixel(x, y))) rows.push_back(y);
+  return rows;
+}
+
+// The top panel once `ready` holds for it.
+Image PanelWhen(RunningProgram& program, ClientWindow& window, const char* what,
+                const std::function<bool(const Image&)>& ready) {
+  Image shown;
+  waitUntil(what, program.server.timeout(), [&] {
+    shown = window.grab({0, 0, window.geometry().width, window.geometry().height});
+    return ready(shown);
+  });
+  return shown;
+}
+
+bool AnyDim(const Image& shown) {
+  for (int x = kPictureLeft + eye_picture::kLeft; x <= kPictureLeft + eye_picture::kRight; ++x)
+    if (!RowsOf(shown, x, [](const Rgb& c) { return c == kDimYellow; }).empty()) return true;
+  return false;
+}
+
+std::vector<double> Numbers(const std::string& lines, const std::string& name) {
+  std::istringstream in(lines);
+  std::vector<double> values;
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind(name, 0) == 0) {
+      std::istringstream numbers(line.substr(line.find(": ") + 2));
+      for (double value; numbers >> value;) values.push_back(value);
+    }
+  return values;
+}
 
 std::string CopiedLines(RunningProgram& program, ClientWindow& window) {
   window.key("ctrl+c");
@@ -67,5 +116,60 @@ TEST(DetectionEye, WithoutNoiseAtDensityOneOnPr4ThereAreNoErrorsAndTheEyeIsOpen)
       EXPECT_LT(std::abs(middle - level * dp::kLevelPixels - centre), dp::kLevelPixels / 2.0)
           << "sample " << k << " of run " << run << " crosses the boundary";
     }
+  }
+}
+
+TEST(DetectionEye, TheEyeDiagramIsOpenWithoutNoiseAndItsClearKeyKeepsOnlyTheShownRun) {
+  namespace dp = detection_picture;
+  XServer::Options options = serverOptionsForCurrentTest();
+  options.screen = "2400x1200x24";
+  RunningProgram program(options, E2PR4SIM_PATH, {"--snr", "12", "--channel", "lorentz:1", "--target", "pr4"});
+  ClientWindow window = program.server.waitForWindow(kTitle);
+  window.waitUntilViewable();
+  window.focus();
+  window.key("n");
+  for (int run = 1; run <= 4; ++run) {
+    window.key("c");
+    program.WaitForPlot(expected::Plot(run));
+  }
+  window.key("v");
+  window.key("v");
+  const int centre = kPictureLeft + eye_picture::kCentre;
+  const Image eye = PanelWhen(program, window, "the eye diagram of four runs", AnyDim);
+  const int middle = kPictureTop + dp::kSamplesTop + dp::kSamplesHeight / 2;
+  for (int boundary : {-1, 1}) {  // PR4's levels are -1, 0 and 1: its boundaries at -1/2 and 1/2
+    const int y = middle - boundary * dp::kLevelPixels / 2;
+    EXPECT_FALSE(IsTrace(eye.pixel(centre, y))) << "a trace crosses the boundary at " << boundary * 0.5;
+  }
+  const std::vector<int> traced = RowsOf(eye, centre, IsTrace);
+  for (int level : {-1, 0, 1}) {
+    const int y = middle - level * dp::kLevelPixels;
+    EXPECT_TRUE(std::any_of(traced.begin(), traced.end(), [&](int row) { return std::abs(row - y) <= 2; }))
+        << "no trace passes level " << level << " at the sampling instant";
+  }
+  for (int row : traced)
+    EXPECT_LE(std::min({std::abs(row - middle + dp::kLevelPixels), std::abs(row - middle),
+                        std::abs(row - middle - dp::kLevelPixels)}),
+              dp::kLevelPixels / 4)
+        << "a trace at row " << row << " stands far from every level at the sampling instant";
+
+  window.key("e");
+  PanelWhen(program, window, "the eye of the shown run alone", [](const Image& shown) { return !AnyDim(shown); });
+
+  window.key("v");
+  const std::vector<double> taps = Numbers(CopiedLines(program, window), "Equaliser Taps");
+  ASSERT_FALSE(taps.empty());
+  const double unit = TapsUnit(taps);
+  const int count = static_cast<int>(taps.size());
+  const Image stems = PanelWhen(program, window, "the equaliser's taps", [&](const Image& shown) {
+    return !RowsOf(shown, kPictureLeft + TapColumn(0, count), [](const Rgb& c) { return c == kYellow; }).empty() &&
+           !AnyDim(shown);
+  });
+  for (int j = 0; j < count; ++j) {
+    const std::vector<int> ring =
+        RowsOf(stems, kPictureLeft + TapColumn(j, count), [](const Rgb& c) { return c == kYellow; });
+    ASSERT_FALSE(ring.empty()) << "no ring on tap " << j;
+    const double expectedY = middle - taps[j] / unit * dp::kLevelPixels;
+    EXPECT_LE(std::abs((ring.front() + ring.back()) / 2.0 - expectedY), 1.5) << "tap " << j << " = " << taps[j];
   }
 }
