@@ -30,7 +30,8 @@ void TControl::Focus() {
 void TControl::SetParent(TControlContainer* parent) {
   parent_ = parent;
   if (widget_ && parent) parent->ClientGroup()->add(widget_);
-  BoundsChanged();
+  // A control put on a form that is already scaled (made after the form was shown) takes its scale now.
+  ScaleChanged();
 }
 
 int TControl::Scale() const { return parent_ ? parent_->Scale() : 1; }
