@@ -58,6 +58,7 @@ std::string DensityDetectionLines(std::optional<double> snrPeakDb, const TRunDen
          "\nRaw Data: " + BitText(detection.sentUser) + "\nRead-back Samples (from " +
          std::to_string(detection.firstSample) + "): " + Decimals(detection.readBack) + "\nEqualiser Taps (delay " +
          std::to_string(detection.design.delay) + "): " + Decimals(detection.design.taps) +
+         "\nTarget g: " + Decimals(detection.design.target.g) +
          "\nEqualised Samples: " + Decimals(detection.equalized) + "\nViterbi: " + BitText(detection.detectedUser) +
          "\nErrors: Viterbi " + std::to_string(detection.userErrors) + "\n";
 }

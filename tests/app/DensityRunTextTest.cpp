@@ -60,12 +60,14 @@ TEST(DensityRunText, TheCopiedLinesCarryTheRunsNumbersInTheirShortestForm) {
             0u)
       << line;
   std::getline(in, line);
+  EXPECT_EQ(line, "Target g: 1 1 -1 -1") << "EPR4's coefficients, whose halves give its levels";
+  std::getline(in, line);
   EXPECT_EQ(line.rfind("Equalised Samples: " + ShortestDecimal(run.equalized[0]) + " ", 0), 0u) << line;
   std::getline(in, line);
   EXPECT_EQ(line.rfind("Viterbi: ", 0), 0u);
   std::getline(in, line);
   EXPECT_EQ(line, "Errors: Viterbi " + std::to_string(run.userErrors));
-  EXPECT_FALSE(std::getline(in, line)) << "eight lines";
+  EXPECT_FALSE(std::getline(in, line)) << "nine lines";
 }
 
 }  // namespace

@@ -82,6 +82,11 @@ TEST(DetectionChannel, KeysChooseARecordingChannelWhoseCopiedLinesAreTheLibrarys
        "channel tanh:2.3 target pr4 taps 13 jitter 0.02",
        {{TTransitionShape::Tanh, 2.3, 0, 64}, NamedTarget("pr4"), 13, 0.02},
        12},
+      {"Lorentzian, Ds 2.5, the optimised target (T from E2PR4), 12 dB",
+       {"h", "t"},
+       "channel lorentz:2.5 target optimised taps 15 jitter 0",
+       {{TTransitionShape::Lorentz, 2.5, 0, 64}, std::nullopt, 15, 0},
+       12},
   };
   const TRunRecord first = FirstRun();
   for (const ChannelCase& c : cases) {
@@ -104,6 +109,7 @@ TEST(DetectionChannel, KeysChooseARecordingChannelWhoseCopiedLinesAreTheLibrarys
     EXPECT_EQ(Field(lines, "SNR_p"), "12.0 dB") << c.what;
     EXPECT_EQ(Field(lines, "Raw Data"), Bits(expected.sentUser)) << c.what;
     EXPECT_EQ(Numbers(Field(lines, "Equaliser Taps")), expected.design.taps) << c.what;
+    EXPECT_EQ(Numbers(Field(lines, "Target g")), expected.design.target.g) << c.what;
     EXPECT_EQ(Numbers(Field(lines, "Read-back Samples")), expected.readBack) << c.what;
     EXPECT_EQ(Numbers(Field(lines, "Equalised Samples")), expected.equalized) << c.what;
     EXPECT_EQ(Field(lines, "Viterbi"), Bits(expected.detectedUser)) << c.what;
