@@ -1,5 +1,8 @@
 #include "app/window/EyePicture.h"
 
+#include <cstdlib>
+
+#include "app/window/PictureDigits.h"
 #include "app/window/SamplePanel.h"
 #include "channel/PlotFrame.h"
 
@@ -30,6 +33,17 @@ void DrawInstants(const TTopDown& picture) {
       picture.HLineAt(x, y, x, plot::kDashDot);
 }
 
+// Under each instant its time from the sample in bit periods: -1, 0 and 1.
+void DrawTimeAxis(const TTopDown& picture) {
+  namespace dp = detection_picture;
+  const int top = dp::kSamplesTop + dp::kSamplesHeight - 12;
+  for (int t = -1; t <= 1; ++t) {
+    const int x = kLeft + (t + 1) * kBitPixels + (t < 0 ? 3 : t > 0 ? -3 : 0) - DigitsWidth(std::abs(t)) / 2;
+    DrawDigits(picture.Table(), dp::kHeight, x, top, std::abs(t), plot::kMarker);
+    if (t < 0) picture.HLineAt(x - 5, top + picture_digits::kDigitHeight / 2, x - 2, plot::kMarker);
+  }
+}
+
 }  // namespace
 
 void DrawEyeDiagram(const TTopDown& picture, std::span<const TRunEye> eyes, const std::vector<double>& levels) {
@@ -38,4 +52,5 @@ void DrawEyeDiagram(const TTopDown& picture, std::span<const TRunEye> eyes, cons
   DrawInstants(picture);
   for (std::size_t i = 0; i < eyes.size(); ++i)
     DrawTraces(picture, eyes[i], i + 1 == eyes.size() ? plot::kCurve : dp::kOlderTrace);
+  DrawTimeAxis(picture);
 }

@@ -4,8 +4,9 @@
 // around it, t = k - 1 ... k + 1, and laid over each other: the earlier runs
 // dim yellow, the shown run bright yellow over them; the target's levels and
 // the boundaries half-way between them as the samples view draws them; the
-// sampling instants (t - k = -1, 0, 1) as grey dotted verticals. Where no trace
-// crosses a boundary at the middle instant, the eye is open.
+// sampling instants (t - k = -1, 0, 1) as grey dotted verticals, each with its
+// t - k in bit periods under it. Where no trace crosses a boundary at the
+// middle instant, the eye is open.
 
 #include <span>
 #include <vector>
