@@ -10,34 +10,25 @@
 #include <vector>
 
 #include "RatioReporter.h"
-#include "channel/PlotBuffer.h"
-#include "channel/Run.h"
 #include "channel/RunEye.h"
+#include "testkit/SeriesRuns.h"
 
 namespace {
 
 constexpr int kOffsets = 24, kKeptRuns = 32;
-
-TRunRecord FirstRun() {
-  TRunSeries series;
-  TPlotBuffer plot;
-  TRunRecord run;
-  series.Next(run, plot.ScanTable());
-  return run;
-}
 
 TRunDensitySettings Settings(double jitter) {
   return {{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget("epr4"), 15, jitter};
 }
 
 void BM_RunAtDensity(benchmark::State& state, double jitter) {
-  const TRunRecord record = FirstRun();
+  const TRunRecord record = FirstSeriesRun();
   for (auto _ : state)
     benchmark::DoNotOptimize(DetectRunAtDensity(record.precodedBits, Settings(jitter), 22.0, 1, 13).userErrors);
 }
 
 void BM_RunEye(benchmark::State& state, double jitter) {
-  const TRunRecord record = FirstRun();
+  const TRunRecord record = FirstSeriesRun();
   const TRunAtDensity run = DetectRunAtDensity(record.precodedBits, Settings(jitter), 22.0, 1, 13);
   for (auto _ : state)
     benchmark::DoNotOptimize(

@@ -10,20 +10,11 @@
 #include "channel/Detection.h"
 #include "channel/Noise.h"
 #include "channel/PeakSnr.h"
-#include "channel/PlotBuffer.h"
-#include "channel/Run.h"
 #include "channel/RunAtDensity.h"
 #include "channel/TargetViterbi.h"
+#include "testkit/SeriesRuns.h"
 
 namespace {
-
-std::vector<TRunRecord> FirstRuns(int count) {
-  TRunSeries series;
-  TPlotBuffer plot;
-  std::vector<TRunRecord> runs(count);
-  for (TRunRecord& run : runs) series.Next(run, plot.ScanTable());
-  return runs;
-}
 
 struct SettingsCase {
   const char* what;
@@ -41,7 +32,7 @@ std::vector<SettingsCase> Cases() {
 }
 
 TEST(RunAtDensity, EqualisedSamplesAreTheReadBackThroughTheDesignedTapsAndTheBitsAreTheTargetsViterbi) {
-  const std::vector<TRunRecord> runs = FirstRuns(5);
+  const std::vector<TRunRecord> runs = SeriesRuns(5);
   for (const SettingsCase& c : Cases()) {
     TEqualizerSettings equalizer;
     equalizer.channel = c.settings.channel;
@@ -70,7 +61,7 @@ TEST(RunAtDensity, EqualisedSamplesAreTheReadBackThroughTheDesignedTapsAndTheBit
 }
 
 TEST(RunAtDensity, TheReadBackIsTheWrittenBitsOnTheQuietMediumPlusTheRunsNoisePattern) {
-  const std::vector<TRunRecord> runs = FirstRuns(3);
+  const std::vector<TRunRecord> runs = SeriesRuns(3);
   const TRunDensitySettings settings{{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget("epr4"), 15, 0};
   for (int n = 1; n <= 3; ++n) {
     const TRunAtDensity noisy = DetectRunAtDensity(runs[n - 1].precodedBits, settings, 20.0, 7, n);
@@ -87,7 +78,7 @@ TEST(RunAtDensity, TheReadBackIsTheWrittenBitsOnTheQuietMediumPlusTheRunsNoisePa
 }
 
 TEST(RunAtDensity, WithoutNoiseAndJitterAtLowDensityOnPr4NoRunHasAnError) {
-  const std::vector<TRunRecord> runs = FirstRuns(30);
+  const std::vector<TRunRecord> runs = SeriesRuns(30);
   const TRunDensitySettings settings{{TTransitionShape::Lorentz, 1.0, 0, 64}, NamedTarget("pr4"), 15, 0};
   for (int n = 1; n <= 30; ++n) {
     const TRunAtDensity run = DetectRunAtDensity(runs[n - 1].precodedBits, settings, std::nullopt, 1, n);
@@ -98,7 +89,7 @@ TEST(RunAtDensity, WithoutNoiseAndJitterAtLowDensityOnPr4NoRunHasAnError) {
 }
 
 TEST(RunAtDensity, AtALowSnrTheRunsNoiseMakesErrors) {
-  const std::vector<TRunRecord> runs = FirstRuns(30);
+  const std::vector<TRunRecord> runs = SeriesRuns(30);
   const TRunDensitySettings settings{{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget("epr4"), 15, 0};
   int errors = 0;
   for (int n = 1; n <= 30; ++n)
@@ -107,7 +98,7 @@ TEST(RunAtDensity, AtALowSnrTheRunsNoiseMakesErrors) {
 }
 
 TEST(RunAtDensity, TheContinuousReadBackPassesThroughTheSampledOneAtTheSamplingInstants) {
-  const std::vector<TRunRecord> runs = FirstRuns(2);
+  const std::vector<TRunRecord> runs = SeriesRuns(2);
   const TRecordingChannel channels[] = {{TTransitionShape::Lorentz, 2.5, 0, 64},
                                         {TTransitionShape::Tanh, 2.0, 0, 64},
                                         {TTransitionShape::Lorentz, 1.5, 0.25, 64}};

@@ -6,21 +6,12 @@
 
 #include <vector>
 
-#include "channel/PlotBuffer.h"
-#include "channel/Run.h"
 #include "channel/RunEye.h"
+#include "testkit/SeriesRuns.h"
 
 namespace {
 
 constexpr int kOffsets = 8;
-
-TRunRecord FirstRun() {
-  TRunSeries series;
-  TPlotBuffer plot;
-  TRunRecord run;
-  series.Next(run, plot.ScanTable());
-  return run;
-}
 
 struct EyeCase {
   const char* what;
@@ -36,7 +27,7 @@ const EyeCase kCases[] = {
 };
 
 TEST(RunEye, PassesThroughTheRunsOwnEqualisedSamples) {
-  const TRunRecord record = FirstRun();
+  const TRunRecord record = FirstSeriesRun();
   for (const EyeCase& c : kCases) {
     const TRunAtDensity run = DetectRunAtDensity(record.precodedBits, c.settings, c.snr, 3, 7);
     const TRunEye eye = EqualizedBetweenSamples(record.precodedBits, c.settings, run, 3, 7, kOffsets);
@@ -47,7 +38,7 @@ TEST(RunEye, PassesThroughTheRunsOwnEqualisedSamples) {
 
 // Without noise or jitter, z(k + tau) is the taps over the untruncated read-back at n + tau.
 TEST(RunEye, FollowsTheContinuousReadBackForwardInTime) {
-  const TRunRecord record = FirstRun();
+  const TRunRecord record = FirstSeriesRun();
   const EyeCase& c = kCases[0];
   const TRunAtDensity run = DetectRunAtDensity(record.precodedBits, c.settings, c.snr, 3, 7);
   const TRunEye eye = EqualizedBetweenSamples(record.precodedBits, c.settings, run, 3, 7, kOffsets);
@@ -65,7 +56,7 @@ TEST(RunEye, FollowsTheContinuousReadBackForwardInTime) {
 
 // The noise between samples n and n + 1 lies on the line between theirs, through the taps.
 TEST(RunEye, CarriesTheRunsNoiseOnTheLineBetweenSamples) {
-  const TRunRecord record = FirstRun();
+  const TRunRecord record = FirstSeriesRun();
   const EyeCase& noisy = kCases[1];
   const TRunAtDensity run = DetectRunAtDensity(record.precodedBits, noisy.settings, noisy.snr, 3, 7);
   TRunAtDensity quiet = run;
@@ -87,7 +78,7 @@ TEST(RunEye, CarriesTheRunsNoiseOnTheLineBetweenSamples) {
 }
 
 TEST(RunEye, RefusesAnEyeWithoutPoints) {
-  const TRunRecord record = FirstRun();
+  const TRunRecord record = FirstSeriesRun();
   const TRunAtDensity run = DetectRunAtDensity(record.precodedBits, kCases[0].settings, {}, 3, 7);
   EXPECT_THROW(EqualizedBetweenSamples(record.precodedBits, kCases[0].settings, run, 3, 7, 0), std::invalid_argument);
 }

@@ -6,22 +6,13 @@
 
 #include <vector>
 
-#include "channel/PlotBuffer.h"
-#include "channel/Run.h"
 #include "channel/RunAtDensity.h"
 #include "channel/RunTrellis.h"
 #include "channel/TargetTrellis.h"
 #include "channel/TargetViterbi.h"
+#include "testkit/SeriesRuns.h"
 
 namespace {
-
-std::vector<TRunRecord> FirstRuns(int count) {
-  TRunSeries series;
-  TPlotBuffer plot;
-  std::vector<TRunRecord> runs(count);
-  for (TRunRecord& run : runs) series.Next(run, plot.ScanTable());
-  return runs;
-}
 
 bool Connected(const TTargetPath& path, int memory) {
   for (std::size_t t = 0; t + 1 < path.size(); ++t)
@@ -30,7 +21,7 @@ bool Connected(const TTargetPath& path, int memory) {
 }
 
 TEST(TargetTrellis, BestPathIsTheDetectorsAndSurvivorsArePathsOfTheTrellis) {
-  const std::vector<TRunRecord> runs = FirstRuns(8);
+  const std::vector<TRunRecord> runs = SeriesRuns(8);
   for (const char* target : {"pr4", "epr4", "e2pr4"}) {
     const TRunDensitySettings settings{{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget(target), 15, 0.03};
     for (int n = 1; n <= 8; ++n) {
@@ -51,7 +42,7 @@ TEST(TargetTrellis, BestPathIsTheDetectorsAndSurvivorsArePathsOfTheTrellis) {
 }
 
 TEST(TargetTrellis, OnE2pr4ItsSurvivorsAreTheIdealChannelsTrellis) {
-  const std::vector<TRunRecord> runs = FirstRuns(12);
+  const std::vector<TRunRecord> runs = SeriesRuns(12);
   for (int n = 1; n <= 12; ++n) {
     const TRunDetection detection = DetectRun(runs[n - 1].rawBits, runs[n - 1].precodedBits, 5.0, 1, n);
     const TRunTrellis ideal = BuildRunTrellis(detection.noisy);

@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "channel/ChannelModel.h"
-#include "channel/PlotBuffer.h"
-#include "channel/Run.h"
 #include "channel/RunAtDensity.h"
 #include "testkit/ExpectedPicture.h"
 #include "testkit/RunningProgram.h"
+#include "testkit/SeriesRuns.h"
 #include "testkit/harness/GuiTest.h"
 
 using namespace guitest;
@@ -52,14 +51,6 @@ std::string Bits(const std::vector<std::uint8_t>& bits) {
   return text;
 }
 
-TRunRecord FirstRun() {
-  TRunSeries series;
-  TPlotBuffer plot;
-  TRunRecord run;
-  series.Next(run, plot.ScanTable());
-  return run;
-}
-
 struct ChannelCase {
   const char* what;
   std::vector<std::string> keys;  // pressed after the first run
@@ -88,7 +79,7 @@ TEST(DetectionChannel, KeysChooseARecordingChannelWhoseCopiedLinesAreTheLibrarys
        {{TTransitionShape::Lorentz, 2.5, 0, 64}, std::nullopt, 15, 0},
        12},
   };
-  const TRunRecord first = FirstRun();
+  const TRunRecord first = FirstSeriesRun();
   for (const ChannelCase& c : cases) {
     XServer::Options options = serverOptionsForCurrentTest();
     options.screen = "2400x1200x24";

@@ -82,17 +82,30 @@ std::string CopiedLines(RunningProgram& program, ClientWindow& window) {
   return text;
 }
 
+XServer::Options WideScreen() {
+  XServer::Options options = serverOptionsForCurrentTest();
+  options.screen = "2400x1200x24";
+  return options;
+}
+
+// The program on a Lorentzian channel at Ds 1.0 with PR4, its detection window focused, the noise off.
+struct QuietPr4 {
+  RunningProgram program{WideScreen(), E2PR4SIM_PATH, {"--snr", "12", "--channel", "lorentz:1", "--target", "pr4"}};
+  ClientWindow window = program.server.waitForWindow(kTitle);
+  QuietPr4() {
+    window.waitUntilViewable();
+    window.focus();
+    window.key("n");
+  }
+};
+
 }  // namespace
 
 TEST(DetectionEye, WithoutNoiseAtDensityOneOnPr4ThereAreNoErrorsAndTheEyeIsOpen) {
   namespace dp = detection_picture;
-  XServer::Options options = serverOptionsForCurrentTest();
-  options.screen = "2400x1200x24";
-  RunningProgram program(options, E2PR4SIM_PATH, {"--snr", "12", "--channel", "lorentz:1", "--target", "pr4"});
-  ClientWindow window = program.server.waitForWindow(kTitle);
-  window.waitUntilViewable();
-  window.focus();
-  window.key("n");
+  QuietPr4 quiet;
+  RunningProgram& program = quiet.program;
+  ClientWindow& window = quiet.window;
   const Rgb yellow{255, 255, 0};
   for (int run = 1; run <= 3; ++run) {
     window.key("c");
@@ -121,13 +134,9 @@ TEST(DetectionEye, WithoutNoiseAtDensityOneOnPr4ThereAreNoErrorsAndTheEyeIsOpen)
 
 TEST(DetectionEye, TheEyeDiagramIsOpenWithoutNoiseAndItsClearKeyKeepsOnlyTheShownRun) {
   namespace dp = detection_picture;
-  XServer::Options options = serverOptionsForCurrentTest();
-  options.screen = "2400x1200x24";
-  RunningProgram program(options, E2PR4SIM_PATH, {"--snr", "12", "--channel", "lorentz:1", "--target", "pr4"});
-  ClientWindow window = program.server.waitForWindow(kTitle);
-  window.waitUntilViewable();
-  window.focus();
-  window.key("n");
+  QuietPr4 quiet;
+  RunningProgram& program = quiet.program;
+  ClientWindow& window = quiet.window;
   for (int run = 1; run <= 4; ++run) {
     window.key("c");
     program.WaitForPlot(expected::Plot(run));
