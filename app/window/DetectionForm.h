@@ -31,6 +31,7 @@ class TDetectionForm : public TForm {
   TLabel* TrellisLabel;
   TLabel* CountsLabel;
   TSpinEdit* SnrEdit;
+  TLabel* SnrNoteLabel;
   TLabel* ChannelLabel;
   TLabel* ChannelValueLabel;
   TLabel* DensityLabel;
@@ -82,6 +83,7 @@ class TDetectionForm : public TForm {
   void SetUpChannelRow();
   void ChannelChanged();
   bool KeyPressed(TShortCut key);
+  void SnrTyped(double typed);
 
   std::uint64_t seed_ = kDefaultRunSeed;
   bool labelled_ = false;
