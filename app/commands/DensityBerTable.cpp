@@ -174,10 +174,15 @@ std::string DensityShardPreamble(const BerRequest& ber, const TDensityBerRequest
   return ber.shard ? SweepMetaLines(ber.shard, DensitySweepIdentity(ber, density)) : std::string();
 }
 
+namespace {
+
+// A row a point of the sweep, or with --find a row a density and target.
 std::size_t DensityTablePoints(const BerRequest& ber, const TDensityBerRequest& density) {
   return DensityPointsMilli(*density.channel).size() * density.targets.size() *
          (density.findBer ? 1 : SnrPointsMilliDb(ber.snr).size());
 }
+
+}  // namespace
 
 TSweepTableFormat DensityTableFormat(const BerRequest& ber, const TDensityBerRequest& density) {
   return {SweepMetaLines(ber.shard, DensitySweepIdentity(ber, density)),

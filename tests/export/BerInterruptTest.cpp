@@ -228,31 +228,43 @@ TEST(BerInterrupt, ResumeRefusesATableOfAnotherChannelOrDensities) {
   }
 }
 
-// A shard stopped and resumed still merges with the others into the whole sweep's table.
+// A shard stopped and resumed still merges with the others into the whole
+// sweep's table, over the ideal channel and a recording one; ber-merge refuses
+// it while it is cut short.
 TEST(BerInterrupt, AResumedShardMergesWithTheOthers) {
-  ScratchFolder scratch;
-  const std::vector<std::string> sweep{"ber", "--snr", "8:10", "--bits", "40000", "--frame", "1000"};
-  const std::string shardNames[] = {"0/2", "1/2"}, fileNames[] = {"s0.csv", "s1.csv"};
-  auto shard = [&](int index) {
-    return With(sweep, {"--shard", shardNames[index], "--out", (scratch / fileNames[index]).string()});
+  struct ShardedSweep {
+    std::vector<std::string> args;
+    std::string cutShort;
   };
-  {
-    RunningProgram stopped({.args = shard(0), .env = {{"E2PR4SIM_BER_HOLD_AT_POINT", "2"}}});
-    ASSERT_TRUE(WaitForTable(scratch / "s0.csv", "# cut short after 1 of 3 points"));
-    stopped.Signal(SIGTERM);
-    ASSERT_EQ(stopped.Wait().status, 128 + SIGTERM);
+  for (const ShardedSweep& sweep :
+       {ShardedSweep{{"ber", "--snr", "8:10", "--bits", "40000", "--frame", "1000"}, "cut short after 1 of 3 points"},
+        ShardedSweep{{"ber", "--channel", "lorentz:2", "--target", "pr4,epr4", "--snr", "10:11", "--bits", "20000",
+                      "--frame", "1000"},
+                     "cut short after 1 of 4 points"}}) {
+    SCOPED_TRACE(sweep.args[1] + " " + sweep.args[2]);
+    ScratchFolder scratch;
+    const std::string shardNames[] = {"0/2", "1/2"}, fileNames[] = {"s0.csv", "s1.csv"};
+    auto shard = [&](int index) {
+      return With(sweep.args, {"--shard", shardNames[index], "--out", (scratch / fileNames[index]).string()});
+    };
+    {
+      RunningProgram stopped({.args = shard(0), .env = {{"E2PR4SIM_BER_HOLD_AT_POINT", "2"}}});
+      ASSERT_TRUE(WaitForTable(scratch / "s0.csv", "# " + sweep.cutShort));
+      stopped.Signal(SIGTERM);
+      ASSERT_EQ(stopped.Wait().status, 128 + SIGTERM);
+    }
+    const ProgramOutcome early = RunProgram({.args = {"ber-merge", (scratch / "s0.csv").string()}});
+    EXPECT_EQ(early.status, 1);
+    EXPECT_NE(early.err.find(sweep.cutShort), std::string::npos) << early.err;
+    ASSERT_EQ(RunProgram({.args = With(shard(0), {"--resume", (scratch / "s0.csv").string()})}).status, 0);
+    ASSERT_EQ(RunProgram({.args = shard(1)}).status, 0);
+    const ProgramOutcome merged =
+        RunProgram({.args = {"ber-merge", (scratch / "s1.csv").string(), (scratch / "s0.csv").string()}});
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    const ProgramOutcome whole = RunProgram({.args = sweep.args});
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(merged.out, whole.out);
   }
-  const ProgramOutcome early = RunProgram({.args = {"ber-merge", (scratch / "s0.csv").string()}});
-  EXPECT_EQ(early.status, 1);
-  EXPECT_NE(early.err.find("cut short after 1 of 3 points"), std::string::npos) << early.err;
-  ASSERT_EQ(RunProgram({.args = With(shard(0), {"--resume", (scratch / "s0.csv").string()})}).status, 0);
-  ASSERT_EQ(RunProgram({.args = shard(1)}).status, 0);
-  const ProgramOutcome merged =
-      RunProgram({.args = {"ber-merge", (scratch / "s1.csv").string(), (scratch / "s0.csv").string()}});
-  ASSERT_EQ(merged.status, 0) << merged.err;
-  const ProgramOutcome whole = RunProgram({.args = sweep});
-  ASSERT_EQ(whole.status, 0) << whole.err;
-  EXPECT_EQ(merged.out, whole.out);
 }
 
 // One SNR alone gives its row of a sweep, wherever the sweep puts it.
