@@ -24,36 +24,43 @@ namespace {
 namespace fs = std::filesystem;
 using Names = std::set<std::string>;
 
-// A sweep of each kind: its arguments before --out and --plot, its sweep line and its points.
+// A sweep of each kind: its arguments before --out and --plot, its sweep line,
+// its points and its figure (an SVG's bytes, too, must not depend on the figures
+// drawn before it in the process).
 struct SweepKind {
   std::string name;
   std::vector<std::string> args;
   std::string sweepLine;
   std::size_t points;
+  std::string figure;  // the name --plot gives, whose ending picks the format
 };
 
 const SweepKind kSweepKinds[] = {
     {"ideal channel",
      {"ber", "--snr", "8:11", "--bits", "40000", "--frame", "1000", "--threads", "1"},
      "# sweep snr=8:11:1 bits=40000 frame=1000 seed=1",
-     4},
+     4,
+     "p.png"},
     {"recording channel",
      {"ber", "--channel", "lorentz:1.5:2:0.5", "--target", "pr4,epr4", "--snr", "10:11", "--bits", "20000", "--frame",
       "1000", "--threads", "1"},
      "# sweep channel=lorentz:1.5:2:0.5 targets=pr4,epr4 taps=15 jitter=0 precoder=4 snr=10:11:1 bits=20000 "
      "frame=1000 seed=1",
-     8},
+     8,
+     "p.svg"},
     {"recording channel's --find",
      {"ber", "--channel", "lorentz:1.5:2.5:0.5", "--target", "epr4", "--find", "3e-2", "--min-events", "20", "--frame",
       "500", "--threads", "1"},
      "# sweep channel=lorentz:1.5:2.5:0.5 targets=epr4 taps=15 jitter=0 precoder=4 find=0.03 snr=6:16:1 "
      "min-events=20 max-bits=1000000000 frame=500 seed=1",
-     3},
+     3,
+     "p.png"},
 };
 
-std::vector<std::string> IntoFolder(std::vector<std::string> args, const ScratchFolder& folder) {
-  for (const char* option : {"--out", "p.csv", "--plot", "p.png"})
-    args.push_back(option[0] == '-' ? std::string(option) : (folder / option).string());
+std::vector<std::string> IntoFolder(const SweepKind& kind, const ScratchFolder& folder) {
+  std::vector<std::string> args = kind.args;
+  for (const std::string& option : {std::string("--out"), std::string("p.csv"), std::string("--plot"), kind.figure})
+    args.push_back(option[0] == '-' ? option : (folder / option).string());
   return args;
 }
 
@@ -100,7 +107,7 @@ TEST(BerInterrupt, EachStoppingSignalKeepsTheFinishedPointsAndResumeFinishesThem
   for (const SweepKind& kind : kSweepKinds) {
     SCOPED_TRACE(kind.name);
     ScratchFolder whole;
-    const ProgramOutcome uninterrupted = RunProgram({.args = With(IntoFolder(kind.args, whole), {"--meta"})});
+    const ProgramOutcome uninterrupted = RunProgram({.args = With(IntoFolder(kind, whole), {"--meta"})});
     ASSERT_EQ(uninterrupted.status, 0) << uninterrupted.err;
     const std::string wholeTable = Contents(whole / "p.csv");
     const std::vector<std::string> wholeLines = Lines(wholeTable);
@@ -110,7 +117,7 @@ TEST(BerInterrupt, EachStoppingSignalKeepsTheFinishedPointsAndResumeFinishesThem
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
       SCOPED_TRACE(strsignal(signal));
       ScratchFolder scratch;
-      RunningProgram program({.args = IntoFolder(kind.args, scratch), .env = {kHoldAtThirdPoint}});
+      RunningProgram program({.args = IntoFolder(kind, scratch), .env = {kHoldAtThirdPoint}});
       ASSERT_TRUE(WaitForTable(scratch / "p.csv", cutShort));
       program.Signal(signal);
       const ProgramOutcome outcome = program.Wait();
@@ -118,7 +125,7 @@ TEST(BerInterrupt, EachStoppingSignalKeepsTheFinishedPointsAndResumeFinishesThem
       EXPECT_EQ(outcome.err, "e2pr4sim: " + std::string(SignalName(signal)) + " cut the sweep short after 2 of " +
                                  std::to_string(kind.points) + " points; ber --resume '" +
                                  (scratch / "p.csv").string() + "' finishes it\n");
-      EXPECT_EQ(Listing(scratch.path()), (Names{"p.csv", "p.png"})) << "no temporary file stays";
+      EXPECT_EQ(Listing(scratch.path()), (Names{"p.csv", kind.figure})) << "no temporary file stays";
       const std::vector<std::string> kept = Lines(Contents(scratch / "p.csv"));
       ASSERT_EQ(kept.size(), 6u);
       EXPECT_EQ(kept[0], "# e2pr4sim ber");
@@ -127,14 +134,14 @@ TEST(BerInterrupt, EachStoppingSignalKeepsTheFinishedPointsAndResumeFinishesThem
                 std::vector<std::string>(wholeLines.begin(), wholeLines.begin() + 5))
           << "the meta lines, the header and the two finished rows, as the whole sweep has them";
       EXPECT_EQ(kept.back(), cutShort);
-      EXPECT_GT(fs::file_size(scratch / "p.png"), 0u);
+      EXPECT_GT(fs::file_size(scratch / kind.figure), 0u);
 
       const ProgramOutcome resumed =
-          RunProgram({.args = With(IntoFolder(kind.args, scratch), {"--resume", (scratch / "p.csv").string()})});
+          RunProgram({.args = With(IntoFolder(kind, scratch), {"--resume", (scratch / "p.csv").string()})});
       ASSERT_EQ(resumed.status, 0) << resumed.err;
       EXPECT_EQ(Contents(scratch / "p.csv"), wholeTable);
-      EXPECT_TRUE(Contents(scratch / "p.png") == Contents(whole / "p.png")) << "the figure of the whole sweep";
-      EXPECT_EQ(Listing(scratch.path()), (Names{"p.csv", "p.png"}));
+      EXPECT_TRUE(Contents(scratch / kind.figure) == Contents(whole / kind.figure)) << "the figure of the whole sweep";
+      EXPECT_EQ(Listing(scratch.path()), (Names{"p.csv", kind.figure}));
     }
   }
 }
