@@ -2,14 +2,13 @@
 
 #include <oneapi/tbb/enumerable_thread_specific.h>
 #include <oneapi/tbb/info.h>
-#include <oneapi/tbb/parallel_pipeline.h>
-#include <oneapi/tbb/task_arena.h>
 
 #include <algorithm>
 #include <atomic>
 #include <stdexcept>
 #include <vector>
 
+#include "channel/BlockWalk.h"
 #include "channel/ChannelModel.h"
 #include "channel/DensityStreams.h"
 #include "channel/Detection.h"
@@ -20,8 +19,6 @@ namespace {
 
 // About this many bits a block: long enough to share among threads, short enough for a lively progress line.
 constexpr int kBitsPerBlock = 1 << 18;
-// Blocks under way at a time, per thread.
-constexpr int kBlocksInFlightPerThread = 2;
 
 // One frame's buffers, sized once.
 struct TFrameBuffers {
@@ -157,30 +154,7 @@ TBerCounts RunBerPoint(const TBerPointSettings& settings, const std::function<vo
     return counts;
   };
 
-  // Blocks are handed out in frame order, run in parallel, and added in frame order:
-  // the stop falls on the same block for any thread count, and the blocks run past
-  // it are left out.
   TBerCounts total;
-  std::uint64_t next = 0;
-  std::atomic<bool> met = false;
-  tbb::task_arena arena(threads);
-  arena.execute([&] {
-    tbb::parallel_pipeline(
-        static_cast<std::size_t>(threads) * kBlocksInFlightPerThread,
-        tbb::make_filter<void, std::uint64_t>(tbb::filter_mode::serial_in_order,
-                                              [&](tbb::flow_control& control) -> std::uint64_t {
-                                                if (next < blocks && !met && !(settings.stop && settings.stop->load()))
-                                                  return next++;
-                                                control.stop();
-                                                return 0;
-                                              }) &
-            tbb::make_filter<std::uint64_t, TBerCounts>(tbb::filter_mode::parallel, runBlock) &
-            tbb::make_filter<TBerCounts, void>(tbb::filter_mode::serial_in_order, [&](const TBerCounts& counts) {
-              if (met) return;
-              total += counts;
-              if (progress) progress(total);
-              met = settings.minEvents > 0 && total.errorEvents >= settings.minEvents;
-            }));
-  });
+  AddBlocksInFrameOrder(total, blocks, threads, settings.minEvents, settings.stop, runBlock, progress);
   return total;
 }

@@ -2,22 +2,18 @@
 
 #include <oneapi/tbb/enumerable_thread_specific.h>
 #include <oneapi/tbb/info.h>
-#include <oneapi/tbb/parallel_pipeline.h>
-#include <oneapi/tbb/task_arena.h>
 
 #include <algorithm>
 #include <atomic>
 #include <stdexcept>
 
 #include "channel/BerPoint.h"
+#include "channel/BlockWalk.h"
 #include "channel/DensityFrame.h"
 #include "channel/DensityStreams.h"
 #include "channel/TargetViterbi.h"
 
 namespace {
-
-// Blocks under way at a time, per thread.
-constexpr int kBlocksInFlightPerThread = 2;
 
 // The errors of one detected frame: channel bits, their events (closed by m
 // agreeing bits) and the user bits of each precoder.
@@ -165,30 +161,8 @@ TDensityBerCounts RunDensityBerPoint(const TDensityBerPointSettings& settings,
     return counts;
   };
 
-  // Blocks are handed out in frame order, run in parallel, and added in frame order:
-  // the stop falls on the same block for any thread count.
   TDensityBerCounts total;
   total.userBitErrors.assign(settings.precoders.size(), 0);
-  std::uint64_t next = 0;
-  std::atomic<bool> met = false;
-  tbb::task_arena arena(threads);
-  arena.execute([&] {
-    tbb::parallel_pipeline(
-        static_cast<std::size_t>(threads) * kBlocksInFlightPerThread,
-        tbb::make_filter<void, std::uint64_t>(tbb::filter_mode::serial_in_order,
-                                              [&](tbb::flow_control& control) -> std::uint64_t {
-                                                if (next < blocks && !met) return next++;
-                                                control.stop();
-                                                return 0;
-                                              }) &
-            tbb::make_filter<std::uint64_t, TDensityBerCounts>(tbb::filter_mode::parallel, runBlock) &
-            tbb::make_filter<TDensityBerCounts, void>(
-                tbb::filter_mode::serial_in_order, [&](const TDensityBerCounts& counts) {
-                  if (met) return;
-                  total += counts;
-                  if (progress) progress(total);
-                  met = settings.minEvents > 0 && total.errorEvents >= settings.minEvents;
-                }));
-  });
+  AddBlocksInFrameOrder(total, blocks, threads, settings.minEvents, settings.stop, runBlock, progress);
   return total;
 }

@@ -18,6 +18,7 @@
 // bits are drawn directly (the precoder is a bijection) and a_k = c_k xor c_{k-P}
 // (c_{-1 ... -P} = 0; P = 0: a = c) derived from them, for every P at once.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <vector>
@@ -35,6 +36,8 @@ struct TDensityBerPointSettings {
   std::uint64_t minEvents = 0;      // 0: exactly the budget; else stop at this many channel-bit error events
   int threads = 1;                  // 0: every core
   int shardIndex = 0, shardCount = 1;
+  // When set, no further block is begun: the point is cut short and its counts are partial.
+  const std::atomic<bool>* stop = nullptr;
 };
 
 struct TDensityBerCounts {

@@ -80,6 +80,8 @@ void TApplication::Run() {
   while (MainForm->Showing()) Fl::wait();
 }
 
+void TApplication::ProcessMessages() { Fl::check(); }
+
 void TApplication::ShowException(const std::exception* E) { ShowErrorBox(Title, E ? E->what() : "Unknown error"); }
 
 int TApplication::MessageBox(const AnsiString& Text, const AnsiString& Caption, int Flags) {

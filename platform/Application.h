@@ -48,6 +48,8 @@ class TApplication : public TComponent {
 
   // Shows the main form and processes messages until it is closed.
   void Run();
+  // Handles the messages waiting, and returns without waiting for more.
+  void ProcessMessages();
   // The standard error box: error icon, the message, the title as caption, OK.
   void ShowException(const std::exception* E);
   // A modal box captioned Caption showing Text, at the main form's scale.

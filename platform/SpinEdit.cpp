@@ -174,6 +174,7 @@ void TSpinEdit::TakeText(const AnsiString& text) {
   const double typed = std::strtod(text.c_str(), &end);
   if (end == text.c_str() || !std::isfinite(typed)) return ShowValue();
   SetValue(typed);
+  if (OnTyped) OnTyped(typed);
 }
 
 AnsiString TSpinEdit::Text() const { return static_cast<TSpinWidget*>(Widget())->Text(); }

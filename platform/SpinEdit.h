@@ -2,13 +2,17 @@
 // The spin field: a number in an edit field with up and down arrows beside it.
 // Up and Down (and the arrows) move it by Increment; a number typed into the
 // field and confirmed with Return sets it. The value always stays within
-// MinValue ... MaxValue on the grid of Increment steps from MinValue.
+// MinValue ... MaxValue on the grid of Increment steps from MinValue; OnTyped
+// tells the form the number as typed, so that it can say when it was rounded
+// or clamped.
 //
 // While a value is being typed, from its first character until Return or
 // Escape (which shows the value again), every printable key goes to the
 // field, and one that cannot be part of a number is refused there. Outside
 // typing the keys in KeysOutsideTyping go on to the form's keys, and any other
 // printable key begins typing.
+
+#include <functional>
 
 #include "platform/Controls.h"
 
@@ -31,6 +35,9 @@ class TSpinEdit : public TControl {
   // Printable keys the form acts on while no value is being typed ("cCnN ").
   AnsiString KeysOutsideTyping;
   TNotifyEvent OnChange;
+  // Told of every typed number taken, after OnChange: the number as typed,
+  // which differs from Value when it was rounded to a step or clamped.
+  std::function<void(double typed)> OnTyped;
 
   // Moves the value by `amount`, staying within the bounds.
   void StepBy(double amount) { SetValue(value_ + amount); }

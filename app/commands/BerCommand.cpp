@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/commands/BerPlot.h"
 #include "app/commands/BerProgressLine.h"
 #include "app/commands/BerResume.h"
 #include "app/commands/BerSweepFiles.h"
@@ -26,17 +27,6 @@ TBerPointSettings PointSettings(const BerRequest& request, long snrMilliDb) {
   return settings;
 }
 
-// The one line of a sweep a signal stopped, over the progress line it cut.
-void SayCutShort(std::ostream& err, bool errIsTerminal, const BerRequest& request, std::size_t finished,
-                 std::size_t points) {
-  if (errIsTerminal) err << "\r\033[K";
-  err << "e2pr4sim: " << SweepInterrupt::SignalName(SweepInterrupt::Signal()) << " cut the sweep short after "
-      << finished << " of " << points << " points";
-  if (!request.outFile.empty() && finished > 0)
-    err << "; ber --resume " << QuotedForMessage(request.outFile) << " finishes it";
-  err << '\n' << std::flush;
-}
-
 }  // namespace
 
 std::vector<BerRow> RunBerSweep(const BerRequest& request, const BerSweepProgress& progress,
@@ -59,39 +49,30 @@ std::vector<BerRow> RunBerSweep(const BerRequest& request, const BerSweepProgres
   return rows;
 }
 
-namespace {
-
-// With --resume, the table goes back into its file unless --out names another, with its meta lines.
-BerRequest WithResumeTarget(BerRequest request) {
-  if (request.resumeFile.empty()) return request;
-  if (request.outFile.empty()) request.outFile = request.resumeFile;
-  request.meta = true;
-  return request;
-}
-
-}  // namespace
-
 int RunBer(const BerRequest& asked, std::ostream& out, std::ostream& err, bool errIsTerminal) {
   SweepInterrupt interrupt;
   const BerRequest request = WithResumeTarget(asked);
   try {
-    BerSweepTable table = request.resumeFile.empty() ? BerSweepTable{} : ReadResumedSweep(request, request.resumeFile);
-    BerSweepFiles files(request);
+    TSweepRows<BerRow> table =
+        request.resumeFile.empty() ? TSweepRows<BerRow>{} : ReadResumedSweep(request, request.resumeFile);
+    BerSweepFiles files(request.outFile, request.plotFile);
     BerProgressLine progressLine(err, request);
-    const std::size_t points = SnrPointsMilliDb(request.snr).size();
+    const TSweepTableFormat format = BerTableFormat(request);
+    const std::size_t points = format.points;
+    const DrawSweepFigure draw = [&](BerOutputFile& file) { WriteBerPlot(table.rows, file); };
     RunBerSweep(
         request,
         [&](long snr, const TBerCounts& counts, bool done) {
           if (errIsTerminal) progressLine.Update(snr, counts, done);
         },
         [&](const BerRow& row) {
-          table.Add(row);
-          if (table.rows.size() < points) files.Keep(table, points);
+          table.Add(row, BerCsvRow(row));
+          if (table.rows.size() < points) files.Keep(SweepTableText(format, table.lines), draw);
         },
         table.rows.size());
-    files.Conclude(table, points, out);
+    files.Conclude(SweepTableText(format, table.lines), !table.rows.empty(), draw, out);
     if (table.rows.size() < points) {
-      SayCutShort(err, errIsTerminal, request, table.rows.size(), points);
+      SweepInterrupt::SayCutShort(err, errIsTerminal, request.outFile, table.rows.size(), points);
       return 128 + SweepInterrupt::Signal();
     }
   } catch (const std::exception& e) {

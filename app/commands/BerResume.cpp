@@ -1,14 +1,12 @@
 #include "app/commands/BerResume.h"
 
 #include <fstream>
-#include <sstream>
-#include <stdexcept>
 
 #include "app/text/MessageText.h"
 
 namespace {
 
-// A table of at most kMaxSnrPoints rows is far below this.
+// A table of at most kMaxSnrPoints rows (or of a recording sweep's points) is far below this.
 constexpr std::streamsize kMaxTableBytes = 1 << 22;
 
 std::string ReadTable(const std::string& file) {
@@ -32,8 +30,8 @@ std::vector<std::string> Lines(const std::string& text) {
 }
 
 // The first line that differs from what this sweep writes, in words.
-void CheckSameSweep(const std::vector<std::string>& lines, const BerRequest& request) {
-  const std::vector<std::string> expected = Lines(BerMetaLines(request));
+void CheckSameSweep(const std::vector<std::string>& lines, const std::string& metaLines) {
+  const std::vector<std::string> expected = Lines(metaLines);
   if (lines.size() < 2 || !lines[0].starts_with("# e2pr4sim ber") || !lines[1].starts_with("# sweep "))
     throw std::runtime_error("it does not say which sweep made it (no '# sweep' line: write it with --meta)");
   for (std::size_t i = 0; i < expected.size(); ++i)
@@ -44,32 +42,48 @@ void CheckSameSweep(const std::vector<std::string>& lines, const BerRequest& req
 
 }  // namespace
 
-BerSweepTable ReadResumedSweep(const BerRequest& request, const std::string& file) {
-  try {
-    const std::vector<std::string> lines = Lines(ReadTable(file));
-    CheckSameSweep(lines, request);
-    if (lines.size() < 3 || lines[2] != kBerCsvHeader) throw std::runtime_error("line 3: not the header of the table");
-    const std::vector<long> points = SnrPointsMilliDb(request.snr);
-    BerSweepTable table;
-    std::size_t next = 3;
-    for (; next < lines.size() && !lines[next].starts_with("#"); ++next) {
-      const BerRow row = ParseBerCsvRow(lines[next], next + 1);
-      const std::size_t point = table.rows.size();
-      if (point >= points.size() || row.snrMilliDb != points[point])
-        throw std::runtime_error("line " + std::to_string(next + 1) + ": not the sweep's point " +
-                                 std::to_string(point + 1));
-      table.rows.push_back(row);
-      table.lines.push_back(lines[next] + "\n");
-    }
-    const bool cutShortLine =
-        next < lines.size() && lines[next] + "\n" == CutShortLine(table.rows.size(), points.size());
-    if (next + (cutShortLine ? 1 : 0) != lines.size()) {
-      std::string cutShort = CutShortLine(table.rows.size(), points.size());
-      cutShort.pop_back();
-      throw std::runtime_error("line " + std::to_string(next + 1) + ": not a row, nor '" + cutShort + "'");
-    }
-    return table;
-  } catch (const std::runtime_error& e) {
-    throw std::runtime_error("--resume " + QuotedForMessage(file) + ": " + e.what());
+BerRequest WithResumeTarget(BerRequest request) {
+  if (request.resumeFile.empty()) return request;
+  if (request.outFile.empty()) request.outFile = request.resumeFile;
+  request.meta = true;
+  return request;
+}
+
+std::string ResumeRefusal(const std::string& file, std::string_view why) {
+  return "--resume " + QuotedForMessage(file) + ": " + std::string(why);
+}
+
+TResumedLines ReadResumedLines(const TSweepTableFormat& format, const std::string& file) {
+  const std::vector<std::string> lines = Lines(ReadTable(file));
+  CheckSameSweep(lines, format.metaLines);
+  const std::size_t headerLine = Lines(format.metaLines).size();
+  if (lines.size() <= headerLine || lines[headerLine] != format.header)
+    throw std::runtime_error("line " + std::to_string(headerLine + 1) + ": not the header of the table");
+  TResumedLines resumed;
+  resumed.firstLineNumber = headerLine + 2;
+  std::size_t next = headerLine + 1;
+  for (; next < lines.size() && !lines[next].starts_with("#"); ++next) {
+    if (resumed.rows.size() == format.points)
+      throw std::runtime_error("line " + std::to_string(next + 1) + ": more rows than the sweep's " +
+                               std::to_string(format.points) + " points");
+    resumed.rows.push_back(lines[next]);
   }
+  std::string cutShort = CutShortLine(resumed.rows.size(), format.points);
+  cutShort.pop_back();
+  const bool cutShortLine = next < lines.size() && lines[next] == cutShort;
+  if (next + (cutShortLine ? 1 : 0) != lines.size())
+    throw std::runtime_error("line " + std::to_string(next + 1) + ": not a row, nor '" + cutShort + "'");
+  return resumed;
+}
+
+TSweepRows<BerRow> ReadResumedSweep(const BerRequest& request, const std::string& file) {
+  const std::vector<long> points = SnrPointsMilliDb(request.snr);
+  return ReadResumedRows<BerRow>(BerTableFormat(request), file,
+                                 [&](const std::string& line, std::size_t lineNumber, std::size_t point) {
+                                   const BerRow row = ParseBerCsvRow(line, lineNumber);
+                                   if (row.snrMilliDb != points[point])
+                                     throw std::runtime_error("line " + std::to_string(lineNumber) +
+                                                              ": not the sweep's point " + std::to_string(point + 1));
+                                   return row;
+                                 });
 }

@@ -1,15 +1,52 @@
 #pragma once
 // ber --resume FILE.csv: the points an earlier run of the same sweep finished,
-// read back from its table, cut short or not. The table must start with the
-// lines that name its sweep (--meta, or a shard's preamble, which a table cut
-// short always has) and they must be this sweep's: the same points, budget,
-// frame, seed and shard. Its rows are kept as they are, byte for byte; only
-// the points after them are run.
+// read back from its table, cut short or not, over the ideal channel or a
+// recording one. The table must start with the lines that name its sweep
+// (--meta, or a shard's preamble, which a table cut short always has) and they
+// must be this sweep's: the same channel, points, budget, frame, seed and
+// shard. Its rows are kept as they are, byte for byte; only the points after
+// them are run.
 
+#include <cstddef>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "app/commands/BerRequest.h"
-#include "app/commands/BerSweepFiles.h"
+#include "app/commands/BerTable.h"
+#include "app/commands/SweepTable.h"
 
-// Throws std::runtime_error with the one line that says why the file cannot be resumed.
-BerSweepTable ReadResumedSweep(const BerRequest& request, const std::string& file);
+// With --resume, the table goes back into its file unless --out names another, with its meta lines.
+BerRequest WithResumeTarget(BerRequest request);
+
+// "--resume 'FILE': why".
+std::string ResumeRefusal(const std::string& file, std::string_view why);
+
+// The row lines (without their line ends) of a table of the sweep `format`
+// names, and the line number of the first. Throws std::runtime_error with the
+// reason.
+struct TResumedLines {
+  std::vector<std::string> rows;
+  std::size_t firstLineNumber = 0;
+};
+TResumedLines ReadResumedLines(const TSweepTableFormat& format, const std::string& file);
+
+// The rows read back by readRow(line, lineNumber, point index), which throws
+// std::runtime_error when the row is not the sweep's point. Throws
+// std::runtime_error with the one line that says why the file cannot be resumed.
+template <class Row, class ReadRow>
+TSweepRows<Row> ReadResumedRows(const TSweepTableFormat& format, const std::string& file, const ReadRow& readRow) {
+  try {
+    const TResumedLines resumed = ReadResumedLines(format, file);
+    TSweepRows<Row> table;
+    for (std::size_t i = 0; i < resumed.rows.size(); ++i)
+      table.Add(readRow(resumed.rows[i], resumed.firstLineNumber + i, i), resumed.rows[i] + "\n");
+    return table;
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(ResumeRefusal(file, e.what()));
+  }
+}
+
+// The ideal channel's sweep.
+TSweepRows<BerRow> ReadResumedSweep(const BerRequest& request, const std::string& file);

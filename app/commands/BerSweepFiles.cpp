@@ -15,57 +15,41 @@ void RemoveAbandonedTemporariesBeside(const std::string& file) {
 
 }  // namespace
 
-void BerSweepTable::Add(const BerRow& row) {
-  rows.push_back(row);
-  lines.push_back(BerCsvRow(row));
-}
-
-std::string BerSweepTable::Text(const BerRequest& request, std::size_t points, bool meta) const {
-  const bool cutShort = rows.size() < points;
-  std::string text = meta || cutShort || request.shard ? BerMetaLines(request) : std::string();
-  text += kBerCsvHeader;
-  text += '\n';
-  for (const std::string& line : lines) text += line;
-  if (cutShort) text += CutShortLine(rows.size(), points);
-  return text;
-}
-
-BerSweepFiles::BerSweepFiles(const BerRequest& request) : request_(request) {
-  RemoveAbandonedTemporariesBeside(request.outFile);
-  RemoveAbandonedTemporariesBeside(request.plotFile);
-  if (!request.outFile.empty()) csvDevice_.emplace(request.outFile);
-  if (!request.plotFile.empty()) plotDevice_.emplace(request.plotFile);
+BerSweepFiles::BerSweepFiles(const std::string& outFile, const std::string& plotFile)
+    : outFile_(outFile), plotFile_(plotFile) {
+  RemoveAbandonedTemporariesBeside(outFile_);
+  RemoveAbandonedTemporariesBeside(plotFile_);
+  if (!outFile_.empty()) csvDevice_.emplace(outFile_);
+  if (!plotFile_.empty()) plotDevice_.emplace(plotFile_);
   if (csvDevice_ && plotDevice_ && csvDevice_->IsSameFileAs(*plotDevice_))
-    throw FileWriteError("--out " + QuotedForMessage(request.outFile) + " and --plot " +
-                         QuotedForMessage(request.plotFile) + " name the same file");
+    throw FileWriteError("--out " + QuotedForMessage(outFile_) + " and --plot " + QuotedForMessage(plotFile_) +
+                         " name the same file");
   // A regular file is written anew at every point; its temporary of the check goes.
   if (csvDevice_ && csvDevice_->IsReplacedWhole()) csvDevice_.reset();
   if (plotDevice_ && plotDevice_->IsReplacedWhole()) plotDevice_.reset();
 }
 
-void BerSweepFiles::Keep(const BerSweepTable& table, std::size_t points) { Write(table, points, false, nullptr); }
+void BerSweepFiles::Keep(const std::string& table, const DrawSweepFigure& draw) { Write(table, true, draw, nullptr); }
 
-void BerSweepFiles::Conclude(const BerSweepTable& table, std::size_t points, std::ostream& out) {
-  Write(table, points, true, &out);
-  if (!request_.plotFile.empty()) ReleaseFontCaches();
+void BerSweepFiles::Conclude(const std::string& table, bool anyRows, const DrawSweepFigure& draw, std::ostream& out) {
+  Write(table, anyRows, draw, &out);
+  if (!plotFile_.empty()) ReleaseFontCaches();
 }
 
-void BerSweepFiles::Write(const BerSweepTable& table, std::size_t points, bool devicesToo, std::ostream* out) {
-  // A sweep stopped before its first point leaves the old files as they were.
-  const bool nothing = table.rows.empty();
-  if (nothing && !devicesToo) return;
+void BerSweepFiles::Write(const std::string& table, bool anyRows, const DrawSweepFigure& draw, std::ostream* out) {
+  const bool last = out != nullptr;
+  if (!anyRows && !last) return;
   std::optional<BerOutputFile> csv, plot;
   BerOutputFile* csvFile = nullptr;
   BerOutputFile* plotFile = nullptr;
-  if (csvDevice_) csvFile = devicesToo ? &*csvDevice_ : nullptr;
-  else if (!request_.outFile.empty() && !nothing) csvFile = &csv.emplace(request_.outFile);
-  if (plotDevice_) plotFile = devicesToo && !nothing ? &*plotDevice_ : nullptr;
-  else if (!request_.plotFile.empty() && !nothing) plotFile = &plot.emplace(request_.plotFile);
-  const std::string text = table.Text(request_, points, request_.meta);
-  if (plotFile) WriteBerPlot(table.rows, *plotFile);
-  if (csvFile) csvFile->Write(text);
-  if (devicesToo && request_.outFile.empty() && out) {
-    *out << text << std::flush;
+  if (csvDevice_) csvFile = last ? &*csvDevice_ : nullptr;
+  else if (!outFile_.empty() && anyRows) csvFile = &csv.emplace(outFile_);
+  if (plotDevice_) plotFile = last && anyRows ? &*plotDevice_ : nullptr;
+  else if (!plotFile_.empty() && anyRows) plotFile = &plot.emplace(plotFile_);
+  if (plotFile) draw(*plotFile);
+  if (csvFile) csvFile->Write(table);
+  if (last && outFile_.empty()) {
+    *out << table << std::flush;
     if (!*out) throw FileWriteError("cannot write the table to standard output");
   }
   CommitTogether({csvFile, plotFile});

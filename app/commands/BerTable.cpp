@@ -37,12 +37,12 @@ long ReadMilliDb(std::string_view field, std::size_t lineNumber) {
   return scratch.snr.fromMilliDb;
 }
 
-void ReadShardTag(std::string_view line, BerShard& shard) {
+void ReadShardTag(std::string_view line, ShardHead& head) {
   BerRequest scratch;
   if (!line.starts_with(kShardTag) || !SetShard(scratch, line.substr(kShardTag.size())).empty())
     throw std::runtime_error("line 1: not a shard of e2pr4sim ber (no '# e2pr4sim ber shard I/N')");
-  shard.index = scratch.shard->index;
-  shard.count = scratch.shard->count;
+  head.index = scratch.shard->index;
+  head.count = scratch.shard->count;
 }
 
 BerRow ReadRow(std::string_view line, std::size_t lineNumber) {
@@ -124,23 +124,31 @@ std::string SweepIdentity(const BerRequest& request) {
          " seed=" + std::to_string(request.seed);
 }
 
-std::string ShardPreamble(const BerRequest& request) {
-  if (!request.shard) return {};
-  return std::string(kShardTag) + std::to_string(request.shard->index) + "/" + std::to_string(request.shard->count) +
-         "\n" + std::string(kSweepTag) + SweepIdentity(request) + "\n";
+std::string SweepMetaLines(const std::optional<ShardChoice>& shard, const std::string& identity) {
+  const std::string first =
+      shard ? std::string(kShardTag) + std::to_string(shard->index) + "/" + std::to_string(shard->count)
+            : std::string(kWholeSweepTag);
+  return first + "\n" + std::string(kSweepTag) + identity + "\n";
 }
 
-std::string BerMetaLines(const BerRequest& request) {
-  if (request.shard) return ShardPreamble(request);
-  return std::string(kWholeSweepTag) + "\n" + std::string(kSweepTag) + SweepIdentity(request) + "\n";
+std::string ShardPreamble(const BerRequest& request) {
+  return request.shard ? SweepMetaLines(request.shard, SweepIdentity(request)) : std::string();
 }
+
+std::string BerMetaLines(const BerRequest& request) { return SweepMetaLines(request.shard, SweepIdentity(request)); }
 
 std::string CutShortLine(std::size_t finished, std::size_t points) {
   return std::string(kCutShortTag) + std::to_string(finished) + " of " + std::to_string(points) + " points\n";
 }
 
-BerShard ParseBerShard(std::string_view text) {
-  BerShard shard;
+TSweepTableFormat BerTableFormat(const BerRequest& request) {
+  return {BerMetaLines(request), kBerCsvHeader, SnrPointsMilliDb(request.snr).size(),
+          request.meta || request.shard.has_value()};
+}
+
+ShardHead WalkShardLines(std::string_view text, std::string_view header,
+                         const std::function<void(std::string_view line, std::size_t lineNumber)>& readRow) {
+  ShardHead head;
   std::size_t lineNumber = 0;
   while (!text.empty()) {
     const std::size_t end = text.find('\n');
@@ -149,20 +157,31 @@ BerShard ParseBerShard(std::string_view text) {
     text.remove_prefix(end + 1);
     ++lineNumber;
     if (lineNumber == 1) {
-      ReadShardTag(line, shard);
+      ReadShardTag(line, head);
     } else if (lineNumber == 2) {
       if (!line.starts_with(kSweepTag)) throw std::runtime_error("line 2: no '# sweep ...' line");
-      shard.sweep = std::string(line.substr(kSweepTag.size()));
+      head.sweep = std::string(line.substr(kSweepTag.size()));
     } else if (lineNumber == 3) {
-      if (line != kBerCsvHeader) throw std::runtime_error("line 3: not the header of the BER table");
+      if (line != header) throw std::runtime_error("line 3: not the header of the BER table");
     } else if (line.starts_with(kCutShortTag)) {
       throw std::runtime_error("the sweep was " + std::string(line.substr(2)) +
                                ": finish it with ber --resume on this file");
     } else {
-      shard.rows.push_back(ReadRow(line, lineNumber));
+      readRow(line, lineNumber);
     }
   }
   if (lineNumber < 3) throw std::runtime_error("the file is cut short before the table");
+  return head;
+}
+
+BerShard ParseBerShard(std::string_view text) {
+  BerShard shard;
+  const ShardHead head = WalkShardLines(text, kBerCsvHeader, [&](std::string_view line, std::size_t lineNumber) {
+    shard.rows.push_back(ReadRow(line, lineNumber));
+  });
+  shard.index = head.index;
+  shard.count = head.count;
+  shard.sweep = head.sweep;
   CheckPointsAgainstSweep(shard);
   return shard;
 }

@@ -12,11 +12,14 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/commands/BerRequest.h"
+#include "app/commands/SweepTable.h"
 #include "channel/BerPoint.h"
 
 struct BerRow {
@@ -43,13 +46,30 @@ std::string ShardPreamble(const BerRequest& request);
 //   # e2pr4sim ber
 //   # sweep snr=FROM:TO:STEP bits=N frame=L seed=S
 std::string BerMetaLines(const BerRequest& request);
+// The two lines of a sweep named `identity`: a shard's preamble, or "# e2pr4sim ber" and "# sweep IDENTITY".
+std::string SweepMetaLines(const std::optional<ShardChoice>& shard, const std::string& identity);
 // The last line of a table whose sweep was stopped before its end:
 //   # cut short after N of M points
 std::string CutShortLine(std::size_t finished, std::size_t points);
 
+// The table of the sweep `request` asks for, as it runs.
+TSweepTableFormat BerTableFormat(const BerRequest& request);
+
 // A row line of the table (without its line end) read back; throws
 // std::runtime_error naming the line.
 BerRow ParseBerCsvRow(std::string_view line, std::size_t lineNumber);
+
+// A shard file's lines walked: its first line (the shard), its second (the
+// sweep) and its third (`header`) read and checked, every further line handed
+// to readRow with its number. A line "# cut short after ..." is refused: the
+// shard is to be finished with ber --resume first. Throws std::runtime_error
+// naming the line that is wrong.
+struct ShardHead {
+  std::uint64_t index = 0, count = 0;
+  std::string sweep;
+};
+ShardHead WalkShardLines(std::string_view text, std::string_view header,
+                         const std::function<void(std::string_view line, std::size_t lineNumber)>& readRow);
 
 // A shard file read back, its rows checked against the points its sweep line
 // names. Throws std::runtime_error naming the line that is wrong.

@@ -9,21 +9,36 @@
 
 namespace {
 
-// cairo's stream writer into the file; a write failure is kept to be thrown after cairo returns.
+// cairo's stream writer into the file (or held, to be written at the end); a
+// write failure is kept to be thrown after cairo returns.
 struct StreamTarget {
   BerOutputFile& file;
   std::exception_ptr failure;
+  std::string* held = nullptr;
 };
 
 cairo_status_t WriteToFile(void* closure, const unsigned char* data, unsigned int length) {
   auto* target = static_cast<StreamTarget*>(closure);
   try {
-    target->file.Write(data, length);
+    if (target->held) target->held->append(reinterpret_cast<const char*>(data), length);
+    else target->file.Write(data, length);
     return CAIRO_STATUS_SUCCESS;
   } catch (...) {
     target->failure = std::current_exception();
     return CAIRO_STATUS_WRITE_ERROR;
   }
+}
+
+// cairo numbers the SVG's page group by the surfaces the process has made so
+// far; a sweep draws its figure at every point, so the one id is made that of
+// a first figure, and a figure's bytes depend on its drawing alone.
+void NumberSvgPageAsFirst(std::string& svg) {
+  const std::string tag = "<g id=\"surface";
+  const std::size_t start = svg.find(tag);
+  if (start == std::string::npos) return;
+  const std::size_t digits = start + tag.size();
+  const std::size_t end = svg.find('"', digits);
+  if (end != std::string::npos) svg = svg.substr(0, digits) + "1" + svg.substr(end);
 }
 
 using SurfacePtr = std::unique_ptr<cairo_surface_t, decltype(&cairo_surface_destroy)>;
@@ -37,13 +52,14 @@ void Check(cairo_status_t status, const StreamTarget& target) {
 }  // namespace
 
 void WriteCairoFigure(BerOutputFile& file, double width, double height, const std::function<void(cairo_t*)>& draw) {
-  StreamTarget target{file, nullptr};
   const std::string extension = file.Path().extension().string();
-  const bool png = extension == ".png";
-  SurfacePtr surface(png ? cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width * kFigurePngScale),
-                                                      static_cast<int>(height * kFigurePngScale))
-                     : extension == ".svg" ? cairo_svg_surface_create_for_stream(WriteToFile, &target, width, height)
-                                           : cairo_pdf_surface_create_for_stream(WriteToFile, &target, width, height),
+  const bool png = extension == ".png", svg = extension == ".svg";
+  std::string svgText;
+  StreamTarget target{file, nullptr, svg ? &svgText : nullptr};
+  SurfacePtr surface(png   ? cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(width * kFigurePngScale),
+                                                        static_cast<int>(height * kFigurePngScale))
+                     : svg ? cairo_svg_surface_create_for_stream(WriteToFile, &target, width, height)
+                           : cairo_pdf_surface_create_for_stream(WriteToFile, &target, width, height),
                      &cairo_surface_destroy);
   Check(cairo_surface_status(surface.get()), target);
   cairo_t* cr = cairo_create(surface.get());
@@ -55,6 +71,10 @@ void WriteCairoFigure(BerOutputFile& file, double width, double height, const st
   if (png) Check(cairo_surface_write_to_png_stream(surface.get(), WriteToFile, &target), target);
   cairo_surface_finish(surface.get());
   Check(cairo_surface_status(surface.get()), target);
+  if (svg) {
+    NumberSvgPageAsFirst(svgText);
+    file.Write(svgText);
+  }
 }
 
 void SetFigureColour(cairo_t* cr, TFigureColour colour) { cairo_set_source_rgb(cr, colour.r, colour.g, colour.b); }

@@ -1,70 +1,114 @@
 #include "app/commands/DensityBerCommand.h"
 
-#include <optional>
 #include <ostream>
 
-#include "app/commands/BerOutputFile.h"
-#include "app/commands/BerPlot.h"
 #include "app/commands/BerProgressLine.h"
+#include "app/commands/BerResume.h"
+#include "app/commands/BerSweepFiles.h"
 #include "app/commands/DensityFind.h"
 #include "app/commands/DensityPlot.h"
+#include "app/commands/SweepInterrupt.h"
 #include "app/text/MessageText.h"
 #include "app/text/NumberText.h"
 
 namespace {
-
-std::optional<BerOutputFile> OpenIfNamed(const std::string& file) {
-  if (file.empty()) return std::nullopt;
-  return std::optional<BerOutputFile>(std::in_place, file);
-}
 
 std::string ChannelTitle(const TDensityBerRequest& density) {
   return std::string(ShapeName(density.channel->shape)) + " channel, " + std::to_string(density.taps) +
          "-tap MMSE equaliser" + (density.jitter > 0 ? ", jitter " + ShortestDecimal(density.jitter) + " T" : "");
 }
 
-// The table and the figure of the run.
-std::string SweepTable(const BerRequest& ber, const TDensityBerRequest& density, const BerSweepProgress& progress,
-                       BerOutputFile* plotFile) {
-  if (density.findBer) {
-    const std::vector<TDensityFindRow> rows = RunDensityFind(ber, density, progress);
-    if (plotFile)
-      WriteRequiredSnrPlot(
-          RequiredSnrCurves(rows), ChannelTitle(density) + ": SNR for BER " + ShortestDecimal(*density.findBer),
-          DensityAxisLabel(density.channel->shape),
-          "SNR_p = 10 log10(Vp\u00b2/\u03c3\u00b2) for BER " + ShortestDecimal(*density.findBer) + " (dB)", *plotFile);
-    return DensityFindCsv(rows);
-  }
-  const std::vector<TDensityBerRow> rows = RunDensitySweep(ber, density, progress);
-  if (plotFile)
-    WriteBerCurvesPlot(BerCurves(rows), ChannelTitle(density), "SNR_p = 10 log10(Vp\u00b2/\u03c3\u00b2) (dB)",
-                       "Channel-bit error rate", *plotFile);
-  return DensityShardPreamble(ber, density) + DensityBerCsv(rows);
+// Refuses a row of the table read back that is not the sweep's point `index`.
+template <class Row>
+const Row& CheckPoint(const Row& row, const TDensityPoint& point, std::size_t lineNumber, std::size_t index) {
+  if (row.densityMilli != point.densityMilli || row.target != point.target->name)
+    throw std::runtime_error("line " + std::to_string(lineNumber) + ": not the sweep's point " +
+                             std::to_string(index + 1));
+  return row;
+}
+
+// The rows of the table finished and wanted.
+struct TRowsDone {
+  std::size_t finished, wanted;
+};
+
+// The sweep, its table and figure kept at every finished point.
+TRowsDone SweepCurves(const BerRequest& ber, const TDensityBerRequest& density, const BerSweepProgress& progress,
+                      std::ostream& out) {
+  const TSweepTableFormat format = DensityTableFormat(ber, density);
+  const std::vector<TDensityPoint> points = DensitySweepPoints(ber, density);
+  TSweepRows<TDensityBerRow> table;
+  if (!ber.resumeFile.empty())
+    table = ReadResumedRows<TDensityBerRow>(
+        format, ber.resumeFile, [&](const std::string& line, std::size_t lineNumber, std::size_t index) {
+          const TDensityBerRow row = ParseDensityBerCsvRow(line, lineNumber);
+          if (row.snrMilliDb != points[index].snrMilliDb)
+            throw std::runtime_error("line " + std::to_string(lineNumber) + ": not the sweep's point " +
+                                     std::to_string(index + 1));
+          return CheckPoint(row, points[index], lineNumber, index);
+        });
+  BerSweepFiles files(ber.outFile, ber.plotFile);
+  const DrawSweepFigure draw = [&](BerOutputFile& file) {
+    WriteBerCurvesPlot(BerCurves(table.rows), ChannelTitle(density), "SNR_p = 10 log10(Vp\u00b2/\u03c3\u00b2) (dB)",
+                       "Channel-bit error rate", file);
+  };
+  RunDensitySweep(
+      ber, density, progress,
+      [&](const TDensityBerRow& row) {
+        table.Add(row, DensityBerCsvRow(row));
+        if (table.rows.size() < format.points) files.Keep(SweepTableText(format, table.lines), draw);
+      },
+      table.rows.size());
+  files.Conclude(SweepTableText(format, table.lines), !table.rows.empty(), draw, out);
+  return {table.rows.size(), format.points};
+}
+
+// The searches of --find, their table and figure kept at every finished search.
+TRowsDone FindSnrs(const BerRequest& ber, const TDensityBerRequest& density, const BerSweepProgress& progress,
+                   std::ostream& out) {
+  const TSweepTableFormat format = DensityTableFormat(ber, density);
+  const std::vector<TDensityPoint> pairs = DensityFindPoints(density);
+  TSweepRows<TDensityFindRow> table;
+  if (!ber.resumeFile.empty())
+    table = ReadResumedRows<TDensityFindRow>(
+        format, ber.resumeFile, [&](const std::string& line, std::size_t lineNumber, std::size_t index) {
+          return CheckPoint(ParseDensityFindCsvRow(line, lineNumber), pairs[index], lineNumber, index);
+        });
+  const std::string wanted = ShortestDecimal(*density.findBer);
+  BerSweepFiles files(ber.outFile, ber.plotFile);
+  const DrawSweepFigure draw = [&](BerOutputFile& file) {
+    WriteRequiredSnrPlot(RequiredSnrCurves(table.rows), ChannelTitle(density) + ": SNR for BER " + wanted,
+                         DensityAxisLabel(density.channel->shape),
+                         "SNR_p = 10 log10(Vp\u00b2/\u03c3\u00b2) for BER " + wanted + " (dB)", file);
+  };
+  RunDensityFind(
+      ber, density, progress,
+      [&](const TDensityFindRow& row) {
+        table.Add(row, DensityFindCsvRow(row));
+        if (table.rows.size() < format.points) files.Keep(SweepTableText(format, table.lines), draw);
+      },
+      table.rows.size());
+  files.Conclude(SweepTableText(format, table.lines), !table.rows.empty(), draw, out);
+  return {table.rows.size(), format.points};
 }
 
 }  // namespace
 
-int RunDensityBer(const BerRequest& ber, const TDensityBerRequest& density, std::ostream& out, std::ostream& err,
+int RunDensityBer(const BerRequest& asked, const TDensityBerRequest& density, std::ostream& out, std::ostream& err,
                   bool errIsTerminal) {
+  SweepInterrupt interrupt;
+  const BerRequest ber = WithResumeTarget(asked);
   try {
-    std::optional<BerOutputFile> csvFile = OpenIfNamed(ber.outFile);
-    std::optional<BerOutputFile> plotFile = OpenIfNamed(ber.plotFile);
     BerProgressLine progressLine(err, ber);
-    const std::string csv = SweepTable(
-        ber, density,
-        [&](long snr, const TBerCounts& counts, bool done) {
-          if (errIsTerminal) progressLine.Update(snr, counts, done);
-        },
-        plotFile ? &*plotFile : nullptr);
-    if (plotFile) ReleaseFontCaches();
-    if (csvFile) {
-      csvFile->Write(csv);
-      csvFile->Commit();
-    } else {
-      out << csv << std::flush;
-      if (!out) throw FileWriteError("cannot write the table to standard output");
+    const BerSweepProgress progress = [&](long snr, const TBerCounts& counts, bool done) {
+      if (errIsTerminal) progressLine.Update(snr, counts, done);
+    };
+    const TRowsDone done =
+        density.findBer ? FindSnrs(ber, density, progress, out) : SweepCurves(ber, density, progress, out);
+    if (done.finished < done.wanted) {
+      SweepInterrupt::SayCutShort(err, errIsTerminal, ber.outFile, done.finished, done.wanted);
+      return 128 + SweepInterrupt::Signal();
     }
-    if (plotFile) plotFile->Commit();
   } catch (const std::exception& e) {
     err << "e2pr4sim: " << EscapedForMessage(e.what()) << '\n';
     return 1;

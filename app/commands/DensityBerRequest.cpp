@@ -45,7 +45,8 @@ std::string CheckDensityBerRequest(const BerRequest& ber, const TDensityBerReque
                                           "channel (--channel lorentz:DS, tanh:DS or erf:DS)"
                                         : "";
   if (ber.snr.fromMilliDb < kLowestPeakSnrMilliDb || ber.snr.toMilliDb > kHighestPeakSnrMilliDb)
-    return "--snr over a recording channel needs SNR_p from -50 to 200 dB";
+    return "--snr over a recording channel needs SNR_p from -50 to 200 dB (at most 3 decimals), not " +
+           MilliDbText(ber.snr.fromMilliDb) + " to " + MilliDbText(ber.snr.toMilliDb) + " dB";
   if (density.findBer) {
     if (ber.bits) return "--find runs every point until --min-events events; it does not go with --bits";
     const SnrRange defaults;

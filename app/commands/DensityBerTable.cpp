@@ -12,9 +12,7 @@
 
 namespace {
 
-constexpr std::string_view kShardTag = "# e2pr4sim ber shard ";
-constexpr std::string_view kSweepTag = "# sweep ";
-constexpr std::size_t kColumns = 20;
+constexpr std::size_t kColumns = 20, kFindColumns = 11;
 
 double Ratio(std::uint64_t part, std::uint64_t whole) {
   return whole == 0 ? 0.0 : static_cast<double>(part) / static_cast<double>(whole);
@@ -49,12 +47,17 @@ long ReadMilli(std::string_view field, std::size_t lineNumber, std::string_view 
   return scratch.snr.fromMilliDb;
 }
 
-TDensityBerRow ReadRow(std::string_view line, std::size_t lineNumber) {
-  const std::vector<std::string_view> f = SplitCsvFields(line);
-  if (f.size() != kColumns)
+std::vector<std::string_view> ReadFields(std::string_view line, std::size_t lineNumber, std::size_t columns) {
+  std::vector<std::string_view> f = SplitCsvFields(line);
+  if (f.size() != columns)
     throw std::runtime_error("line " + std::to_string(lineNumber) + ": " + std::to_string(f.size()) + " columns, not " +
-                             std::to_string(kColumns));
-  TDensityBerRow row;
+                             std::to_string(columns));
+  return f;
+}
+
+// The channel, density, target, taps and jitter that begin both tables' rows.
+template <class Row>
+void ReadKey(const std::vector<std::string_view>& f, std::string_view line, std::size_t lineNumber, Row& row) {
   std::optional<TDensityRange> channel;
   if (!ReadChannel("channel", std::string(f[0]) + ":" + std::string(f[1]), false, channel).empty() || !channel)
     FailOnLine(lineNumber, line.substr(0, f[0].size() + f[1].size() + 1), "a channel and its density");
@@ -65,6 +68,14 @@ TDensityBerRow ReadRow(std::string_view line, std::size_t lineNumber) {
   row.target = targets.front().name;
   row.taps = ReadNumber<int>(f[3], lineNumber, "a number of taps");
   row.jitter = ReadNumber<double>(f[4], lineNumber, "a jitter");
+}
+
+}  // namespace
+
+TDensityBerRow ParseDensityBerCsvRow(std::string_view line, std::size_t lineNumber) {
+  const std::vector<std::string_view> f = ReadFields(line, lineNumber, kColumns);
+  TDensityBerRow row;
+  ReadKey(f, line, lineNumber, row);
   row.snrMilliDb = ReadMilli(f[5], lineNumber, "an SNR in dB");
   row.counts.bits = ReadNumber<std::uint64_t>(f[9], lineNumber, "a count");
   row.counts.bitErrors = ReadNumber<std::uint64_t>(f[10], lineNumber, "a count");
@@ -76,7 +87,17 @@ TDensityBerRow ReadRow(std::string_view line, std::size_t lineNumber) {
   return row;
 }
 
-}  // namespace
+TDensityFindRow ParseDensityFindCsvRow(std::string_view line, std::size_t lineNumber) {
+  const std::vector<std::string_view> f = ReadFields(line, lineNumber, kFindColumns);
+  TDensityFindRow row;
+  ReadKey(f, line, lineNumber, row);
+  row.ber = ReadNumber<double>(f[5], lineNumber, "a bit-error rate");
+  row.snrDb = ReadNumber<double>(f[6], lineNumber, "a number of dB");
+  row.snrLowDb = ReadNumber<double>(f[8], lineNumber, "a number of dB");
+  row.snrHighDb = ReadNumber<double>(f[9], lineNumber, "a number of dB");
+  row.bits = ReadNumber<std::uint64_t>(f[10], lineNumber, "a count");
+  return row;
+}
 
 const std::string_view kDensityBerCsvHeader =
     "channel,density,target,taps,jitter,snr_db,snr_t_db,snr_b_db,sigma,bits,bit_errors,ber,ber_low,ber_high,"
@@ -104,35 +125,37 @@ TDensityBerColumns DeriveDensityBerColumns(const TDensityBerRow& row) {
           Ratio(userErrors, row.counts.bits)};
 }
 
+std::string DensityBerCsvRow(const TDensityBerRow& row) {
+  const TDensityBerColumns c = DeriveDensityBerColumns(row);
+  const TDensityBerCounts& n = row.counts;
+  return KeyFields(row.shape, row.densityMilli, row.target, row.taps, row.jitter) + Field(MilliDbText(row.snrMilliDb)) +
+         Field(OptionalDb(c.hasSnrT, c.snrTDb)) + Field(ShortestDecimal(c.snrBDb)) + Field(ShortestDecimal(c.sigma)) +
+         Field(std::to_string(n.bits)) + Field(std::to_string(n.bitErrors)) + Field(ShortestDecimal(c.ber)) +
+         Field(ShortestDecimal(c.berLow)) + Field(ShortestDecimal(c.berHigh)) + Field(std::to_string(n.errorEvents)) +
+         Field(std::to_string(n.userBitErrors.empty() ? 0 : n.userBitErrors.front())) +
+         Field(ShortestDecimal(c.userBer)) + Field(ShortestDecimal(row.noiseEnhancementDb)) +
+         Field(ShortestDecimal(row.mseLossDb)) + ShortestDecimal(row.snrDetEffDb) + "\n";
+}
+
+std::string DensityFindCsvRow(const TDensityFindRow& row) {
+  const std::optional<double> snrTOffset = TransitionSnrOffsetDb(ChannelAt(row.shape, row.densityMilli));
+  return KeyFields(row.shape, row.densityMilli, row.target, row.taps, row.jitter) + Field(ShortestDecimal(row.ber)) +
+         Field(ShortestDecimal(row.snrDb)) +
+         Field(OptionalDb(snrTOffset.has_value(), row.snrDb + snrTOffset.value_or(0))) +
+         Field(ShortestDecimal(row.snrLowDb)) + Field(ShortestDecimal(row.snrHighDb)) + std::to_string(row.bits) + "\n";
+}
+
 std::string DensityBerCsv(const std::vector<TDensityBerRow>& rows) {
   std::string csv(kDensityBerCsvHeader);
   csv.push_back('\n');
-  for (const TDensityBerRow& row : rows) {
-    const TDensityBerColumns c = DeriveDensityBerColumns(row);
-    const TDensityBerCounts& n = row.counts;
-    csv += KeyFields(row.shape, row.densityMilli, row.target, row.taps, row.jitter) +
-           Field(MilliDbText(row.snrMilliDb)) + Field(OptionalDb(c.hasSnrT, c.snrTDb)) +
-           Field(ShortestDecimal(c.snrBDb)) + Field(ShortestDecimal(c.sigma)) + Field(std::to_string(n.bits)) +
-           Field(std::to_string(n.bitErrors)) + Field(ShortestDecimal(c.ber)) + Field(ShortestDecimal(c.berLow)) +
-           Field(ShortestDecimal(c.berHigh)) + Field(std::to_string(n.errorEvents)) +
-           Field(std::to_string(n.userBitErrors.empty() ? 0 : n.userBitErrors.front())) +
-           Field(ShortestDecimal(c.userBer)) + Field(ShortestDecimal(row.noiseEnhancementDb)) +
-           Field(ShortestDecimal(row.mseLossDb)) + ShortestDecimal(row.snrDetEffDb) + "\n";
-  }
+  for (const TDensityBerRow& row : rows) csv += DensityBerCsvRow(row);
   return csv;
 }
 
 std::string DensityFindCsv(const std::vector<TDensityFindRow>& rows) {
   std::string csv(kDensityFindCsvHeader);
   csv.push_back('\n');
-  for (const TDensityFindRow& row : rows) {
-    const std::optional<double> snrTOffset = TransitionSnrOffsetDb(ChannelAt(row.shape, row.densityMilli));
-    csv += KeyFields(row.shape, row.densityMilli, row.target, row.taps, row.jitter) + Field(ShortestDecimal(row.ber)) +
-           Field(ShortestDecimal(row.snrDb)) +
-           Field(OptionalDb(snrTOffset.has_value(), row.snrDb + snrTOffset.value_or(0))) +
-           Field(ShortestDecimal(row.snrLowDb)) + Field(ShortestDecimal(row.snrHighDb)) + std::to_string(row.bits) +
-           "\n";
-  }
+  for (const TDensityFindRow& row : rows) csv += DensityFindCsvRow(row);
   return csv;
 }
 
@@ -143,13 +166,28 @@ std::string DensitySweepIdentity(const BerRequest& ber, const TDensityBerRequest
   return "channel=" + std::string(ShapeName(range.shape)) + ":" + MilliDbText(range.fromMilli) + ":" +
          MilliDbText(range.toMilli) + ":" + MilliDbText(range.stepMilli) + " targets=" + targets +
          " taps=" + std::to_string(density.taps) + " jitter=" + ShortestDecimal(density.jitter) +
-         " precoder=" + std::to_string(density.precoder) + " " + SweepIdentity(ber);
+         " precoder=" + std::to_string(density.precoder) +
+         (density.findBer ? " find=" + ShortestDecimal(*density.findBer) : std::string()) + " " + SweepIdentity(ber);
 }
 
 std::string DensityShardPreamble(const BerRequest& ber, const TDensityBerRequest& density) {
-  if (!ber.shard) return {};
-  return std::string(kShardTag) + std::to_string(ber.shard->index) + "/" + std::to_string(ber.shard->count) + "\n" +
-         std::string(kSweepTag) + DensitySweepIdentity(ber, density) + "\n";
+  return ber.shard ? SweepMetaLines(ber.shard, DensitySweepIdentity(ber, density)) : std::string();
+}
+
+namespace {
+
+// A row a point of the sweep, or with --find a row a density and target.
+std::size_t DensityTablePoints(const BerRequest& ber, const TDensityBerRequest& density) {
+  return DensityPointsMilli(*density.channel).size() * density.targets.size() *
+         (density.findBer ? 1 : SnrPointsMilliDb(ber.snr).size());
+}
+
+}  // namespace
+
+TSweepTableFormat DensityTableFormat(const BerRequest& ber, const TDensityBerRequest& density) {
+  return {SweepMetaLines(ber.shard, DensitySweepIdentity(ber, density)),
+          density.findBer ? kDensityFindCsvHeader : kDensityBerCsvHeader, DensityTablePoints(ber, density),
+          ber.meta || ber.shard.has_value()};
 }
 
 bool IsDensityBerShard(std::string_view text) {
@@ -163,28 +201,11 @@ bool IsDensityBerShard(std::string_view text) {
 
 TDensityBerShard ParseDensityBerShard(std::string_view text) {
   TDensityBerShard shard;
-  std::size_t lineNumber = 0;
-  while (!text.empty()) {
-    const std::size_t end = text.find('\n');
-    if (end == std::string_view::npos) throw std::runtime_error("the last line is not ended: the file is cut short");
-    const std::string_view line = text.substr(0, end);
-    text.remove_prefix(end + 1);
-    ++lineNumber;
-    if (lineNumber == 1) {
-      BerRequest scratch;
-      if (!line.starts_with(kShardTag) || !SetShard(scratch, line.substr(kShardTag.size())).empty())
-        throw std::runtime_error("line 1: not a shard of e2pr4sim ber (no \"# e2pr4sim ber shard I/N\")");
-      shard.index = scratch.shard->index;
-      shard.count = scratch.shard->count;
-    } else if (lineNumber == 2) {
-      if (!line.starts_with(kSweepTag)) throw std::runtime_error("line 2: no \"# sweep ...\" line");
-      shard.sweep = std::string(line.substr(kSweepTag.size()));
-    } else if (lineNumber == 3) {
-      if (line != kDensityBerCsvHeader) throw std::runtime_error("line 3: not the header of the BER table");
-    } else {
-      shard.rows.push_back(ReadRow(line, lineNumber));
-    }
-  }
-  if (lineNumber < 3) throw std::runtime_error("the file is cut short before the table");
+  const ShardHead head = WalkShardLines(text, kDensityBerCsvHeader, [&](std::string_view line, std::size_t lineNumber) {
+    shard.rows.push_back(ParseDensityBerCsvRow(line, lineNumber));
+  });
+  shard.index = head.index;
+  shard.count = head.count;
+  shard.sweep = head.sweep;
   return shard;
 }

@@ -10,9 +10,10 @@
 // in their shortest exact form, so that the same counts give the same bytes on
 // any thread count and after merging shards.
 //
-// A shard's table starts with the two comment lines of the ideal channel's
-// (app/commands/BerTable.h), its sweep naming the channel range, the targets,
-// taps, jitter, precoder, SNR range, bits, frame and seed.
+// A shard's table (and with --meta any table) starts with the two comment lines
+// of the ideal channel's (app/commands/BerTable.h), its sweep naming the channel
+// range, the targets, taps, jitter, precoder, with --find the BER sought, SNR
+// range, bits, frame and seed.
 
 #include <cstdint>
 #include <string>
@@ -21,6 +22,7 @@
 
 #include "app/commands/BerRequest.h"
 #include "app/commands/DensityBerRequest.h"
+#include "app/commands/SweepTable.h"
 #include "channel/DensityBerPoint.h"
 
 struct TDensityBerRow {
@@ -50,6 +52,12 @@ extern const std::string_view kDensityFindCsvHeader;
 
 std::string DensityBerCsv(const std::vector<TDensityBerRow>& rows);
 std::string DensityFindCsv(const std::vector<TDensityFindRow>& rows);
+// A row's line, with its line end.
+std::string DensityBerCsvRow(const TDensityBerRow& row);
+std::string DensityFindCsvRow(const TDensityFindRow& row);
+// A row line (without its line end) read back; throws std::runtime_error naming the line.
+TDensityBerRow ParseDensityBerCsvRow(std::string_view line, std::size_t lineNumber);
+TDensityFindRow ParseDensityFindCsvRow(std::string_view line, std::size_t lineNumber);
 
 // The columns that follow from a row's point and counts.
 struct TDensityBerColumns {
@@ -61,6 +69,9 @@ TDensityBerColumns DeriveDensityBerColumns(const TDensityBerRow& row);
 
 std::string DensitySweepIdentity(const BerRequest& ber, const TDensityBerRequest& density);
 std::string DensityShardPreamble(const BerRequest& ber, const TDensityBerRequest& density);
+// The table of the sweep (or with --find, the search) asked for, as it runs:
+// a row a point of the sweep, or with --find a row a density and target.
+TSweepTableFormat DensityTableFormat(const BerRequest& ber, const TDensityBerRequest& density);
 
 // A shard file of a recording sweep read back. Throws std::runtime_error naming the line that is wrong.
 struct TDensityBerShard {

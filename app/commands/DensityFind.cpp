@@ -4,6 +4,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "app/commands/SweepInterrupt.h"
 #include "app/text/NumberText.h"
 #include "channel/BerStatistics.h"
 
@@ -37,8 +38,31 @@ TBerInterval Interval(const TDensityBerRow& row) {
   return BerInterval95(counts);
 }
 
+// Thrown out of a search that a signal stopped.
+struct TSearchStopped {};
+
 std::string Where(const TDensityBerRequest& density, long densityMilli, const TTargetChoice& target) {
   return std::string(ShapeName(density.channel->shape)) + ":" + MilliDbText(densityMilli) + " with " + target.name;
+}
+
+// The answer between the point at or above the BER (high) and its neighbour below it (low).
+TDensityFindRow StraddledRow(const TDensityBerRequest& density, long densityMilli, const TTargetChoice& target,
+                             const TDensityBerRow& high, const TDensityBerRow& low) {
+  const double wanted = *density.findBer;
+  const double s1 = high.snrMilliDb / 1000.0, s2 = low.snrMilliDb / 1000.0;
+  const TBerInterval i1 = Interval(high), i2 = Interval(low);
+  TDensityFindRow row;
+  row.shape = density.channel->shape;
+  row.densityMilli = densityMilli;
+  row.target = target.name;
+  row.taps = density.taps;
+  row.jitter = density.jitter;
+  row.ber = wanted;
+  row.snrDb = InterpolatedSnrDb(s1, ChannelBer(high), s2, ChannelBer(low), wanted);
+  row.snrLowDb = InterpolatedSnrDb(s1, i1.low, s2, i2.low, wanted);
+  row.snrHighDb = InterpolatedSnrDb(s1, i1.high, s2, i2.high, wanted);
+  row.bits = high.counts.bits + low.counts.bits;
+  return row;
 }
 
 }  // namespace
@@ -82,6 +106,7 @@ TDensityFindResult FindRequiredSnr(const BerRequest& ber, const TDensityBerReque
   TDensityFindResult result;
   const auto run = [&](long snr) {
     TDensityBerRow row = RunDensityRow(ber, density, {densityMilli, &target, snr}, progress);
+    if (SweepInterrupt::Stop()) throw TSearchStopped{};  // the point was cut: its counts are partial
     if (row.counts.errorEvents < ber.minEvents && ChannelBer(row) < wanted)
       throw std::runtime_error("--find: at " + Where(density, densityMilli, target) + " and " + MilliDbText(snr) +
                                " dB, " + std::to_string(row.counts.bits) + " bits (--max-bits) gave only " +
@@ -90,44 +115,50 @@ TDensityFindResult FindRequiredSnr(const BerRequest& ber, const TDensityBerReque
     result.points.push_back(row);
     return row;
   };
-  long snr = FindStartMilliDb(ber, density, densityMilli, target);
-  TDensityBerRow previous = run(snr);
-  const bool above = ChannelBer(previous) >= wanted;
-  const long step = above ? kFindGridMilliDb : -kFindGridMilliDb;
-  while (true) {
-    snr += step;
-    if (snr < kLowestMilliDb || snr > kHighestMilliDb)
-      throw std::runtime_error("--find: no SNR from " + MilliDbText(kLowestMilliDb) + " to " +
-                               MilliDbText(kHighestMilliDb) + " dB brings " + Where(density, densityMilli, target) +
-                               " across a BER of " + ShortestDecimal(wanted));
-    TDensityBerRow next = run(snr);
-    if ((ChannelBer(next) >= wanted) != above) {
-      const TDensityBerRow& high = above ? previous : next;  // the point at or above the BER
-      const TDensityBerRow& low = above ? next : previous;
-      const double s1 = high.snrMilliDb / 1000.0, s2 = low.snrMilliDb / 1000.0;
-      const TBerInterval i1 = Interval(high), i2 = Interval(low);
-      TDensityFindRow& row = result.row;
-      row.shape = density.channel->shape;
-      row.densityMilli = densityMilli;
-      row.target = target.name;
-      row.taps = density.taps;
-      row.jitter = density.jitter;
-      row.ber = wanted;
-      row.snrDb = InterpolatedSnrDb(s1, ChannelBer(high), s2, ChannelBer(low), wanted);
-      row.snrLowDb = InterpolatedSnrDb(s1, i1.low, s2, i2.low, wanted);
-      row.snrHighDb = InterpolatedSnrDb(s1, i1.high, s2, i2.high, wanted);
-      row.bits = high.counts.bits + low.counts.bits;
-      return result;
+  try {
+    long snr = FindStartMilliDb(ber, density, densityMilli, target);
+    TDensityBerRow previous = run(snr);
+    const bool above = ChannelBer(previous) >= wanted;
+    const long step = above ? kFindGridMilliDb : -kFindGridMilliDb;
+    while (true) {
+      snr += step;
+      if (snr < kLowestMilliDb || snr > kHighestMilliDb)
+        throw std::runtime_error("--find: no SNR from " + MilliDbText(kLowestMilliDb) + " to " +
+                                 MilliDbText(kHighestMilliDb) + " dB brings " + Where(density, densityMilli, target) +
+                                 " across a BER of " + ShortestDecimal(wanted));
+      TDensityBerRow next = run(snr);
+      if ((ChannelBer(next) >= wanted) != above) {
+        result.row = StraddledRow(density, densityMilli, target, above ? previous : next, above ? next : previous);
+        return result;
+      }
+      previous = std::move(next);
     }
-    previous = std::move(next);
+  } catch (const TSearchStopped&) {
+    result.stopped = true;
+    return result;
   }
 }
 
-std::vector<TDensityFindRow> RunDensityFind(const BerRequest& ber, const TDensityBerRequest& density,
-                                            const BerSweepProgress& progress) {
-  std::vector<TDensityFindRow> rows;
+std::vector<TDensityPoint> DensityFindPoints(const TDensityBerRequest& density) {
+  std::vector<TDensityPoint> points;
   for (const long densityMilli : DensityPointsMilli(*density.channel))
-    for (const TTargetChoice& target : density.targets)
-      rows.push_back(FindRequiredSnr(ber, density, densityMilli, target, progress).row);
+    for (const TTargetChoice& target : density.targets) points.push_back({densityMilli, &target, 0});
+  return points;
+}
+
+std::vector<TDensityFindRow> RunDensityFind(const BerRequest& ber, const TDensityBerRequest& density,
+                                            const BerSweepProgress& progress, const DensityFindFinished& finished,
+                                            std::size_t firstRow) {
+  std::vector<TDensityFindRow> rows;
+  const std::vector<TDensityPoint> pairs = DensityFindPoints(density);
+  for (std::size_t index = firstRow; index < pairs.size(); ++index) {
+    SweepInterrupt::HoldIfAsked(index + 1);
+    if (SweepInterrupt::Stop()) break;
+    const TDensityFindResult result =
+        FindRequiredSnr(ber, density, pairs[index].densityMilli, *pairs[index].target, progress);
+    if (result.stopped) break;
+    rows.push_back(result.row);
+    if (finished) finished(result.row);
+  }
   return rows;
 }

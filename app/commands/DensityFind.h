@@ -7,7 +7,8 @@
 // distance, and steps up (or down) until one point is at or above BER and its
 // neighbour below it. log10(BER) is then interpolated linearly in SNR_p
 // between the two; the interval ends interpolated the same way give the low
-// and high SNR.
+// and high SNR. A signal stops the search in progress at its point's next
+// block and begins no further search.
 
 #include <vector>
 
@@ -28,6 +29,7 @@ double InterpolatedSnrDb(double snr1, double ber1, double snr2, double ber2, dou
 
 // The straddling rows of a search and its answer.
 struct TDensityFindResult {
+  bool stopped = false;  // a signal cut the search short: row is not set
   TDensityFindRow row;
   std::vector<TDensityBerRow> points;  // every point simulated, in the order run
 };
@@ -37,5 +39,14 @@ struct TDensityFindResult {
 TDensityFindResult FindRequiredSnr(const BerRequest& ber, const TDensityBerRequest& density, long densityMilli,
                                    const TTargetChoice& target, const BerSweepProgress& progress = {});
 
+// Told each search's row when it is finished, in order.
+using DensityFindFinished = std::function<void(const TDensityFindRow& row)>;
+
+// The (density, target) pairs searched, in the table's order.
+std::vector<TDensityPoint> DensityFindPoints(const TDensityBerRequest& density);
+
+// The rows of the searches from the pair firstRow (from 0) on: all of them, or
+// those finished before a signal came.
 std::vector<TDensityFindRow> RunDensityFind(const BerRequest& ber, const TDensityBerRequest& density,
-                                            const BerSweepProgress& progress = {});
+                                            const BerSweepProgress& progress = {},
+                                            const DensityFindFinished& finished = {}, std::size_t firstRow = 0);

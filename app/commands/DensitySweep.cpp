@@ -1,5 +1,7 @@
 #include "app/commands/DensitySweep.h"
 
+#include "app/commands/SweepInterrupt.h"
+
 namespace {
 
 TBerCounts ProgressCounts(const TDensityBerCounts& counts) {
@@ -39,6 +41,7 @@ TDensityBerPointSettings DensityPointSettings(const BerRequest& ber, const TDens
     settings.shardIndex = static_cast<int>(ber.shard->index);
     settings.shardCount = static_cast<int>(ber.shard->count);
   }
+  settings.stop = &SweepInterrupt::Stop();
   return settings;
 }
 
@@ -65,16 +68,30 @@ TDensityBerRow RunDensityRow(const BerRequest& ber, const TDensityBerRequest& de
     throw TIllConditionedDesign("the equaliser design at " + PointName(density, point) +
                                 " is ill-conditioned: " + e.what());
   }
-  if (progress) progress(point.snrMilliDb, ProgressCounts(row.counts), true);
+  if (progress && !SweepInterrupt::Stop()) progress(point.snrMilliDb, ProgressCounts(row.counts), true);
   return row;
 }
 
-std::vector<TDensityBerRow> RunDensitySweep(const BerRequest& ber, const TDensityBerRequest& density,
-                                            const BerSweepProgress& progress) {
-  std::vector<TDensityBerRow> rows;
+std::vector<TDensityPoint> DensitySweepPoints(const BerRequest& ber, const TDensityBerRequest& density) {
+  std::vector<TDensityPoint> points;
   for (const long densityMilli : DensityPointsMilli(*density.channel))
     for (const TTargetChoice& target : density.targets)
-      for (const long snr : SnrPointsMilliDb(ber.snr))
-        rows.push_back(RunDensityRow(ber, density, {densityMilli, &target, snr}, progress));
+      for (const long snr : SnrPointsMilliDb(ber.snr)) points.push_back({densityMilli, &target, snr});
+  return points;
+}
+
+std::vector<TDensityBerRow> RunDensitySweep(const BerRequest& ber, const TDensityBerRequest& density,
+                                            const BerSweepProgress& progress, const DensityRowFinished& finished,
+                                            std::size_t firstPoint) {
+  std::vector<TDensityBerRow> rows;
+  const std::vector<TDensityPoint> points = DensitySweepPoints(ber, density);
+  for (std::size_t index = firstPoint; index < points.size(); ++index) {
+    SweepInterrupt::HoldIfAsked(index + 1);
+    if (SweepInterrupt::Stop()) break;
+    TDensityBerRow row = RunDensityRow(ber, density, points[index], progress);
+    if (SweepInterrupt::Stop()) break;  // the point was cut: its counts are partial
+    rows.push_back(row);
+    if (finished) finished(row);
+  }
   return rows;
 }

@@ -2,8 +2,11 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <thread>
+
+#include "app/text/MessageText.h"
 
 namespace {
 
@@ -51,4 +54,13 @@ void SweepInterrupt::HoldIfAsked(std::size_t pointNumber) {
   const char* hold = std::getenv("E2PR4SIM_BER_HOLD_AT_POINT");
   if (!hold || std::to_string(pointNumber) != hold) return;
   while (!stopAsked.load()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+void SweepInterrupt::SayCutShort(std::ostream& err, bool errIsTerminal, const std::string& outFile,
+                                 std::size_t finished, std::size_t points) {
+  if (errIsTerminal) err << "\r\033[K";
+  err << "e2pr4sim: " << SignalName(Signal()) << " cut the sweep short after " << finished << " of " << points
+      << " points";
+  if (!outFile.empty() && finished > 0) err << "; ber --resume " << QuotedForMessage(outFile) << " finishes it";
+  err << '\n' << std::flush;
 }

@@ -7,6 +7,9 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstddef>
+#include <iosfwd>
+#include <string>
 
 class SweepInterrupt {
  public:
@@ -26,6 +29,12 @@ class SweepInterrupt {
   // sweep waits before its K-th point (from 1) until a signal comes, so that a
   // test can stop it after exactly K - 1 points.
   static void HoldIfAsked(std::size_t pointNumber);
+
+  // The one line of a sweep a signal stopped, over the progress line it cut:
+  // the signal, the points finished and, when they are in outFile, the
+  // ber --resume that finishes it.
+  static void SayCutShort(std::ostream& err, bool errIsTerminal, const std::string& outFile, std::size_t finished,
+                          std::size_t points);
 
  private:
   struct sigaction previous_[3] = {};

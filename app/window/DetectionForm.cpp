@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/text/AdjustedValueNote.h"
 #include "app/window/DensityPicture.h"
 #include "app/window/DetectionLabels.h"
 #include "app/window/DetectionPicture.h"
@@ -27,6 +28,7 @@ const TFormClass& DetectionFormClass() {
                                           .Field("TrellisLabel", &TDetectionForm::TrellisLabel)
                                           .Field("CountsLabel", &TDetectionForm::CountsLabel)
                                           .Field("SnrEdit", &TDetectionForm::SnrEdit)
+                                          .Field("SnrNoteLabel", &TDetectionForm::SnrNoteLabel)
                                           .Field("ChannelLabel", &TDetectionForm::ChannelLabel)
                                           .Field("ChannelValueLabel", &TDetectionForm::ChannelValueLabel)
                                           .Field("DensityLabel", &TDetectionForm::DensityLabel)
@@ -54,6 +56,7 @@ void TDetectionForm::FormCreate(TObject*) {
   SnrEdit->Increment = kSnrStep;
   SnrEdit->Decimals = 1;
   SnrEdit->Value = kDefaultSnrDb;
+  SnrEdit->OnTyped = [this](double typed) { SnrTyped(typed); };
   // The window's letter keys act on the window from any of its number fields, unless a value is being typed.
   for (TSpinEdit* field : {SnrEdit, DensityEdit, TapsEdit, JitterEdit})
     field->KeysOutsideTyping = "cC nN hHdDtTkKjJvVeE";
@@ -90,8 +93,15 @@ int TDetectionForm::ShortestClientHeight() const {
 }
 
 void TDetectionForm::SnrEditChange(TObject*) {
+  SnrNoteLabel->Caption = "";
   RestartCounts();
   Redraw();
+}
+
+// A typed SNR the field rounded or clamped is said beside it.
+void TDetectionForm::SnrTyped(double typed) {
+  SnrNoteLabel->Caption =
+      AdjustedValueNote(typed, SnrEdit->Value, {SnrEdit->MinValue, SnrEdit->MaxValue, SnrEdit->Decimals, "dB"});
 }
 
 std::optional<double> TDetectionForm::ChosenSnr() const {

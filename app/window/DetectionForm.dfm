@@ -77,6 +77,13 @@ object DetectionForm: TDetectionForm
     TabOrder = 0
     OnChange = SnrEditChange
   end
+  object SnrNoteLabel: TLabel
+    Left = 310
+    Top = 14
+    Width = 150
+    Height = 13
+    Caption = ''
+  end
   object ChannelLabel: TLabel
     Left = 8
     Top = 44

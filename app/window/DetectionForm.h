@@ -36,6 +36,7 @@ class TDetectionForm : public TForm {
   TLabel* TrellisLabel;
   TLabel* CountsLabel;
   TSpinEdit* SnrEdit;
+  TLabel* SnrNoteLabel;
   TLabel* ChannelLabel;
   TLabel* ChannelValueLabel;
   TLabel* DensityLabel;
@@ -90,6 +91,7 @@ class TDetectionForm : public TForm {
   std::vector<TRunEye> EyeTraces(const TRunDensitySettings& settings);
   void ChannelChanged();
   bool KeyPressed(TShortCut key);
+  void SnrTyped(double typed);
 
   std::uint64_t seed_ = kDefaultRunSeed;
   std::unique_ptr<TDetectionLabels> labels_;  // once the picture area has its size

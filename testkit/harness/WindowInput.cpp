@@ -26,7 +26,8 @@ void ClientWindow::click(int x, int y, int button) const {
 
 void ClientWindow::key(const std::string& chord) const { xdotool({"key", chord}); }
 
-void ClientWindow::type(const std::string& text) const { xdotool({"type", "--delay", "12", text}); }
+// "--" ends the options, so that a text may begin with a minus sign.
+void ClientWindow::type(const std::string& text) const { xdotool({"type", "--delay", "12", "--", text}); }
 
 namespace {
 

@@ -107,6 +107,44 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{{"--snr", "12", "--seed", "x"}, TAction::Refuse, "--seed needs"},
         TCase{{"--snr", "12", "ber"}, TAction::Refuse, "before the ber command are the detection window's"}));
 
+// Every command that takes --snr says, when it refuses one, the rule the
+// value breaks: its range, and its step or its decimals.
+TEST(CommandLine, EverySnrRefusalNamesItsRule) {
+  struct TSnrRefusal {
+    std::vector<const char*> arguments;
+    std::string line;
+  };
+  const std::string ber =
+      "--snr needs FROM[:TO[:STEP]] in dB (-300 to 300, at most 3 decimals, FROM <= TO, STEP > 0, "
+      "at most 1000 points), not ";
+  for (const TSnrRefusal& c : {
+           TSnrRefusal{{"--snr", "12.3"}, "--snr needs a number of dB from 0 to 30 in steps of 0.5, not '12.3'"},
+           TSnrRefusal{{"--snr", "40"}, "--snr needs a number of dB from 0 to 30 in steps of 0.5, not '40'"},
+           TSnrRefusal{{"--export", "out", "--snr", "12.3"},
+                       "--snr needs a number of dB from 0 to 30 in steps of 0.5, not '12.3'"},
+           TSnrRefusal{{"--export", "out", "--snr", "-0.5"},
+                       "--snr needs a number of dB from 0 to 30 in steps of 0.5, not '-0.5'"},
+           TSnrRefusal{{"ber", "--snr", "12.0001"}, ber + "'12.0001'"},
+           TSnrRefusal{{"ber", "--snr", "301"}, ber + "'301'"},
+           TSnrRefusal{{"ber", "--channel", "lorentz:2", "--snr", "12.0001"}, ber + "'12.0001'"},
+           TSnrRefusal{{"ber", "--channel", "lorentz:2", "--snr", "-60:10"},
+                       "--snr over a recording channel needs SNR_p from -50 to 200 dB (at most 3 decimals), not -60 "
+                       "to 10 dB"},
+           TSnrRefusal{{"ber", "--channel", "lorentz:2", "--find", "1e-3", "--snr", "12"},
+                       "--find chooses its own SNR points; it does not go with --snr"},
+           TSnrRefusal{{"equalizer", "--snr", "12.0001"},
+                       "--snr needs one SNR_p in dB from -50 to 200 (at most 3 decimals), not '12.0001'"},
+           TSnrRefusal{{"equalizer", "--snr", "201"},
+                       "--snr needs one SNR_p in dB from -50 to 200 (at most 3 decimals), not '201'"},
+           TSnrRefusal{{"equalizer", "--design-snr", "301"},
+                       "--design-snr needs one SNR_p in dB from -50 to 300 (at most 3 decimals), not '301'"},
+       }) {
+    const TCommandLine commandLine = Parse(c.arguments);
+    EXPECT_EQ(commandLine.Action, TAction::Refuse) << c.line;
+    EXPECT_EQ(commandLine.Error, "e2pr4sim: " + c.line + "; try 'e2pr4sim --help'");
+  }
+}
+
 TEST(CommandLine, SnrAndSeedReachTheWindowAndTheExport) {
   const TCommandLine none = Parse({});
   EXPECT_FALSE(none.Detection.snrDb);

@@ -1,6 +1,7 @@
 // e2pr4sim ber stopped as a user stops it (Ctrl+C, SIGTERM, a closed
-// terminal) or as the system does (SIGKILL): the finished points stay under
-// the final names, marked as cut short, and no temporary file is left.
+// terminal) or as the system does (SIGKILL), over the ideal channel and a
+// recording one: the finished points stay under the final names, marked as
+// cut short, and no temporary file is left.
 //
 // The sweep is held before its third point (E2PR4SIM_BER_HOLD_AT_POINT) until
 // the signal comes, so the test stops it after exactly two points, however
@@ -23,23 +24,57 @@ namespace {
 namespace fs = std::filesystem;
 using Names = std::set<std::string>;
 
-std::vector<std::string> Sweep(const ScratchFolder& folder) {
-  return {"ber",
-          "--snr",
-          "8:11",
-          "--bits",
-          "40000",
-          "--frame",
-          "1000",
-          "--threads",
-          "1",
-          "--out",
-          (folder / "p.csv").string(),
-          "--plot",
-          (folder / "p.png").string()};
+// A sweep of each kind: its arguments before --out and --plot, its sweep line,
+// its points and its figure (an SVG's bytes, too, must not depend on the figures
+// drawn before it in the process).
+struct SweepKind {
+  std::string name;
+  std::vector<std::string> args;
+  std::string sweepLine;
+  std::size_t points;
+  std::string figure;  // the name --plot gives, whose ending picks the format
+};
+
+const SweepKind kSweepKinds[] = {
+    {"ideal channel",
+     {"ber", "--snr", "8:11", "--bits", "40000", "--frame", "1000", "--threads", "1"},
+     "# sweep snr=8:11:1 bits=40000 frame=1000 seed=1",
+     4,
+     "p.png"},
+    {"recording channel",
+     {"ber", "--channel", "lorentz:1.5:2:0.5", "--target", "pr4,epr4", "--snr", "10:11", "--bits", "20000", "--frame",
+      "1000", "--threads", "1"},
+     "# sweep channel=lorentz:1.5:2:0.5 targets=pr4,epr4 taps=15 jitter=0 precoder=4 snr=10:11:1 bits=20000 "
+     "frame=1000 seed=1",
+     8,
+     "p.svg"},
+    {"recording channel's --find",
+     {"ber", "--channel", "lorentz:1.5:2.5:0.5", "--target", "epr4", "--find", "3e-2", "--min-events", "20", "--frame",
+      "500", "--threads", "1"},
+     "# sweep channel=lorentz:1.5:2.5:0.5 targets=epr4 taps=15 jitter=0 precoder=4 find=0.03 snr=6:16:1 "
+     "min-events=20 max-bits=1000000000 frame=500 seed=1",
+     3,
+     "p.png"},
+};
+
+std::vector<std::string> IntoFolder(const SweepKind& kind, const ScratchFolder& folder) {
+  std::vector<std::string> args = kind.args;
+  for (const std::string& option : {std::string("--out"), std::string("p.csv"), std::string("--plot"), kind.figure})
+    args.push_back(option[0] == '-' ? option : (folder / option).string());
+  return args;
 }
 
 const std::pair<std::string, std::optional<std::string>> kHoldAtThirdPoint{"E2PR4SIM_BER_HOLD_AT_POINT", "3"};
+
+// Waits until the file is there: the sweep then stands where the test wants it.
+bool WaitForFile(const fs::path& file) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (fs::exists(file)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
 
 // Waits until the table holds `marker`: the sweep then stands where the test wants it.
 bool WaitForTable(const fs::path& file, const std::string& marker) {
@@ -64,48 +99,76 @@ std::vector<std::string> With(std::vector<std::string> args, const std::vector<s
   return args;
 }
 
+const char* SignalName(int signal) { return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "SIGHUP"; }
+
 // Stopped after two points by each signal, then finished by --resume: the
 // table and the figure equal those of one uninterrupted run with --meta.
 TEST(BerInterrupt, EachStoppingSignalKeepsTheFinishedPointsAndResumeFinishesThem) {
-  ScratchFolder whole;
-  const ProgramOutcome uninterrupted = RunProgram({.args = With(Sweep(whole), {"--meta"})});
-  ASSERT_EQ(uninterrupted.status, 0) << uninterrupted.err;
-  const std::string wholeTable = Contents(whole / "p.csv");
-  const std::vector<std::string> wholeLines = Lines(wholeTable);
-  ASSERT_EQ(wholeLines.size(), 7u);
+  for (const SweepKind& kind : kSweepKinds) {
+    SCOPED_TRACE(kind.name);
+    ScratchFolder whole;
+    const ProgramOutcome uninterrupted = RunProgram({.args = With(IntoFolder(kind, whole), {"--meta"})});
+    ASSERT_EQ(uninterrupted.status, 0) << uninterrupted.err;
+    const std::string wholeTable = Contents(whole / "p.csv");
+    const std::vector<std::string> wholeLines = Lines(wholeTable);
+    ASSERT_EQ(wholeLines.size(), 3 + kind.points);
+    const std::string cutShort = "# cut short after 2 of " + std::to_string(kind.points) + " points";
 
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(strsignal(signal));
-    ScratchFolder scratch;
-    RunningProgram program({.args = Sweep(scratch), .env = {kHoldAtThirdPoint}});
-    ASSERT_TRUE(WaitForTable(scratch / "p.csv", "# cut short after 2 of 4 points"));
-    program.Signal(signal);
-    const ProgramOutcome outcome = program.Wait();
-    EXPECT_EQ(outcome.status, 128 + signal) << outcome.err;
-    EXPECT_EQ(outcome.err, "e2pr4sim: " +
-                               std::string(signal == SIGINT    ? "SIGINT"
-                                           : signal == SIGTERM ? "SIGTERM"
-                                                               : "SIGHUP") +
-                               " cut the sweep short after 2 of 4 points; ber --resume '" +
-                               (scratch / "p.csv").string() + "' finishes it\n");
-    EXPECT_EQ(Listing(scratch.path()), (Names{"p.csv", "p.png"})) << "no temporary file stays";
-    const std::vector<std::string> kept = Lines(Contents(scratch / "p.csv"));
-    ASSERT_EQ(kept.size(), 6u);
-    EXPECT_EQ(kept[0], "# e2pr4sim ber");
-    EXPECT_EQ(kept[1], "# sweep snr=8:11:1 bits=40000 frame=1000 seed=1");
-    EXPECT_EQ(std::vector<std::string>(kept.begin(), kept.end() - 1),
-              std::vector<std::string>(wholeLines.begin(), wholeLines.begin() + 5))
-        << "the meta lines, the header and the two finished rows, as the whole sweep has them";
-    EXPECT_EQ(kept.back(), "# cut short after 2 of 4 points");
-    EXPECT_GT(fs::file_size(scratch / "p.png"), 0u);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(strsignal(signal));
+      ScratchFolder scratch;
+      RunningProgram program({.args = IntoFolder(kind, scratch), .env = {kHoldAtThirdPoint}});
+      ASSERT_TRUE(WaitForTable(scratch / "p.csv", cutShort));
+      program.Signal(signal);
+      const ProgramOutcome outcome = program.Wait();
+      EXPECT_EQ(outcome.status, 128 + signal) << outcome.err;
+      EXPECT_EQ(outcome.err, "e2pr4sim: " + std::string(SignalName(signal)) + " cut the sweep short after 2 of " +
+                                 std::to_string(kind.points) + " points; ber --resume '" +
+                                 (scratch / "p.csv").string() + "' finishes it\n");
+      EXPECT_EQ(Listing(scratch.path()), (Names{"p.csv", kind.figure})) << "no temporary file stays";
+      const std::vector<std::string> kept = Lines(Contents(scratch / "p.csv"));
+      ASSERT_EQ(kept.size(), 6u);
+      EXPECT_EQ(kept[0], "# e2pr4sim ber");
+      EXPECT_EQ(kept[1], kind.sweepLine);
+      EXPECT_EQ(std::vector<std::string>(kept.begin(), kept.end() - 1),
+                std::vector<std::string>(wholeLines.begin(), wholeLines.begin() + 5))
+          << "the meta lines, the header and the two finished rows, as the whole sweep has them";
+      EXPECT_EQ(kept.back(), cutShort);
+      EXPECT_GT(fs::file_size(scratch / kind.figure), 0u);
 
-    const ProgramOutcome resumed =
-        RunProgram({.args = With(Sweep(scratch), {"--resume", (scratch / "p.csv").string()})});
-    ASSERT_EQ(resumed.status, 0) << resumed.err;
-    EXPECT_EQ(Contents(scratch / "p.csv"), wholeTable);
-    EXPECT_TRUE(Contents(scratch / "p.png") == Contents(whole / "p.png")) << "the figure of the whole sweep";
-    EXPECT_EQ(Listing(scratch.path()), (Names{"p.csv", "p.png"}));
+      const ProgramOutcome resumed =
+          RunProgram({.args = With(IntoFolder(kind, scratch), {"--resume", (scratch / "p.csv").string()})});
+      ASSERT_EQ(resumed.status, 0) << resumed.err;
+      EXPECT_EQ(Contents(scratch / "p.csv"), wholeTable);
+      EXPECT_TRUE(Contents(scratch / kind.figure) == Contents(whole / kind.figure)) << "the figure of the whole sweep";
+      EXPECT_EQ(Listing(scratch.path()), (Names{"p.csv", kind.figure}));
+    }
   }
+}
+
+// A sweep whose table goes to standard output, stopped after its first point:
+// the table of that point, marked as cut short, and the signal's status. The
+// figure, a regular file, shows when the point is done.
+TEST(BerInterrupt, ATableOnStandardOutputIsPrintedCutShort) {
+  ScratchFolder scratch;
+  const std::vector<std::string> sweep{"ber", "--snr", "8:11", "--bits", "40000", "--frame", "1000", "--threads", "1"};
+  const ProgramOutcome uninterrupted = RunProgram({.args = sweep});
+  ASSERT_EQ(uninterrupted.status, 0) << uninterrupted.err;
+  const std::vector<std::string> wholeLines = Lines(uninterrupted.out);
+  ASSERT_EQ(wholeLines.size(), 5u);
+
+  RunningProgram program({.args = With(sweep, {"--plot", (scratch / "p.png").string()}),
+                          .env = {{"E2PR4SIM_BER_HOLD_AT_POINT", "2"}},
+                          .collectOut = true});
+  ASSERT_TRUE(WaitForFile(scratch / "p.png"));
+  program.Signal(SIGINT);
+  const ProgramOutcome outcome = program.Wait();
+  EXPECT_EQ(outcome.status, 128 + SIGINT);
+  EXPECT_EQ(outcome.err, "e2pr4sim: SIGINT cut the sweep short after 1 of 4 points\n");
+  EXPECT_EQ(Lines(outcome.out),
+            (std::vector<std::string>{"# e2pr4sim ber", "# sweep snr=8:11:1 bits=40000 frame=1000 seed=1",
+                                      wholeLines[0], wholeLines[1], "# cut short after 1 of 4 points"}));
+  EXPECT_EQ(Listing(scratch.path()), (Names{"p.png"}));
 }
 
 // A table of another sweep, or one that does not say which sweep made it, is
@@ -134,31 +197,81 @@ TEST(BerInterrupt, ResumeRefusesATableOfAnotherSweep) {
   }
 }
 
-// A shard stopped and resumed still merges with the others into the whole sweep's table.
-TEST(BerInterrupt, AResumedShardMergesWithTheOthers) {
+// A recording sweep resumes only a table of its own: not the ideal channel's,
+// nor one of other densities or targets, nor --find's; nor does the ideal
+// sweep resume a recording sweep's table. Refused in one line, the file as it was.
+TEST(BerInterrupt, ResumeRefusesATableOfAnotherChannelOrDensities) {
   ScratchFolder scratch;
-  const std::vector<std::string> sweep{"ber", "--snr", "8:10", "--bits", "40000", "--frame", "1000"};
-  const std::string shardNames[] = {"0/2", "1/2"}, fileNames[] = {"s0.csv", "s1.csv"};
-  auto shard = [&](int index) {
-    return With(sweep, {"--shard", shardNames[index], "--out", (scratch / fileNames[index]).string()});
+  const std::string table = (scratch / "t.csv").string();
+  const std::vector<std::string> budget{"--bits", "2000", "--frame", "1000", "--threads", "1"};
+  const std::vector<std::string> recording = With({"ber", "--channel", "lorentz:2", "--snr", "10:11"}, budget);
+  struct Case {
+    std::string what;
+    std::vector<std::string> madeWith, resumedWith;
+    std::string why;
   };
-  {
-    RunningProgram stopped({.args = shard(0), .env = {{"E2PR4SIM_BER_HOLD_AT_POINT", "2"}}});
-    ASSERT_TRUE(WaitForTable(scratch / "s0.csv", "# cut short after 1 of 3 points"));
-    stopped.Signal(SIGTERM);
-    ASSERT_EQ(stopped.Wait().status, 128 + SIGTERM);
+  for (const Case& c : {
+           Case{"the ideal channel's table", With({"ber", "--snr", "10:11"}, budget), recording,
+                "another sweep made it"},
+           Case{"other densities", recording, With({"ber", "--channel", "lorentz:1.5:2:0.5", "--snr", "10:11"}, budget),
+                "another sweep made it"},
+           Case{"other targets", recording, With(recording, {"--target", "pr4,e2pr4"}), "another sweep made it"},
+           Case{"another jitter", recording, With(recording, {"--jitter", "0.05"}), "another sweep made it"},
+           Case{"a search's table",
+                {"ber", "--channel", "lorentz:2", "--find", "3e-2", "--min-events", "5", "--frame", "500"},
+                recording,
+                "another sweep made it"},
+           Case{"a recording sweep's table, resumed by the ideal channel's", recording,
+                With({"ber", "--snr", "10:11"}, budget), "another sweep made it"},
+       }) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(RunProgram({.args = With(c.madeWith, {"--meta", "--out", table})}).status, 0);
+    const std::string before = Contents(scratch / "t.csv");
+    const ProgramOutcome outcome = RunProgram({.args = With(c.resumedWith, {"--resume", table})});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(outcome.err.starts_with("e2pr4sim: --resume '" + table + "': " + c.why)) << outcome.err;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1);
+    EXPECT_EQ(Contents(scratch / "t.csv"), before);
   }
-  const ProgramOutcome early = RunProgram({.args = {"ber-merge", (scratch / "s0.csv").string()}});
-  EXPECT_EQ(early.status, 1);
-  EXPECT_NE(early.err.find("cut short after 1 of 3 points"), std::string::npos) << early.err;
-  ASSERT_EQ(RunProgram({.args = With(shard(0), {"--resume", (scratch / "s0.csv").string()})}).status, 0);
-  ASSERT_EQ(RunProgram({.args = shard(1)}).status, 0);
-  const ProgramOutcome merged =
-      RunProgram({.args = {"ber-merge", (scratch / "s1.csv").string(), (scratch / "s0.csv").string()}});
-  ASSERT_EQ(merged.status, 0) << merged.err;
-  const ProgramOutcome whole = RunProgram({.args = sweep});
-  ASSERT_EQ(whole.status, 0) << whole.err;
-  EXPECT_EQ(merged.out, whole.out);
+}
+
+// A shard stopped and resumed still merges with the others into the whole
+// sweep's table, over the ideal channel and a recording one; ber-merge refuses
+// it while it is cut short.
+TEST(BerInterrupt, AResumedShardMergesWithTheOthers) {
+  struct ShardedSweep {
+    std::vector<std::string> args;
+    std::string cutShort;
+  };
+  for (const ShardedSweep& sweep :
+       {ShardedSweep{{"ber", "--snr", "8:10", "--bits", "40000", "--frame", "1000"}, "cut short after 1 of 3 points"},
+        ShardedSweep{{"ber", "--channel", "lorentz:2", "--target", "pr4,epr4", "--snr", "10:11", "--bits", "20000",
+                      "--frame", "1000"},
+                     "cut short after 1 of 4 points"}}) {
+    SCOPED_TRACE(sweep.args[1] + " " + sweep.args[2]);
+    ScratchFolder scratch;
+    const std::string shardNames[] = {"0/2", "1/2"}, fileNames[] = {"s0.csv", "s1.csv"};
+    auto shard = [&](int index) {
+      return With(sweep.args, {"--shard", shardNames[index], "--out", (scratch / fileNames[index]).string()});
+    };
+    {
+      RunningProgram stopped({.args = shard(0), .env = {{"E2PR4SIM_BER_HOLD_AT_POINT", "2"}}});
+      ASSERT_TRUE(WaitForTable(scratch / "s0.csv", "# " + sweep.cutShort));
+      stopped.Signal(SIGTERM);
+      ASSERT_EQ(stopped.Wait().status, 128 + SIGTERM);
+    }
+    const ProgramOutcome early = RunProgram({.args = {"ber-merge", (scratch / "s0.csv").string()}});
+    EXPECT_EQ(early.status, 1);
+    EXPECT_NE(early.err.find(sweep.cutShort), std::string::npos) << early.err;
+    ASSERT_EQ(RunProgram({.args = With(shard(0), {"--resume", (scratch / "s0.csv").string()})}).status, 0);
+    ASSERT_EQ(RunProgram({.args = shard(1)}).status, 0);
+    const ProgramOutcome merged =
+        RunProgram({.args = {"ber-merge", (scratch / "s1.csv").string(), (scratch / "s0.csv").string()}});
+    ASSERT_EQ(merged.status, 0) << merged.err;
+    const ProgramOutcome whole = RunProgram({.args = sweep.args});
+    ASSERT_EQ(whole.status, 0) << whole.err;
+    EXPECT_EQ(merged.out, whole.out);
+  }
 }
 
 // One SNR alone gives its row of a sweep, wherever the sweep puts it.
@@ -180,23 +293,27 @@ TEST(BerInterrupt, OneSnrAloneGivesItsRowOfASweep) {
 // A killed sweep leaves at most its temporary files; the next sweep into the
 // folder removes them, and never the temporary of a writer still at work.
 TEST(BerInterrupt, TheNextSweepRemovesTheTemporariesOfAKilledOne) {
-  ScratchFolder scratch;
-  Put(scratch / ".e2pr4sim-dead01", "left by a killed sweep");
-  Put(scratch / ".e2pr4sim-export-x", "not a temporary of this kind");
-  AtomicFile live(scratch / "being-saved.csv");  // its temporary is locked while this process writes it
-  live.Write(std::string("half"));
-  const Names before = Listing(scratch.path());
-  ASSERT_EQ(before.size(), 3u);
+  for (const std::vector<std::string>& sweep :
+       {std::vector<std::string>{"ber", "--snr", "10", "--bits", "1000"},
+        std::vector<std::string>{"ber", "--channel", "lorentz:2", "--snr", "10", "--bits", "1000"}}) {
+    SCOPED_TRACE(sweep[2]);
+    ScratchFolder scratch;
+    Put(scratch / ".e2pr4sim-dead01", "left by a killed sweep");
+    Put(scratch / ".e2pr4sim-export-x", "not a temporary of this kind");
+    AtomicFile live(scratch / "being-saved.csv");  // its temporary is locked while this process writes it
+    live.Write(std::string("half"));
+    const Names before = Listing(scratch.path());
+    ASSERT_EQ(before.size(), 3u);
 
-  const ProgramOutcome outcome =
-      RunProgram({.args = {"ber", "--snr", "10", "--bits", "1000", "--out", (scratch / "p.csv").string()}});
-  ASSERT_EQ(outcome.status, 0) << outcome.err;
-  Names expected = before;
-  expected.erase(".e2pr4sim-dead01");
-  expected.insert("p.csv");
-  EXPECT_EQ(Listing(scratch.path()), expected);
-  live.Commit();
-  EXPECT_EQ(Contents(scratch / "being-saved.csv"), "half");
+    const ProgramOutcome outcome = RunProgram({.args = With(sweep, {"--out", (scratch / "p.csv").string()})});
+    ASSERT_EQ(outcome.status, 0) << outcome.err;
+    Names expected = before;
+    expected.erase(".e2pr4sim-dead01");
+    expected.insert("p.csv");
+    EXPECT_EQ(Listing(scratch.path()), expected);
+    live.Commit();
+    EXPECT_EQ(Contents(scratch / "being-saved.csv"), "half");
+  }
 }
 
 }  // namespace

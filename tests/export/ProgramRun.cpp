@@ -104,14 +104,16 @@ ProgramOutcome RunProgram(const ProgramRun& run) {
 RunningProgram::RunningProgram(const ProgramRun& run) {
   std::vector<std::string> words;
   const std::vector<char*> argv = Argv(run, words);
-  const int nowhere = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-  int errPipe[2];
-  if (nowhere < 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  int outPipe[2] = {-1, -1}, errPipe[2];
+  if (run.collectOut ? ::pipe2(outPipe, O_CLOEXEC) != 0 : (outPipe[1] = ::open("/dev/null", O_WRONLY | O_CLOEXEC)) < 0)
+    throw std::runtime_error("pipe");
+  if (::pipe2(errPipe, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   pid_ = ::fork();
-  if (pid_ == 0) StartChild(run, argv, nowhere, errPipe[1]);
-  ::close(nowhere);
+  if (pid_ == 0) StartChild(run, argv, outPipe[1], errPipe[1]);
+  ::close(outPipe[1]);
   ::close(errPipe[1]);
   err_ = errPipe[0];
+  out_ = outPipe[0];
   if (pid_ < 0) throw std::runtime_error("fork");
 }
 
@@ -121,15 +123,20 @@ RunningProgram::~RunningProgram() {
     ::waitpid(pid_, nullptr, 0);
   }
   if (err_ >= 0) ::close(err_);
+  if (out_ >= 0) ::close(out_);
 }
 
 void RunningProgram::Signal(int signal) const { ::kill(pid_, signal); }
 
 ProgramOutcome RunningProgram::Wait() {
   ProgramOutcome outcome;
-  char buffer[4096];
-  for (ssize_t n; (n = ::read(err_, buffer, sizeof buffer)) > 0;)
-    outcome.err.append(buffer, static_cast<std::size_t>(n));
+  if (out_ >= 0) {
+    Drain(out_, err_, outcome);
+  } else {
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(err_, buffer, sizeof buffer)) > 0;)
+      outcome.err.append(buffer, static_cast<std::size_t>(n));
+  }
   int status = 0;
   ::waitpid(pid_, &status, 0);
   pid_ = -1;

@@ -18,6 +18,8 @@ struct ProgramRun {
   long fileSizeLimit = 0;
   // Standard error a terminal instead of a pipe (standard output stays a pipe).
   bool terminal = false;
+  // RunningProgram: standard output collected by Wait too, rather than thrown away.
+  bool collectOut = false;
 };
 
 struct ProgramOutcome {
@@ -27,8 +29,8 @@ struct ProgramOutcome {
 
 ProgramOutcome RunProgram(const ProgramRun& run);
 
-// The program started and running, its standard output thrown away and its
-// standard error collected by Wait. Ended with SIGKILL if never waited for.
+// The program started and running, its standard output thrown away (or
+// collected, with collectOut) and its standard error collected by Wait. Ended with SIGKILL if never waited for.
 class RunningProgram {
  public:
   explicit RunningProgram(const ProgramRun& run);
@@ -37,10 +39,11 @@ class RunningProgram {
   RunningProgram& operator=(const RunningProgram&) = delete;
 
   void Signal(int signal) const;
-  // Waits for the end: the exit status (or -signal) and standard error.
+  // Waits for the end: the exit status (or -signal), standard error and, when collected, standard output.
   ProgramOutcome Wait();
 
  private:
   pid_t pid_ = -1;
   int err_ = -1;
+  int out_ = -1;
 };

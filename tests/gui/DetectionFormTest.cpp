@@ -1,7 +1,9 @@
 // The detection form inspected in this process: its counts line as runs come
-// and the SNR or the noise changes. The display connection goes to a private
-// X server; the message loop never runs.
+// and the SNR or the noise changes, and what its SNR field shows of a typed
+// number. The display connection goes to a private X server; the messages are
+// handled only where a test types into the shown form.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -66,6 +68,48 @@ TEST_F(DetectionFormTest, TheCountsHoldOnlyRunsOfTheSnrNowSet) {
     step.act();
     EXPECT_EQ(Counts(), step.bits) << step.what;
   }
+}
+
+// Handles the form's messages until `done` holds, or for at most the harness's timeout.
+bool HandleMessagesUntil(const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + server->timeout();
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    Application->ProcessMessages();
+  }
+  return true;
+}
+
+// A number typed into the SNR field (xdotool, Ctrl+A over the field, Return)
+// that the field rounds or clamps: the field shows the value used and the
+// note beside it says so, until the next value taken as typed or stepped to.
+TEST_F(DetectionFormTest, ATypedSnrRoundedOrClampedIsSaidBesideTheField) {
+  form->Show();
+  Application->ProcessMessages();  // the window reaches the server
+  guitest::ClientWindow window = server->waitForWindow("E2PR4 Signal Simulator: Detection");
+  window.waitUntilViewable();
+  window.focus();
+  struct TTyped {
+    const char* typed;
+    const char* shown;
+    const char* note;
+  };
+  for (const TTyped& c :
+       {TTyped{"12.3", "12.5", "rounded to 12.5"}, TTyped{"40", "30.0", "30 dB at most"}, TTyped{"7", "7.0", ""},
+        TTyped{"7.2", "7.0", "rounded to 7.0"}, TTyped{"-1", "0.0", "0 dB at least"}}) {
+    SCOPED_TRACE(c.typed);
+    window.key("ctrl+a");
+    window.type(c.typed);
+    window.key("Return");
+    const auto shown = [&] {
+      return AnsiString(form->SnrEdit->Text()) == c.shown && AnsiString(form->SnrNoteLabel->Caption) == c.note;
+    };
+    EXPECT_TRUE(HandleMessagesUntil(shown)) << "the field shows " << AnsiString(form->SnrEdit->Text()) << ", the note '"
+                                            << AnsiString(form->SnrNoteLabel->Caption) << "'";
+  }
+  window.key("Up");
+  EXPECT_TRUE(HandleMessagesUntil([] { return AnsiString(form->SnrEdit->Text()) == "0.5"; }));
+  EXPECT_EQ(AnsiString(form->SnrNoteLabel->Caption), "") << "a value stepped to clears the note";
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "platform/SpinEdit.h"
 
 namespace {
@@ -48,6 +51,18 @@ TEST_F(SpinEditTest, TypedTextIsRoundedToTheNearestStepAndClamped) {
     EXPECT_EQ(edit.Value, c.expected) << "typed \"" << c.typed << "\"";
     EXPECT_EQ(edit.Text(), c.shown) << "typed \"" << c.typed << "\"";
   }
+}
+
+// Every typed number reaches OnTyped as typed, after OnChange, whether taken
+// as it is, rounded or clamped; a text that is no number does not.
+TEST_F(SpinEditTest, OnTypedTellsTheNumberAsTypedAfterOnChange) {
+  std::vector<std::string> told;
+  edit.OnChange = [&](TObject*) { told.push_back("change to " + std::string(edit.Text())); };
+  edit.OnTyped = [&](double typed) { told.push_back("typed " + std::string(FormatFloat("0.00", typed))); };
+  for (const char* typed : {"12.3", "12.5", "40", "-1", "x", "7"}) edit.TakeText(typed);
+  EXPECT_EQ(told,
+            (std::vector<std::string>{"change to 12.5", "typed 12.30", "typed 12.50", "change to 30.0", "typed 40.00",
+                                      "change to 0.0", "typed -1.00", "change to 7.0", "typed 7.00"}));
 }
 
 TEST_F(SpinEditTest, OnChangeRunsOnlyWhenTheValueChanges) {
