@@ -37,12 +37,13 @@ std::vector<BerRow> RunBerSweep(const BerRequest& request, const BerSweepProgres
     SweepInterrupt::HoldIfAsked(index + 1);
     if (SweepInterrupt::Stop()) break;
     const long snr = points[index];
-    if (progress) progress(snr, TBerCounts{}, false);
+    const TSweepPoint point{snr, {}};
+    if (progress) progress(point, TBerCounts{}, false);
     BerRow row{snr, RunBerPoint(PointSettings(request, snr), [&](const TBerCounts& counts) {
-                 if (progress) progress(snr, counts, false);
+                 if (progress) progress(point, counts, false);
                })};
     if (SweepInterrupt::Stop()) break;  // the point was cut: its counts are partial
-    if (progress) progress(snr, row.counts, true);
+    if (progress) progress(point, row.counts, true);
     rows.push_back(row);
     if (finished) finished(row);
   }
@@ -62,8 +63,8 @@ int RunBer(const BerRequest& asked, std::ostream& out, std::ostream& err, bool e
     const DrawSweepFigure draw = [&](BerOutputFile& file) { WriteBerPlot(table.rows, file); };
     RunBerSweep(
         request,
-        [&](long snr, const TBerCounts& counts, bool done) {
-          if (errIsTerminal) progressLine.Update(snr, counts, done);
+        [&](const TSweepPoint& point, const TBerCounts& counts, bool done) {
+          if (errIsTerminal) progressLine.Update(point, counts, done);
         },
         [&](const BerRow& row) {
           table.Add(row, BerCsvRow(row));

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 #include "app/commands/BerRequest.h"
@@ -16,7 +17,14 @@
 
 // Told the point's SNR and its counts so far: none at its start, then after every
 // block of frames, and once more when the point is done.
-using BerSweepProgress = std::function<void(long snrMilliDb, const TBerCounts& counts, bool pointDone)>;
+// A point of a sweep as its progress line names it: its SNR and, on a
+// recording channel, where it stands ("lorentz:2.5, epr4"); empty for the ideal channel.
+struct TSweepPoint {
+  long snrMilliDb = 0;
+  std::string where;
+};
+// Told of a point's start (no bits yet), of its counts as they grow, and of its end.
+using BerSweepProgress = std::function<void(const TSweepPoint& point, const TBerCounts& counts, bool pointDone)>;
 
 // Told each point's row when it is finished, in order.
 using BerPointFinished = std::function<void(const BerRow& row)>;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ostream>
+#include <string>
 
 double BerProgressLine::SecondsLeft(const TBerCounts& counts, double seconds) const {
   if (counts.bits == 0) return 0;
@@ -16,22 +17,22 @@ double BerProgressLine::SecondsLeft(const TBerCounts& counts, double seconds) co
   return left;
 }
 
-void BerProgressLine::Update(long snrMilliDb, const TBerCounts& counts, bool pointDone) {
+void BerProgressLine::Update(const TSweepPoint& point, const TBerCounts& counts, bool pointDone) {
   const Clock::time_point now = Clock::now();
-  if (!started_ || snrMilliDb != point_) {
-    started_ = true;
-    point_ = snrMilliDb;
+  // The sweep reports a point's start with no bits yet: that only starts its clock.
+  if (!pointDone && counts.bits == 0) {
     start_ = now;
     last_ = {};
+    return;
   }
-  // The sweep reports a point's start with no bits yet: that only starts its clock.
-  if (!pointDone && (counts.bits == 0 || now - last_ < std::chrono::milliseconds(100))) return;
+  if (!pointDone && now - last_ < std::chrono::milliseconds(100)) return;
   last_ = now;
   const double seconds = std::chrono::duration<double>(now - start_).count();
   const double rate = seconds > 0 ? static_cast<double>(counts.bits) / seconds / 1e6 : 0;
-  char line[160];
-  std::snprintf(line, sizeof line, "\r%s dB: %llu bits, %llu events, %.1f Mbit/s, %.1f s left\033[K",
-                MilliDbText(snrMilliDb).c_str(), static_cast<unsigned long long>(counts.bits),
+  const std::string where = point.where.empty() ? std::string() : point.where + ", ";
+  char line[240];
+  std::snprintf(line, sizeof line, "\r%s%s dB: %llu bits, %llu events, %.1f Mbit/s, %.1f s left\033[K", where.c_str(),
+                MilliDbText(point.snrMilliDb).c_str(), static_cast<unsigned long long>(counts.bits),
                 static_cast<unsigned long long>(counts.errorEvents), rate,
                 pointDone ? 0.0 : SecondsLeft(counts, seconds));
   out_ << line;

@@ -100,8 +100,8 @@ int RunDensityBer(const BerRequest& asked, const TDensityBerRequest& density, st
   const BerRequest ber = WithResumeTarget(asked);
   try {
     BerProgressLine progressLine(err, ber);
-    const BerSweepProgress progress = [&](long snr, const TBerCounts& counts, bool done) {
-      if (errIsTerminal) progressLine.Update(snr, counts, done);
+    const BerSweepProgress progress = [&](const TSweepPoint& point, const TBerCounts& counts, bool done) {
+      if (errIsTerminal) progressLine.Update(point, counts, done);
     };
     const TRowsDone done =
         density.findBer ? FindSnrs(ber, density, progress, out) : SweepCurves(ber, density, progress, out);

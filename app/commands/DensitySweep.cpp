@@ -13,9 +13,14 @@ TBerCounts ProgressCounts(const TDensityBerCounts& counts) {
   return shown;
 }
 
-std::string PointName(const TDensityBerRequest& density, const TDensityPoint& point) {
+// Where a point stands on the channel: "lorentz:2.5, epr4".
+std::string PlaceName(const TDensityBerRequest& density, const TDensityPoint& point) {
   return std::string(ShapeName(density.channel->shape)) + ":" + MilliDbText(point.densityMilli) + ", " +
-         point.target->name + ", " + MilliDbText(point.snrMilliDb) + " dB";
+         point.target->name;
+}
+
+std::string PointName(const TDensityBerRequest& density, const TDensityPoint& point) {
+  return PlaceName(density, point) + ", " + MilliDbText(point.snrMilliDb) + " dB";
 }
 
 }  // namespace
@@ -48,6 +53,7 @@ TDensityBerPointSettings DensityPointSettings(const BerRequest& ber, const TDens
 TDensityBerRow RunDensityRow(const BerRequest& ber, const TDensityBerRequest& density, const TDensityPoint& point,
                              const BerSweepProgress& progress) {
   const TDensityBerPointSettings settings = DensityPointSettings(ber, density, point);
+  const TSweepPoint shown{point.snrMilliDb, PlaceName(density, point)};
   TDensityBerRow row;
   row.shape = density.channel->shape;
   row.densityMilli = point.densityMilli;
@@ -60,15 +66,15 @@ TDensityBerRow RunDensityRow(const BerRequest& ber, const TDensityBerRequest& de
     row.noiseEnhancementDb = design.noiseEnhancementDb;
     row.mseLossDb = design.snrLossDb;
     row.snrDetEffDb = design.snrDetEffDb;
-    if (progress) progress(point.snrMilliDb, TBerCounts{}, false);
+    if (progress) progress(shown, TBerCounts{}, false);
     row.counts = RunDensityBerPoint(settings, [&](const TDensityBerCounts& counts) {
-      if (progress) progress(point.snrMilliDb, ProgressCounts(counts), false);
+      if (progress) progress(shown, ProgressCounts(counts), false);
     });
   } catch (const TIllConditionedDesign& e) {
     throw TIllConditionedDesign("the equaliser design at " + PointName(density, point) +
                                 " is ill-conditioned: " + e.what());
   }
-  if (progress && !SweepInterrupt::Stop()) progress(point.snrMilliDb, ProgressCounts(row.counts), true);
+  if (progress && !SweepInterrupt::Stop()) progress(shown, ProgressCounts(row.counts), true);
   return row;
 }
 

@@ -21,6 +21,22 @@ TEST(BerCommand, ShowsAProgressLineAPointOnATerminal) {
   EXPECT_TRUE(outcome.out.starts_with("snr_db,")) << "the table stays on standard output";
 }
 
+// On a recording channel each point's line says where the point stands, and
+// points of one SNR at two densities each get a line of their own.
+TEST(BerCommand, ARecordingChannelsProgressLineNamesTheDensityAndTarget) {
+  const ProgramOutcome outcome = RunProgram({.args = {"ber", "--channel", "lorentz:2:2.5:0.5", "--target", "pr4,epr4",
+                                                      "--snr", "16", "--bits", "3e5", "--threads", "1"},
+                                             .env = {{"DISPLAY", std::nullopt}},
+                                             .terminal = true});
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  for (const char* where : {"lorentz:2, pr4", "lorentz:2, epr4", "lorentz:2.5, pr4", "lorentz:2.5, epr4"}) {
+    const std::regex pointDone(std::string(R"(\r)") + where +
+                               R"(, 16 dB: 303104 bits, [0-9]+ events, [0-9.]+ Mbit/s, 0\.0 s left\x1b\[K\r?\n)");
+    EXPECT_EQ(std::distance(std::sregex_iterator(outcome.err.begin(), outcome.err.end(), pointDone), {}), 1)
+        << where << " in " << outcome.err;
+  }
+}
+
 TEST(BerCommand, PrintsNoProgressWithoutATerminal) {
   const ProgramOutcome outcome = RunProgram({.args = kSweep, .env = {{"DISPLAY", std::nullopt}}});
   ASSERT_EQ(outcome.status, 0) << outcome.err;
