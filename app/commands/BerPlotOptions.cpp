@@ -16,7 +16,8 @@ void ApplyBerPlot(TCommandLine& commandLine, std::string_view value) {
 constexpr std::array kBerPlotOptions{
     TOptionSpec{"--plot", "", "FILE", "the figure: FILE.png, FILE.svg or FILE.pdf (default ber-plot.png)",
                 ApplyBerPlot<SetBerPlotFile>},
-    TOptionSpec{"--label", "", "TEXT", "the next file's curves' name (default: its file name)",
+    TOptionSpec{"--label", "", "TEXT",
+                "a file's curves' name, in order: the first --label names the first file (default: its file name)",
                 ApplyBerPlot<AddBerPlotLabel>},
 };
 
