@@ -39,10 +39,14 @@ TBerInterval EventRateInterval95(std::uint64_t events) {
 }  // namespace
 
 TBerInterval BerInterval95(const TBerCounts& counts) {
-  if (counts.bits == 0) return {0, 1};
   const TMinimumDistance& nearest = MinimumDistance();
+  return BerInterval95(counts, nearest.userBitErrors / nearest.multiplicity);
+}
+
+TBerInterval BerInterval95(const TBerCounts& counts, double bitErrorsPerEventWithoutEvents) {
+  if (counts.bits == 0) return {0, 1};
   const double bitErrorsPerEvent = counts.errorEvents > 0 ? static_cast<double>(counts.bitErrors) / counts.errorEvents
-                                                          : nearest.userBitErrors / nearest.multiplicity;
+                                                          : bitErrorsPerEventWithoutEvents;
   const TBerInterval events = EventRateInterval95(counts.errorEvents);
   const double scale = bitErrorsPerEvent / static_cast<double>(counts.bits);
   // A rate of bit errors is at most 1, whatever the few bits' Poisson limits say.

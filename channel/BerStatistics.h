@@ -26,5 +26,8 @@ struct TBerInterval {
 };
 
 TBerInterval BerInterval95(const TBerCounts& counts);
+// The same for bit errors of another kind (a recording target's written bits):
+// with no event, scaled by `bitErrorsPerEventWithoutEvents`, those of that target's least-distance events.
+TBerInterval BerInterval95(const TBerCounts& counts, double bitErrorsPerEventWithoutEvents);
 
 double MinimumDistanceBound(double sigma);

@@ -8,7 +8,9 @@
 #include "app/text/MessageText.h"
 #include "app/text/NumberText.h"
 #include "channel/BerStatistics.h"
+#include "channel/Equalizer.h"
 #include "channel/PeakSnr.h"
+#include "channel/TargetDistance.h"
 
 namespace {
 
@@ -105,6 +107,28 @@ const std::string_view kDensityBerCsvHeader =
 const std::string_view kDensityFindCsvHeader =
     "channel,density,target,taps,jitter,ber,snr_db,snr_t_db,snr_low_db,snr_high_db,bits";
 
+namespace {
+
+// The written-bit errors a least-distance event of the row's target costs: the
+// interval's scale when the row saw no event. An optimised target is the one
+// its point designed (at that SNR, density, taps and jitter).
+double BitErrorsPerEventWithoutEvents(const TDensityBerRow& row) {
+  std::vector<TTargetChoice> choices;
+  if (!ReadTargets("--target", row.target, false, choices).empty() || choices.size() != 1)
+    throw std::invalid_argument("no target named " + QuotedForMessage(row.target));
+  const TTargetChoice& choice = choices.front();
+  if (choice.fixed) return FindTargetMinimumDistance(*choice.fixed).BitErrorsPerEvent();
+  TEqualizerSettings equalizer;
+  equalizer.channel = ChannelAt(row.shape, row.densityMilli);
+  equalizer.generalisedLength = choice.generalisedLength;
+  equalizer.taps = row.taps;
+  equalizer.jitter = row.jitter;
+  equalizer.sigma = SigmaForPeakSnrDb(static_cast<double>(row.snrMilliDb) / 1000.0);
+  return FindTargetMinimumDistance(DesignEqualizer(equalizer).target).BitErrorsPerEvent();
+}
+
+}  // namespace
+
 TDensityBerColumns DeriveDensityBerColumns(const TDensityBerRow& row) {
   const TRecordingChannel channel = ChannelAt(row.shape, row.densityMilli);
   const double snr = static_cast<double>(row.snrMilliDb) / 1000.0;
@@ -113,7 +137,8 @@ TDensityBerColumns DeriveDensityBerColumns(const TDensityBerRow& row) {
   eventCounts.bits = row.counts.bits;
   eventCounts.bitErrors = row.counts.bitErrors;
   eventCounts.errorEvents = row.counts.errorEvents;
-  const TBerInterval interval = BerInterval95(eventCounts);
+  const TBerInterval interval =
+      BerInterval95(eventCounts, eventCounts.errorEvents > 0 ? 0.0 : BitErrorsPerEventWithoutEvents(row));
   const std::uint64_t userErrors = row.counts.userBitErrors.empty() ? 0 : row.counts.userBitErrors.front();
   return {snrTOffset ? snr + *snrTOffset : 0,
           snrTOffset.has_value(),

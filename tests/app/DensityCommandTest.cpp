@@ -19,6 +19,7 @@
 #include "app/commands/DensityFind.h"
 #include "app/commands/DensityPlot.h"
 #include "app/commands/EqualizerCommand.h"
+#include "channel/TargetDistance.h"
 
 namespace {
 
@@ -202,6 +203,33 @@ TEST(DensityFind, MinimumDistancesOfTheTargets) {
   for (const auto& [name, distance2] :
        std::vector<std::pair<std::string, double>>{{"pr4", 2}, {"epr4", 4}, {"e2pr4", 6}, {"pr2", 4}, {"pr1221", 4}})
     EXPECT_EQ(TargetMinimumDistance2(NamedTarget(name)), distance2) << name;
+}
+
+// A point that saw no error event bounds its rate by the Poisson limit of 3.69
+// events times the written-bit errors of its own target's least-distance
+// events: about 2 for PR4 and EPR4, not the ideal channel's user-bit count.
+TEST(DensityBerTable, AnIntervalWithoutEventsScalesByItsOwnTargetsEvents) {
+  const double noEventLimit = -std::log(0.025);  // chi2(0.975; 2) / 2
+  for (const char* target : {"pr4", "epr4", "e2pr4"}) {
+    TDensityBerRow row;
+    row.densityMilli = 2500;
+    row.target = target;
+    row.taps = 15;
+    row.snrMilliDb = 30000;
+    row.counts.bits = 1'000'000;
+    const double perEvent = FindTargetMinimumDistance(NamedTarget(target)).BitErrorsPerEvent();
+    EXPECT_NEAR(DeriveDensityBerColumns(row).berHigh, noEventLimit * perEvent / 1e6, 1e-15) << target;
+    EXPECT_EQ(DeriveDensityBerColumns(row).berLow, 0) << target;
+  }
+  TDensityBerRow optimised;
+  optimised.densityMilli = 2500;
+  optimised.target = "gpr:5";
+  optimised.taps = 15;
+  optimised.snrMilliDb = 30000;
+  optimised.counts.bits = 1'000'000;
+  const double high = DeriveDensityBerColumns(optimised).berHigh;
+  EXPECT_GE(high, noEventLimit / 1e6 * (1 - 1e-12)) << "an event costs one bit error at least";
+  EXPECT_LT(high, noEventLimit * 10 / 1e6);
 }
 
 TEST(DensityFind, StraddlesTheRateWithEnoughEventsAndInterpolatesBetween) {
