@@ -1,9 +1,11 @@
 #include "app/commands/DensityBerTable.h"
 
+#include <algorithm>
 #include <charconv>
 #include <stdexcept>
 
 #include "app/commands/BerTable.h"
+#include "app/commands/DensitySweep.h"
 #include "app/text/CsvFields.h"
 #include "app/text/MessageText.h"
 #include "app/text/NumberText.h"
@@ -224,6 +226,57 @@ bool IsDensityBerShard(std::string_view text) {
   return text.substr(0, text.find('\n')) == kDensityBerCsvHeader;
 }
 
+namespace {
+
+// The sweep line's points: "channel=SHAPE:FROM:TO:STEP targets=T,... ... snr=FROM:TO:STEP ...",
+// read as the options of those names read them.
+std::string ReadSweepLine(std::string_view sweep, BerRequest& ber, TDensityBerRequest& density) {
+  bool snr = false;
+  while (!sweep.empty()) {
+    const std::string_view token = sweep.substr(0, sweep.find(' '));
+    sweep.remove_prefix(std::min(sweep.size(), token.size() + 1));
+    const std::size_t equals = token.find('=');
+    const std::string_view key = token.substr(0, equals), value = token.substr(equals + 1);
+    std::string wrong;
+    if (key == "channel") wrong = SetDensityChannel(density, value);
+    if (key == "targets") wrong = SetDensityTargets(density, value);
+    if (key == "snr") wrong = SetSnrRange(ber, value), snr = true;
+    if (!wrong.empty()) return wrong;
+  }
+  return density.channel && snr ? std::string() : "it names no channel range and SNR range";
+}
+
+std::string RowText(long densityMilli, std::string_view target, long snrMilliDb) {
+  return "Ds " + MilliDbText(densityMilli) + " " + std::string(target) + " at " + MilliDbText(snrMilliDb) + " dB";
+}
+
+// A recording shard cut short at a line end, or edited, is found by its own
+// sweep line, as an ideal one is, so the blame falls on the file that is wrong.
+void CheckDensityPointsAgainstSweep(const TDensityBerShard& shard) {
+  BerRequest ber;
+  TDensityBerRequest density;
+  if (const std::string wrong = ReadSweepLine(shard.sweep, ber, density); !wrong.empty())
+    throw std::runtime_error("line 2: the sweep line cannot be read: " + wrong);
+  const std::vector<TDensityPoint> points = DensitySweepPoints(ber, density);
+  for (std::size_t r = 0; r < std::min(points.size(), shard.rows.size()); ++r) {
+    const TDensityBerRow& row = shard.rows[r];
+    const TDensityPoint& point = points[r];
+    if (row.densityMilli != point.densityMilli || row.target != point.target->name ||
+        row.snrMilliDb != point.snrMilliDb)
+      throw std::runtime_error("line " + std::to_string(r + 4) + ": " +
+                               RowText(row.densityMilli, row.target, row.snrMilliDb) + ", where the sweep line names " +
+                               RowText(point.densityMilli, point.target->name, point.snrMilliDb));
+  }
+  if (shard.rows.size() < points.size())
+    throw std::runtime_error(std::to_string(shard.rows.size()) + " points of the " + std::to_string(points.size()) +
+                             " the sweep line names: the file is cut short");
+  if (shard.rows.size() > points.size())
+    throw std::runtime_error(std::to_string(shard.rows.size()) + " points, more than the " +
+                             std::to_string(points.size()) + " the sweep line names");
+}
+
+}  // namespace
+
 TDensityBerShard ParseDensityBerShard(std::string_view text) {
   TDensityBerShard shard;
   const ShardHead head = WalkShardLines(text, kDensityBerCsvHeader, [&](std::string_view line, std::size_t lineNumber) {
@@ -232,5 +285,6 @@ TDensityBerShard ParseDensityBerShard(std::string_view text) {
   shard.index = head.index;
   shard.count = head.count;
   shard.sweep = head.sweep;
+  CheckDensityPointsAgainstSweep(shard);
   return shard;
 }

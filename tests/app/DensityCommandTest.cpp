@@ -193,6 +193,36 @@ TEST(DensitySweepTable, TheSameForAnyThreadCountAndFromShardsMerged) {
   EXPECT_EQ(DensityBerCsv(MergeDensityBerShards(files, shards)), csv);
 }
 
+// A shard is read against its own sweep line: one cut short at a line end, one
+// with a row too many or a row edited, is refused by itself, so that a merge
+// blames the file that is wrong and not the intact ones beside it.
+TEST(DensitySweepTable, AShardIsCheckedAgainstItsOwnSweepLine) {
+  TSweep sweep = SmallSweep("lorentz:2:3:1", 2);
+  sweep.ber.shard = ShardChoice{0, 2};
+  const std::string text =
+      DensityShardPreamble(sweep.ber, sweep.density) + DensityBerCsv(RunDensitySweep(sweep.ber, sweep.density));
+  ASSERT_NO_THROW(ParseDensityBerShard(text));
+  const std::size_t lastRow = text.rfind('\n', text.size() - 2) + 1;
+  const std::string lastLine = text.substr(lastRow);
+  std::string edited = text;
+  edited.replace(edited.find("\nlorentz,2,") + 1, 10, "lorentz,2.5,");
+  struct TCase {
+    const char* what;
+    std::string text, error;
+  };
+  for (const TCase& c :
+       {TCase{"cut after a row", text.substr(0, lastRow), "the file is cut short"},
+        TCase{"a row too many", text + lastLine, "more than the"},
+        TCase{"a row edited", edited, "line 4: Ds 2.5 pr4 at 14 dB, where the sweep line names Ds 2 pr4"}}) {
+    try {
+      ParseDensityBerShard(c.text);
+      ADD_FAILURE() << c.what << ": read without a word";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << c.what << ": " << e.what();
+    }
+  }
+}
+
 TEST(DensityFind, InterpolatesLogBerLinearlyInSnr) {
   EXPECT_NEAR(InterpolatedSnrDb(10, 1e-3, 11, 1e-5, 1e-4), 10.5, 1e-12);
   EXPECT_NEAR(InterpolatedSnrDb(20, 2e-4, 20.5, 5e-5, 1e-4), 20.25, 1e-12);
