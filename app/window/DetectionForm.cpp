@@ -135,7 +135,8 @@ void TDetectionForm::RestartCounts() {
   if (channelRow_->Settings()) densityTally_.Add(*densityRun_);
 }
 
-// The run is read again at the SNR and channel now chosen.
+// Shows the run as last read: ShowRun and RestartCounts read it again whenever the SNR, the noise or the channel
+// changes.
 void TDetectionForm::Redraw() {
   NoiseLabel->Caption = noiseOn_ ? "Noise: on (N)" : "Noise: off (N)";
   const std::optional<TRunDensitySettings> settings = channelRow_->Settings();
@@ -156,14 +157,12 @@ void TDetectionForm::RedrawIdeal() {
     labels_->Show(TPictureMarks::Ideal);
     labels_->NumberStates(kTrellisStates);
   }
-  DetectShownRun();
   DrawDetectionPicture(xmg->ScanTable[0], *detection_);
   CountsLabel->Caption = CountsLine(runNumber_, ChosenSnr(), *detection_, tally_);
 }
 
 void TDetectionForm::RedrawAtDensity(const TRunDensitySettings& settings) {
   ThresholdLabel->Caption = "";
-  densityRun_ = DetectRunAtDensity(run_->precodedBits, settings, ChosenSnr(), seed_, runNumber_);
   const std::vector<TRunEye> eyes = densityView_ == TDensityView::Eye ? EyeTraces(settings) : std::vector<TRunEye>();
   DrawDensityPicture(xmg->ScanTable[0], *densityRun_, settings.channel, densityView_, eyes);
   if (labels_) {
