@@ -7,19 +7,6 @@
 #include "app/text/BitText.h"
 #include "app/text/NumberText.h"
 
-namespace {
-
-std::string Decimals(const std::vector<double>& values) {
-  std::string text;
-  for (double value : values) {
-    if (!text.empty()) text += ' ';
-    text += ShortestDecimal(value);
-  }
-  return text;
-}
-
-}  // namespace
-
 DensityDetectCsv::DensityDetectCsv(OutputFile file, const TRunDensitySettings& settings)
     : file_(std::move(file)), settingsLine_(DensitySettingsLine(settings)) {
   file_.Write("run,snr_p_db,channel,first_sample,read_back,equalized,viterbi,viterbi_errors\n");
@@ -29,6 +16,6 @@ void DensityDetectCsv::Add(long run, double snrPeakDb, const TRunAtDensity& dete
   char snr[32];
   std::snprintf(snr, sizeof snr, "%.1f", snrPeakDb);
   file_.Write(std::to_string(run) + ',' + snr + ',' + settingsLine_ + ',' + std::to_string(detection.firstSample) +
-              ',' + Decimals(detection.readBack) + ',' + Decimals(detection.equalized) + ',' +
+              ',' + ShortestDecimals(detection.readBack) + ',' + ShortestDecimals(detection.equalized) + ',' +
               BitText(detection.detectedUser) + ',' + std::to_string(detection.userErrors) + '\n');
 }

@@ -9,15 +9,6 @@
 
 namespace {
 
-std::string Decimals(const std::vector<double>& values) {
-  std::string text;
-  for (double value : values) {
-    if (!text.empty()) text += ' ';
-    text += ShortestDecimal(value);
-  }
-  return text;
-}
-
 std::string NoiseText(std::optional<double> snrPeakDb, const TRunAtDensity& detection) {
   if (!snrPeakDb || !detection.sigma) return "noise off";
   char sigma[32];
@@ -56,9 +47,11 @@ std::string DensityDetectionLines(std::optional<double> snrPeakDb, const TRunDen
   return "Channel: " + DensitySettingsLine(settings) +
          "\nSNR_p: " + (snrPeakDb ? SnrText(*snrPeakDb) : std::string("off")) +
          "\nRaw Data: " + BitText(detection.sentUser) + "\nRead-back Samples (from " +
-         std::to_string(detection.firstSample) + "): " + Decimals(detection.readBack) + "\nEqualiser Taps (delay " +
-         std::to_string(detection.design.delay) + "): " + Decimals(detection.design.taps) +
-         "\nTarget g: " + Decimals(detection.design.target.g) +
-         "\nEqualised Samples: " + Decimals(detection.equalized) + "\nViterbi: " + BitText(detection.detectedUser) +
-         "\nErrors: Viterbi " + std::to_string(detection.userErrors) + "\n";
+         std::to_string(detection.firstSample) + "): " + ShortestDecimals(detection.readBack) +
+         "\nEqualiser Taps (delay " + std::to_string(detection.design.delay) +
+         "): " + ShortestDecimals(detection.design.taps) +
+         "\nTarget g: " + ShortestDecimals(detection.design.target.g) +
+         "\nEqualised Samples: " + ShortestDecimals(detection.equalized) +
+         "\nViterbi: " + BitText(detection.detectedUser) + "\nErrors: Viterbi " + std::to_string(detection.userErrors) +
+         "\n";
 }

@@ -60,14 +60,7 @@ std::string CountsLine(long run, std::optional<double> snrDb, const TRunDetectio
          Ber(tally.viterbiErrors, tally.bits) + ", threshold BER " + Ber(tally.thresholdErrors, tally.bits);
 }
 
-std::string NoisySamplesText(const TRunDetection& detection) {
-  std::string text;
-  for (double sample : detection.noisy) {
-    if (!text.empty()) text += ' ';
-    text += ShortestDecimal(sample);
-  }
-  return text;
-}
+std::string NoisySamplesText(const TRunDetection& detection) { return ShortestDecimals(detection.noisy); }
 
 std::string DetectionLines(std::optional<double> snrDb, const TRunDetection& detection) {
   return "SNR: " + (snrDb ? SnrText(*snrDb) : std::string("off")) + "\nRaw Data: " + BitText(detection.sent) +

@@ -18,15 +18,6 @@
 
 namespace {
 
-std::string Decimals(const std::vector<double>& values) {
-  std::string text;
-  for (double value : values) {
-    if (!text.empty()) text += ' ';
-    text += ShortestDecimal(value);
-  }
-  return text;
-}
-
 std::vector<std::string> Lines(const std::filesystem::path& file) {
   std::ifstream in(file);
   std::vector<std::string> lines;
@@ -53,8 +44,8 @@ TEST(DensityExport, DetectCsvHoldsEachRunReadBackThroughTheChosenChannel) {
     series.Next(run, plot.ScanTable());
     const TRunAtDensity expected = DetectRunAtDensity(run.precodedBits, settings, 22.0, 1, n);
     EXPECT_EQ(lines[n], std::to_string(n) + ",22.0,channel lorentz:2.5 target epr4 taps 15 jitter 0.02," +
-                            std::to_string(expected.firstSample) + "," + Decimals(expected.readBack) + "," +
-                            Decimals(expected.equalized) + "," + BitText(expected.detectedUser) + "," +
+                            std::to_string(expected.firstSample) + "," + ShortestDecimals(expected.readBack) + "," +
+                            ShortestDecimals(expected.equalized) + "," + BitText(expected.detectedUser) + "," +
                             std::to_string(expected.userErrors))
         << "run " << n;
   }
