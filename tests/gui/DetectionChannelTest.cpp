@@ -13,43 +13,12 @@
 #include "testkit/RunningProgram.h"
 #include "testkit/SeriesRuns.h"
 #include "testkit/harness/GuiTest.h"
+#include "tests/gui/DetectionSession.h"
 
 using namespace guitest;
+using namespace detection_session;
 
 namespace {
-
-constexpr const char* kTitle = "E2PR4 Signal Simulator: Detection";
-
-std::string Copy(RunningProgram& program, ClientWindow& window, const std::string& previous) {
-  window.key("ctrl+c");
-  std::string text;
-  waitUntil("the copied lines", program.server.timeout(), [&] {
-    const ToolResult result = program.server.runTool({"xclip", "-o", "-selection", "clipboard"});
-    text = result.out;
-    return result.exitCode == 0 && !text.empty() && text != previous;
-  });
-  return text;
-}
-
-std::string Field(const std::string& lines, const std::string& name) {
-  std::istringstream in(lines);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(name, 0) == 0) return line.substr(line.find(": ") + 2);
-  return "(no line " + name + ")";
-}
-
-std::vector<double> Numbers(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<double> values;
-  for (double value; in >> value;) values.push_back(value);
-  return values;
-}
-
-std::string Bits(const std::vector<std::uint8_t>& bits) {
-  std::string text;
-  for (std::uint8_t bit : bits) text += static_cast<char>('0' + bit);
-  return text;
-}
 
 struct ChannelCase {
   const char* what;
@@ -81,35 +50,30 @@ TEST(DetectionChannel, KeysChooseARecordingChannelWhoseCopiedLinesAreTheLibrarys
   };
   const TRunRecord first = FirstSeriesRun();
   for (const ChannelCase& c : cases) {
-    XServer::Options options = serverOptionsForCurrentTest();
-    options.screen = "2400x1200x24";
-    RunningProgram program(options, E2PR4SIM_PATH, {"--snr", "12"});
-    ClientWindow window = program.server.waitForWindow(kTitle);
-    window.waitUntilViewable();
-    window.focus();
-    window.key("c");
-    program.WaitForPlot(expected::Plot(1));
-    const std::string ideal = Copy(program, window, "");
+    DetectionSession session({"--snr", "12"});
+    ClientWindow& window = session.window;
+    session.Run();
+    const std::string ideal = session.Copy();
     ASSERT_EQ(ideal.rfind("SNR: 12.0 dB\n", 0), 0u) << ideal;
     for (const std::string& key : c.keys) window.key(key);
-    const std::string lines = Copy(program, window, ideal);
+    const std::string lines = session.Copy(ideal);
     window.capture("channel.png");
 
     const TRunAtDensity expected = DetectRunAtDensity(first.precodedBits, c.settings, c.snr, 1, 1);
     EXPECT_EQ(Field(lines, "Channel"), c.settingsLine) << c.what;
     EXPECT_EQ(Field(lines, "SNR_p"), "12.0 dB") << c.what;
-    EXPECT_EQ(Field(lines, "Raw Data"), Bits(expected.sentUser)) << c.what;
+    EXPECT_EQ(Field(lines, "Raw Data"), BitText(expected.sentUser)) << c.what;
     EXPECT_EQ(Numbers(Field(lines, "Equaliser Taps")), expected.design.taps) << c.what;
     EXPECT_EQ(Numbers(Field(lines, "Target g")), expected.design.target.g) << c.what;
     EXPECT_EQ(Numbers(Field(lines, "Read-back Samples")), expected.readBack) << c.what;
     EXPECT_EQ(Numbers(Field(lines, "Equalised Samples")), expected.equalized) << c.what;
-    EXPECT_EQ(Field(lines, "Viterbi"), Bits(expected.detectedUser)) << c.what;
+    EXPECT_EQ(Field(lines, "Viterbi"), BitText(expected.detectedUser)) << c.what;
     EXPECT_EQ(Field(lines, "Errors"), "Viterbi " + std::to_string(expected.userErrors)) << c.what;
 
     // Back to the ideal channel (H steps round): its lines as before, byte for byte.
     const int back = c.settings.channel.shape == TTransitionShape::Tanh ? 1 : 2;
     for (int i = 0; i < back; ++i) window.key("h");
-    EXPECT_EQ(Copy(program, window, lines), ideal) << c.what;
+    EXPECT_EQ(session.Copy(lines), ideal) << c.what;
   }
 }
 
@@ -117,16 +81,11 @@ TEST(DetectionChannel, KeysChooseARecordingChannelWhoseCopiedLinesAreTheLibrarys
 TEST(DetectionChannel, TheReadBackViewMarksEachReadBackSampleAtItsValue) {
   constexpr int kPictureLeft = 90, kPictureTop = 68;
   constexpr int kSamplesMiddle = 110, kLevelPixels = 30, kStep = 13, kLeft = 14;
-  XServer::Options options = serverOptionsForCurrentTest();
-  options.screen = "2400x1200x24";
-  RunningProgram program(options, E2PR4SIM_PATH,
-                         {"--snr", "22", "--channel", "lorentz:2.5", "--target", "epr4", "--jitter", "0.03"});
-  ClientWindow window = program.server.waitForWindow(kTitle);
-  window.waitUntilViewable();
-  window.focus();
-  window.key("c");
-  program.WaitForPlot(expected::Plot(1));
-  const std::string lines = Copy(program, window, "");
+  DetectionSession session({"--snr", "22", "--channel", "lorentz:2.5", "--target", "epr4", "--jitter", "0.03"});
+  ClientWindow& window = session.window;
+  RunningProgram& program = session.program;
+  session.Run();
+  const std::string lines = session.Copy();
   window.key("v");
   const std::string readBackLine = Field(lines, "Read-back Samples");
   const std::string firstText = lines.substr(lines.find("Read-back Samples (from ") + 24);

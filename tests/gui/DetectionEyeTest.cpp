@@ -19,12 +19,13 @@
 #include "testkit/ExpectedPicture.h"
 #include "testkit/RunningProgram.h"
 #include "testkit/harness/GuiTest.h"
+#include "tests/gui/DetectionSession.h"
 
 using namespace guitest;
+using namespace detection_session;
 
 namespace {
 
-constexpr const char* kTitle = "E2PR4 Signal Simulator: Detection";
 constexpr int kPictureLeft = 90, kPictureTop = 68;
 constexpr int kPr4Memory = 2;
 
@@ -60,42 +61,14 @@ bool AnyDim(const Image& shown) {
   return false;
 }
 
-std::vector<double> Numbers(const std::string& lines, const std::string& name) {
-  std::istringstream in(lines);
-  std::vector<double> values;
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(name, 0) == 0) {
-      std::istringstream numbers(line.substr(line.find(": ") + 2));
-      for (double value; numbers >> value;) values.push_back(value);
-    }
-  return values;
-}
-
-std::string CopiedLines(RunningProgram& program, ClientWindow& window) {
-  window.key("ctrl+c");
-  std::string text;
-  waitUntil("the copied lines", program.server.timeout(), [&] {
-    const ToolResult result = program.server.runTool({"xclip", "-o", "-selection", "clipboard"});
-    text = result.out;
-    return result.exitCode == 0 && text.find("SNR_p: off") != std::string::npos;
-  });
-  return text;
-}
-
-XServer::Options WideScreen() {
-  XServer::Options options = serverOptionsForCurrentTest();
-  options.screen = "2400x1200x24";
-  return options;
-}
-
 // The program on a Lorentzian channel at Ds 1.0 with PR4, its detection window focused, the noise off.
-struct QuietPr4 {
-  RunningProgram program{WideScreen(), E2PR4SIM_PATH, {"--snr", "12", "--channel", "lorentz:1", "--target", "pr4"}};
-  ClientWindow window = program.server.waitForWindow(kTitle);
-  QuietPr4() {
-    window.waitUntilViewable();
-    window.focus();
-    window.key("n");
+struct QuietPr4 : DetectionSession {
+  QuietPr4() : DetectionSession({"--snr", "12", "--channel", "lorentz:1", "--target", "pr4"}) { window.key("n"); }
+  // The lines Ctrl+C copies of the run now shown.
+  std::string CopyQuiet(const std::string& previous) {
+    const std::string lines = Copy(previous);
+    EXPECT_NE(lines.find("SNR_p: off"), std::string::npos) << lines;
+    return lines;
   }
 };
 
@@ -104,13 +77,12 @@ struct QuietPr4 {
 TEST(DetectionEye, WithoutNoiseAtDensityOneOnPr4ThereAreNoErrorsAndTheEyeIsOpen) {
   namespace dp = detection_picture;
   QuietPr4 quiet;
-  RunningProgram& program = quiet.program;
   ClientWindow& window = quiet.window;
   const Rgb yellow{255, 255, 0};
+  std::string lines;
   for (int run = 1; run <= 3; ++run) {
-    window.key("c");
-    program.WaitForPlot(expected::Plot(run));
-    const std::string lines = CopiedLines(program, window);
+    quiet.Run();
+    lines = quiet.CopyQuiet(lines);
     EXPECT_NE(lines.find("Errors: Viterbi 0\n"), std::string::npos) << lines;
     const int middle = kPictureTop + dp::kSamplesTop + dp::kSamplesHeight / 2;
     Image shown = window.grab({0, 0, window.geometry().width, window.geometry().height});
@@ -137,10 +109,7 @@ TEST(DetectionEye, TheEyeDiagramIsOpenWithoutNoiseAndItsClearKeyKeepsOnlyTheShow
   QuietPr4 quiet;
   RunningProgram& program = quiet.program;
   ClientWindow& window = quiet.window;
-  for (int run = 1; run <= 4; ++run) {
-    window.key("c");
-    program.WaitForPlot(expected::Plot(run));
-  }
+  for (int run = 1; run <= 4; ++run) quiet.Run();
   window.key("v");
   window.key("v");
   const int centre = kPictureLeft + eye_picture::kCentre;
@@ -166,7 +135,7 @@ TEST(DetectionEye, TheEyeDiagramIsOpenWithoutNoiseAndItsClearKeyKeepsOnlyTheShow
   PanelWhen(program, window, "the eye of the shown run alone", [](const Image& shown) { return !AnyDim(shown); });
 
   window.key("v");
-  const std::vector<double> taps = Numbers(CopiedLines(program, window), "Equaliser Taps");
+  const std::vector<double> taps = Numbers(Field(quiet.CopyQuiet(""), "Equaliser Taps"));
   ASSERT_FALSE(taps.empty());
   const double unit = TapsUnit(taps);
   const int count = static_cast<int>(taps.size());

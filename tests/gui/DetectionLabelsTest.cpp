@@ -12,12 +12,13 @@
 #include "testkit/ExpectedPicture.h"
 #include "testkit/RunningProgram.h"
 #include "testkit/harness/GuiTest.h"
+#include "tests/gui/DetectionSession.h"
 
 using namespace guitest;
+using namespace detection_session;
 
 namespace {
 
-constexpr const char* kTitle = "E2PR4 Signal Simulator: Detection";
 constexpr int kPictureLeft = 90, kPictureTop = 68;
 
 // Text pixels: dark on the form's light face.
@@ -70,14 +71,10 @@ int InkWidth(const Image& shown, const Glyphs& rows, int x0, int x1) {
 
 TEST(DetectionLabels, EachLevelValueAndStateNumberStandsAtItsRowAndReadsAsItsDigits) {
   namespace dp = detection_picture;
-  XServer::Options options = serverOptionsForCurrentTest();
-  options.screen = "2400x1200x24";
-  RunningProgram program(options, E2PR4SIM_PATH, {"--snr", "12"});
-  ClientWindow window = program.server.waitForWindow(kTitle);
-  window.waitUntilViewable();
-  window.focus();
-  window.key("c");
-  program.WaitForPlot(expected::Plot(1));
+  DetectionSession session({"--snr", "12"});
+  ClientWindow& window = session.window;
+  RunningProgram& program = session.program;
+  session.Run();
   const Rect client = window.geometry();
   Image shown = window.grab({0, 0, client.width, client.height});
   waitUntil("the labels drawn", program.server.timeout(), [&] {

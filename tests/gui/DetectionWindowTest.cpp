@@ -13,88 +13,27 @@
 #include "app/window/DetectionPicture.h"
 #include "channel/Detection.h"
 #include "channel/Noise.h"
-#include "channel/PlotBuffer.h"
 #include "channel/Run.h"
 #include "testkit/ExpectedPicture.h"
 #include "testkit/RunningProgram.h"
+#include "testkit/SeriesRuns.h"
 #include "testkit/harness/GuiTest.h"
 #include "tests/files/ScratchFolder.h"
+#include "tests/gui/DetectionSession.h"
 #include "tests/gui/SavingSteps.h"
 
 using namespace guitest;
+using namespace detection_session;
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kTitle = "E2PR4 Signal Simulator: Detection";
 // Client-area position of the detection window's picture.
 constexpr int kPictureLeft = 90, kPictureTop = 68;
 
-// The program with the detection window open at `snr`, on a screen wide enough for both windows side by side.
-struct DetectionSession {
-  explicit DetectionSession(const std::string& snr)
-      : program(Options(), E2PR4SIM_PATH, {"--snr", snr}), window(program.server.waitForWindow(kTitle)) {
-    window.waitUntilViewable();
-    window.focus();
-  }
-  static XServer::Options Options() {
-    XServer::Options options = serverOptionsForCurrentTest();
-    options.screen = "2400x1200x24";
-    return options;
-  }
-  // C in the detection window; the run shows in the main window's plot too.
-  void Run() {
-    window.key("c");
-    program.WaitForPlot(expected::Plot(++runs));
-  }
-  // The lines Ctrl+C copies, once the clipboard holds those of run `runs`' state.
-  std::string Copy(const std::string& previous = "") {
-    window.key("ctrl+c");
-    std::string text;
-    waitUntil("the copied lines", program.server.timeout(), [&] {
-      const ToolResult result = program.server.runTool({"xclip", "-o", "-selection", "clipboard"});
-      text = result.out;
-      return result.exitCode == 0 && !text.empty() && text != previous;
-    });
-    return text;
-  }
-  RunningProgram program;
-  ClientWindow window;
-  int runs = 0;
-};
-
-// The value after "Name: " on the line that starts with it.
-std::string Field(const std::string& lines, const std::string& name) {
-  std::istringstream in(lines);
-  for (std::string line; std::getline(in, line);)
-    if (line.rfind(name + ": ", 0) == 0) return line.substr(name.size() + 2);
-  return {};
-}
-
-std::vector<double> Numbers(const std::string& text) {
-  std::istringstream in(text);
-  std::vector<double> values;
-  for (double value; in >> value;) values.push_back(value);
-  return values;
-}
-
-std::string BitText(const std::vector<std::uint8_t>& bits) {
-  std::string text;
-  for (std::uint8_t bit : bits) text += static_cast<char>('0' + bit);
-  return text;
-}
-
-TRunRecord RunOfSeries(int number) {
-  TRunSeries series;
-  TPlotBuffer plot;
-  TRunRecord run;
-  for (int n = 0; n < number; ++n) series.Next(run, plot.ScanTable());
-  return run;
-}
-
 // The raw bits of run `number`, as the copied lines' Raw Data shows them.
 std::string SentBits(int number) {
-  const TRunRecord run = RunOfSeries(number);
+  const TRunRecord run = SeriesRuns(number).back();
   std::string text;
   for (const std::int32_t bit : run.rawBits) text += static_cast<char>('0' + bit);
   return text;
@@ -140,7 +79,7 @@ Image SettledPicture(const ClientWindow& window, const XServer& server) {
 }  // namespace
 
 TEST(DetectionWindow, WithTheNoiseOffThereAreNoErrorsAndTheThickPathIsTheSentPath) {
-  DetectionSession session("12");
+  DetectionSession session({"--snr", "12"});
   session.Run();
   session.window.key("n");
   const std::string lines = session.Copy();
@@ -155,7 +94,7 @@ TEST(DetectionWindow, WithTheNoiseOffThereAreNoErrorsAndTheThickPathIsTheSentPat
 // threshold line the slicer's, and the thick path in the picture decodes to the Viterbi line.
 TEST(DetectionWindow, CopiedLinesAgreeWithTheDetectCommandTheSlicerAndTheThickPath) {
   ScratchFolder folder;
-  DetectionSession session("6");
+  DetectionSession session({"--snr", "6"});
   std::string previous;
   for (int run = 1; run <= 4; ++run) {
     session.Run();
@@ -175,13 +114,13 @@ TEST(DetectionWindow, CopiedLinesAgreeWithTheDetectCommandTheSlicerAndTheThickPa
 }
 
 TEST(DetectionWindow, TheTenDecibelNoiseIsTheTwelveDecibelNoiseTimesTheRatioOfSigmas) {
-  DetectionSession session("12");
+  DetectionSession session({"--snr", "12"});
   session.Run();
   const std::string at12 = session.Copy();
   for (int step = 0; step < 4; ++step) session.window.key("Down");
   const std::string at10 = session.Copy(at12);
   ASSERT_EQ(Field(at10, "SNR"), "10.0 dB");
-  const TRunRecord run = RunOfSeries(1);
+  const TRunRecord run = FirstSeriesRun();
   std::uint8_t precoded[kRunSamples] = {};
   for (int k = 0; k < kBitsPerRun; ++k) precoded[k] = static_cast<std::uint8_t>(run.precodedBits[k]);
   double clean[kRunSamples];
@@ -198,7 +137,7 @@ TEST(DetectionWindow, TheTenDecibelNoiseIsTheTwelveDecibelNoiseTimesTheRatioOfSi
 // its row in the export's detect.csv, so their sums agree too.
 TEST(DetectionWindow, TheFirstFiftyRunsAt12DbMatchTheExportsDetectCsv) {
   ScratchFolder folder;
-  DetectionSession session("12");
+  DetectionSession session({"--snr", "12"});
   const ToolResult exported = session.program.server.runTool(
       {E2PR4SIM_PATH, "--export", folder.path().string(), "--runs", "50", "--no-png", "--snr", "12"});
   ASSERT_EQ(exported.exitCode, 0) << exported.err;
@@ -233,7 +172,7 @@ TEST(DetectionWindow, TheFirstFiftyRunsAt12DbMatchTheExportsDetectCsv) {
 }
 
 TEST(DetectionWindow, TheMainPlotStaysPixelExactWhileTheDetectionWindowFollowsRuns) {
-  DetectionSession session("12");
+  DetectionSession session({"--snr", "12"});
   for (int run = 1; run <= 3; ++run) session.Run();  // WaitForPlot: the exact expected plot
   session.program.window.focus();
   session.program.Press("c");
@@ -270,7 +209,7 @@ TEST(DetectionWindow, DOpensItEscapeClosesOnlyItAndCtrlQInItQuits) {
 }
 
 TEST(DetectionWindow, PageKeysMoveTheSnrByThreeAndATypedNumberWithReturnSetsIt) {
-  DetectionSession session("12");
+  DetectionSession session({"--snr", "12"});
   session.Run();
   session.window.key("Prior");
   std::string lines = session.Copy();
@@ -302,7 +241,7 @@ TEST(DetectionWindow, KeysTypedIntoTheSnrFieldStayThere) {
   };
   for (const TTyping& c : cases) {
     SCOPED_TRACE(std::string(c.typed) + " " + c.ending);
-    DetectionSession session("12");
+    DetectionSession session({"--snr", "12"});
     session.Run();
     session.window.key("ctrl+a");
     session.window.type(c.typed);
@@ -313,7 +252,7 @@ TEST(DetectionWindow, KeysTypedIntoTheSnrFieldStayThere) {
     EXPECT_EQ(session.window.mapState(), MapState::Viewable);
   }
   // Outside typing, C and N act on the window as before.
-  DetectionSession session("12");
+  DetectionSession session({"--snr", "12"});
   session.Run();
   session.window.key("ctrl+a");
   session.window.type("8");
