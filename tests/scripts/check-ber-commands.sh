@@ -6,25 +6,7 @@
 # (status 2 for the command line, 1 for the rest) with no file left behind.
 set -u
 program=${1:?usage: check-ber-commands.sh PROGRAM}
-scratch=$(mktemp -d)
-trap 'chmod -R u+w "$scratch"; rm -rf "$scratch"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-run() {
-  env -u DISPLAY -u WAYLAND_DISPLAY timeout 120 "$program" "$@" >"$scratch/out" 2>"$scratch/err"
-  status=$?
-}
-# A refusal: the status, nothing on standard output, one line on standard error holding `part`.
-expect_refused() {
-  local want=$1 part=$2
-  shift 2
-  run "$@"
-  [ "$status" -eq "$want" ] || fail "$*: status $status, not $want: $(cat "$scratch/err")"
-  [ ! -s "$scratch/out" ] || fail "$*: wrote to standard output"
-  [ "$(wc -l <"$scratch/err")" -eq 1 ] || fail "$*: not one line: $(cat -A "$scratch/err")"
-  grep -qF -- "$part" "$scratch/err" || fail "$*: no '$part' in: $(cat "$scratch/err")"
-}
+source "$(dirname "$0")/command-checks.bash"
 listing() { (cd "$1" && find . -mindepth 1 -printf '%P\n' | sort | tr '\n' ' '); }
 
 # detect: samples 1 2 0 -2 0 are the precoded bits 1 0 0 0 1.

@@ -7,25 +7,7 @@
 # line (status 2 for the command line, 1 for an ill-conditioned design).
 set -u
 program=$(realpath "${1:?usage: check-density-commands.sh PROGRAM}")
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
-failures=0
-fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
-
-run() {
-  env -u DISPLAY -u WAYLAND_DISPLAY timeout 120 "$program" "$@" >"$scratch/out" 2>"$scratch/err"
-  status=$?
-}
-expect_refused() {
-  local want=$1 part=$2
-  shift 2
-  run "$@"
-  [ "$status" -eq "$want" ] || fail "$*: status $status, not $want: $(cat "$scratch/err")"
-  [ ! -s "$scratch/out" ] || fail "$*: wrote to standard output"
-  [ "$(wc -l <"$scratch/err")" -eq 1 ] || fail "$*: not one line: $(cat -A "$scratch/err")"
-  grep -q '^e2pr4sim: ' "$scratch/err" || fail "$*: no 'e2pr4sim: ' prefix: $(cat "$scratch/err")"
-  grep -qF -- "$part" "$scratch/err" || fail "$*: no '$part' in: $(cat "$scratch/err")"
-}
+source "$(dirname "$0")/command-checks.bash"
 # A PNG of the size wanted (its IHDR), not a blank page (more than a few kB compressed).
 expect_png() {
   local file=$1 size=$2
