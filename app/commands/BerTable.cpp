@@ -76,15 +76,19 @@ void CheckPointsAgainstSweep(const BerShard& shard) {
     if (shard.rows[r].snrMilliDb != points[r])
       throw std::runtime_error("line " + std::to_string(r + 4) + ": " + MilliDbText(shard.rows[r].snrMilliDb) +
                                " dB, where the sweep line names " + MilliDbText(points[r]) + " dB");
-  if (shard.rows.size() < points.size())
-    throw std::runtime_error(std::to_string(shard.rows.size()) + " SNR points of the " + std::to_string(points.size()) +
-                             " the sweep line names: the file is cut short");
-  if (shard.rows.size() > points.size())
-    throw std::runtime_error(std::to_string(shard.rows.size()) + " SNR points, more than the " +
-                             std::to_string(points.size()) + " the sweep line names");
+  CheckShardRowCount(shard.rows.size(), points.size(), "SNR points");
 }
 
 }  // namespace
+
+void CheckShardRowCount(std::size_t rows, std::size_t expected, std::string_view points) {
+  const std::string counted = std::to_string(rows) + " " + std::string(points);
+  if (rows < expected)
+    throw std::runtime_error(counted + " of the " + std::to_string(expected) +
+                             " the sweep line names: the file is cut short");
+  if (rows > expected)
+    throw std::runtime_error(counted + ", more than the " + std::to_string(expected) + " the sweep line names");
+}
 
 BerRow ParseBerCsvRow(std::string_view line, std::size_t lineNumber) { return ReadRow(line, lineNumber); }
 

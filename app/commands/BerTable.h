@@ -68,6 +68,9 @@ struct ShardHead {
   std::uint64_t index = 0, count = 0;
   std::string sweep;
 };
+// A shard whose rows are fewer or more than the points its sweep line names
+// throws std::runtime_error: `points` names them ("SNR points", "points").
+void CheckShardRowCount(std::size_t rows, std::size_t expected, std::string_view points);
 ShardHead WalkShardLines(std::string_view text, std::string_view header,
                          const std::function<void(std::string_view line, std::size_t lineNumber)>& readRow);
 

@@ -267,12 +267,7 @@ void CheckDensityPointsAgainstSweep(const TDensityBerShard& shard) {
                                RowText(row.densityMilli, row.target, row.snrMilliDb) + ", where the sweep line names " +
                                RowText(point.densityMilli, point.target->name, point.snrMilliDb));
   }
-  if (shard.rows.size() < points.size())
-    throw std::runtime_error(std::to_string(shard.rows.size()) + " points of the " + std::to_string(points.size()) +
-                             " the sweep line names: the file is cut short");
-  if (shard.rows.size() > points.size())
-    throw std::runtime_error(std::to_string(shard.rows.size()) + " points, more than the " +
-                             std::to_string(points.size()) + " the sweep line names");
+  CheckShardRowCount(shard.rows.size(), points.size(), "points");
 }
 
 }  // namespace
