@@ -6,74 +6,103 @@
 #include "app/commands/BerProgressLine.h"
 #include "app/commands/BerResume.h"
 #include "app/commands/BerSweepFiles.h"
+#include "app/commands/DensityFind.h"
+#include "app/commands/DensityPlot.h"
 #include "app/commands/SweepInterrupt.h"
 #include "app/text/MessageText.h"
+#include "app/text/NumberText.h"
 
 namespace {
 
-TBerPointSettings PointSettings(const BerRequest& request, long snrMilliDb) {
-  TBerPointSettings settings;
-  settings.snrMilliDb = snrMilliDb;
-  settings.seed = request.seed;
-  settings.frameBits = request.frameBits;
-  settings.maxBits = PointBitBudget(request);
-  settings.minEvents = request.bits ? 0 : request.minEvents;
-  settings.threads = static_cast<int>(request.threads);
-  if (request.shard) {
-    settings.shardIndex = static_cast<int>(request.shard->index);
-    settings.shardCount = static_cast<int>(request.shard->count);
-  }
-  settings.stop = &SweepInterrupt::Stop();
-  return settings;
+template <class Row>
+using DrawRows = std::function<void(const std::vector<Row>& rows, BerOutputFile& file)>;
+
+// The rows of the table finished and wanted.
+struct TRowsDone {
+  std::size_t finished, wanted;
+};
+
+// The sweep's steps from the first not in the table read back (--resume),
+// its table and figure kept at every finished row.
+template <class Row>
+TRowsDone RunKeptSweep(const BerRequest& ber, const TSweepTableFormat& format, const TSweepColumns<Row>& columns,
+                       const std::vector<TSweepPoint>& steps, const SweepStep<Row>& step, const DrawRows<Row>& draw,
+                       std::ostream& out) {
+  TSweepRows<Row> table;
+  if (!ber.resumeFile.empty()) table = ReadResumedRows(format, columns, steps, ber.resumeFile);
+  BerSweepFiles files(ber.outFile, ber.plotFile);
+  const DrawSweepFigure drawTable = [&](BerOutputFile& file) { draw(table.rows, file); };
+  RunSweepSteps<Row>(steps.size(), table.rows.size(), step, [&](const Row& row) {
+    table.Add(row, columns.line(row));
+    if (table.rows.size() < format.points) files.Keep(SweepTableText(format, table.lines), drawTable);
+  });
+  files.Conclude(SweepTableText(format, table.lines), !table.rows.empty(), drawTable, out);
+  return {table.rows.size(), format.points};
+}
+
+std::string ChannelTitle(const TDensityBerRequest& density) {
+  return std::string(ShapeName(density.channel->shape)) + " channel, " + std::to_string(density.taps) +
+         "-tap MMSE equaliser" + (density.jitter > 0 ? ", jitter " + ShortestDecimal(density.jitter) + " T" : "");
+}
+
+// The figure of a sweep's rows: the ideal channel's, or a curve for each density and target.
+DrawRows<TSweepRow> SweepFigure(const TDensityBerRequest& density) {
+  if (!density.channel)
+    return [](const std::vector<TSweepRow>& rows, BerOutputFile& file) { WriteBerPlot(rows, file); };
+  return [&density](const std::vector<TSweepRow>& rows, BerOutputFile& file) {
+    WriteBerCurvesPlot(BerCurves(rows), ChannelTitle(density), "SNR_p = 10 log10(Vp\u00b2/\u03c3\u00b2) (dB)",
+                       "Channel-bit error rate", file);
+  };
+}
+
+TRowsDone SweepPoints(const BerRequest& ber, const TDensityBerRequest& density, const BerSweepProgress& progress,
+                      std::ostream& out) {
+  const std::vector<TSweepPoint> points = SweepPointsOf(ber, density);
+  const SweepStep<TSweepRow> step = [&](std::size_t index) -> std::optional<TSweepRow> {
+    TSweepRow row = RunSweepPoint(ber, density, points[index], progress);
+    if (SweepInterrupt::Stop()) return std::nullopt;  // the point was cut: its counts are partial
+    return row;
+  };
+  return RunKeptSweep(ber, SweepTableFormat(ber, density),
+                      density.channel ? kRecordingSweepColumns : kIdealSweepColumns, points, step, SweepFigure(density),
+                      out);
+}
+
+// The searches of --find, a row a density and target.
+TRowsDone FindSnrs(const BerRequest& ber, const TDensityBerRequest& density, const BerSweepProgress& progress,
+                   std::ostream& out) {
+  const std::vector<TSweepPoint> pairs = DensityTargetPairsOf(density);
+  const SweepStep<TDensityFindRow> step = [&](std::size_t index) -> std::optional<TDensityFindRow> {
+    const TSweepPoint& pair = pairs[index];
+    const TDensityFindResult result =
+        FindRequiredSnr(ber, density, pair.recording->densityMilli, *pair.target, progress);
+    if (result.stopped) return std::nullopt;
+    return result.row;
+  };
+  const std::string wanted = ShortestDecimal(*density.findBer);
+  const DrawRows<TDensityFindRow> draw = [&](const std::vector<TDensityFindRow>& rows, BerOutputFile& file) {
+    WriteRequiredSnrPlot(RequiredSnrCurves(rows), ChannelTitle(density) + ": SNR for BER " + wanted,
+                         DensityAxisLabel(density.channel->shape),
+                         "SNR_p = 10 log10(Vp\u00b2/\u03c3\u00b2) for BER " + wanted + " (dB)", file);
+  };
+  return RunKeptSweep(ber, SweepTableFormat(ber, density), kDensityFindColumns, pairs, step, draw, out);
 }
 
 }  // namespace
 
-std::vector<BerRow> RunBerSweep(const BerRequest& request, const BerSweepProgress& progress,
-                                const BerPointFinished& finished, std::size_t firstPoint) {
-  std::vector<BerRow> rows;
-  const std::vector<long> points = SnrPointsMilliDb(request.snr);
-  for (std::size_t index = firstPoint; index < points.size(); ++index) {
-    SweepInterrupt::HoldIfAsked(index + 1);
-    if (SweepInterrupt::Stop()) break;
-    const long snr = points[index];
-    const TSweepPoint point{snr, {}};
-    if (progress) progress(point, TBerCounts{}, false);
-    BerRow row{snr, RunBerPoint(PointSettings(request, snr), [&](const TBerCounts& counts) {
-                 if (progress) progress(point, counts, false);
-               })};
-    if (SweepInterrupt::Stop()) break;  // the point was cut: its counts are partial
-    if (progress) progress(point, row.counts, true);
-    rows.push_back(row);
-    if (finished) finished(row);
-  }
-  return rows;
-}
-
-int RunBer(const BerRequest& asked, std::ostream& out, std::ostream& err, bool errIsTerminal) {
+int RunBer(const BerRequest& asked, const TDensityBerRequest& density, std::ostream& out, std::ostream& err,
+           bool errIsTerminal) {
   SweepInterrupt interrupt;
-  const BerRequest request = WithResumeTarget(asked);
+  const BerRequest ber = WithResumeTarget(asked);
   try {
-    TSweepRows<BerRow> table =
-        request.resumeFile.empty() ? TSweepRows<BerRow>{} : ReadResumedSweep(request, request.resumeFile);
-    BerSweepFiles files(request.outFile, request.plotFile);
-    BerProgressLine progressLine(err, request);
-    const TSweepTableFormat format = BerTableFormat(request);
-    const std::size_t points = format.points;
-    const DrawSweepFigure draw = [&](BerOutputFile& file) { WriteBerPlot(table.rows, file); };
-    RunBerSweep(
-        request,
-        [&](const TSweepPoint& point, const TBerCounts& counts, bool done) {
-          if (errIsTerminal) progressLine.Update(point, counts, done);
-        },
-        [&](const BerRow& row) {
-          table.Add(row, BerCsvRow(row));
-          if (table.rows.size() < points) files.Keep(SweepTableText(format, table.lines), draw);
-        },
-        table.rows.size());
-    files.Conclude(SweepTableText(format, table.lines), !table.rows.empty(), draw, out);
-    if (table.rows.size() < points) {
-      SweepInterrupt::SayCutShort(err, errIsTerminal, request.outFile, table.rows.size(), points);
+    BerProgressLine progressLine(err, ber);
+    const BerSweepProgress progress = [&](const TSweepPoint& point, const TSweepCounts& counts, bool done) {
+      if (errIsTerminal) progressLine.Update(point, counts, done);
+    };
+    const TRowsDone done =
+        density.findBer ? FindSnrs(ber, density, progress, out) : SweepPoints(ber, density, progress, out);
+    if (done.finished < done.wanted) {
+      SweepInterrupt::SayCutShort(err, errIsTerminal, ber.outFile, done.finished, done.wanted);
       return 128 + SweepInterrupt::Signal();
     }
   } catch (const std::exception& e) {

@@ -8,7 +8,9 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "app/commands/BerTable.h"
 #include "app/commands/CommandLine.h"
+#include "app/commands/DensityBerTable.h"
 #include "app/text/MessageText.h"
 
 namespace {
@@ -68,10 +70,8 @@ constexpr TCommandSpec kBerMergeCommand{
   throw std::runtime_error(EscapedForMessage(file) + ": " + why);
 }
 
-// The checks hold for the ideal channel's shards and for a recording sweep's.
-template <class Shard>
-void CheckSameSweep(const std::vector<std::string>& files, const std::vector<Shard>& shards) {
-  const Shard& first = shards.front();
+void CheckSameSweep(const std::vector<std::string>& files, const std::vector<TSweepShard>& shards) {
+  const TSweepShard& first = shards.front();
   for (std::size_t i = 1; i < shards.size(); ++i) {
     if (shards[i].sweep != first.sweep)
       FailOn(files[i], "a shard of another sweep (" + shards[i].sweep + ") than " + EscapedForMessage(files[0]) + " (" +
@@ -82,8 +82,7 @@ void CheckSameSweep(const std::vector<std::string>& files, const std::vector<Sha
   }
 }
 
-template <class Shard>
-void CheckEveryShardOnce(const std::vector<std::string>& files, const std::vector<Shard>& shards) {
+void CheckEveryShardOnce(const std::vector<std::string>& files, const std::vector<TSweepShard>& shards) {
   const std::uint64_t count = shards.front().count;
   std::vector<std::size_t> fileOf(count, SIZE_MAX);
   for (std::size_t i = 0; i < shards.size(); ++i) {
@@ -109,75 +108,47 @@ std::uint64_t CheckedSum(std::uint64_t a, std::uint64_t b, const std::string& fi
   return sum;
 }
 
-void AddCounts(TBerCounts& sum, const TBerCounts& more, const std::string& file, std::size_t row) {
+void AddCounts(TSweepCounts& sum, const TSweepCounts& more, const std::string& file, std::size_t row) {
   sum.frames = CheckedSum(sum.frames, more.frames, file, row, "frames");
   sum.bits = CheckedSum(sum.bits, more.bits, file, row, "bits");
   sum.bitErrors = CheckedSum(sum.bitErrors, more.bitErrors, file, row, "bit errors");
   sum.errorEvents = CheckedSum(sum.errorEvents, more.errorEvents, file, row, "error events");
   sum.thresholdErrors = CheckedSum(sum.thresholdErrors, more.thresholdErrors, file, row, "threshold errors");
+  sum.userBitErrors = CheckedSum(sum.userBitErrors, more.userBitErrors, file, row, "user-bit errors");
 }
 
-void AddCounts(TDensityBerCounts& sum, const TDensityBerCounts& more, const std::string& file, std::size_t row) {
-  sum.frames = CheckedSum(sum.frames, more.frames, file, row, "frames");
-  sum.bits = CheckedSum(sum.bits, more.bits, file, row, "bits");
-  sum.bitErrors = CheckedSum(sum.bitErrors, more.bitErrors, file, row, "bit errors");
-  sum.errorEvents = CheckedSum(sum.errorEvents, more.errorEvents, file, row, "error events");
-  if (sum.userBitErrors.size() != more.userBitErrors.size())
-    FailOn(file, "row " + std::to_string(row + 1) + ": its user-bit errors are for other precoders");
-  for (std::size_t p = 0; p < sum.userBitErrors.size(); ++p)
-    sum.userBitErrors[p] = CheckedSum(sum.userBitErrors[p], more.userBitErrors[p], file, row, "user-bit errors");
-}
-
-// A first file that cannot be read is reported by the ideal channel's reading, as before.
-bool IsRecordingSweep(const std::string& file) {
+// The columns of the first file's table; a first file that cannot be read is
+// reported by the ideal channel's reading.
+const TSweepColumns<TSweepRow>& ColumnsOfFirst(const std::string& file) {
   try {
-    return IsDensityBerShard(ReadShardFile(file));
-  } catch (const std::runtime_error&) {
-    return false;
-  }
+    if (IsShardWithHeader(ReadShardFile(file), kDensityBerCsvHeader)) return kRecordingSweepColumns;
+  } catch (const std::runtime_error&) {}
+  return kIdealSweepColumns;
 }
 
-bool SamePoint(const TDensityBerRow& a, const TDensityBerRow& b) {
-  return a.shape == b.shape && a.densityMilli == b.densityMilli && a.target == b.target && a.taps == b.taps &&
-         a.jitter == b.jitter && a.snrMilliDb == b.snrMilliDb;
-}
-
-std::string PointText(const TDensityBerRow& row) {
-  return std::string(ShapeName(row.shape)) + ":" + MilliDbText(row.densityMilli) + " " + row.target + " " +
-         MilliDbText(row.snrMilliDb) + " dB";
+// "at 9.5 dB", or on a recording channel "lorentz:2 pr4 14 dB".
+std::string PointText(const TSweepRow& row) {
+  const std::string snr = MilliDbText(row.snrMilliDb) + " dB";
+  if (!row.recording) return snr;
+  return std::string(ShapeName(row.recording->shape)) + ":" + MilliDbText(row.recording->densityMilli) + " " +
+         row.recording->target + " " + snr;
 }
 
 }  // namespace
 
-std::vector<TDensityBerRow> MergeDensityBerShards(const std::vector<std::string>& files,
-                                                  const std::vector<TDensityBerShard>& shards) {
+std::vector<TSweepRow> MergeSweepShards(const std::vector<std::string>& files, const std::vector<TSweepShard>& shards) {
   CheckSameSweep(files, shards);
   CheckEveryShardOnce(files, shards);
-  std::vector<TDensityBerRow> rows = shards.front().rows;
+  std::vector<TSweepRow> rows = shards.front().rows;
+  const bool recording = !rows.empty() && rows.front().recording;
   for (std::size_t i = 1; i < shards.size(); ++i) {
     if (shards[i].rows.size() != rows.size())
-      FailOn(files[i], std::to_string(shards[i].rows.size()) + " points, not " + std::to_string(rows.size()));
+      FailOn(files[i], std::to_string(shards[i].rows.size()) + (recording ? " points" : " SNR points") + ", not " +
+                           std::to_string(rows.size()));
     for (std::size_t r = 0; r < rows.size(); ++r) {
       if (!SamePoint(shards[i].rows[r], rows[r]))
-        FailOn(files[i],
-               "row " + std::to_string(r + 1) + " is " + PointText(shards[i].rows[r]) + ", not " + PointText(rows[r]));
-      AddCounts(rows[r].counts, shards[i].rows[r].counts, files[i], r);
-    }
-  }
-  return rows;
-}
-
-std::vector<BerRow> MergeBerShards(const std::vector<std::string>& files, const std::vector<BerShard>& shards) {
-  CheckSameSweep(files, shards);
-  CheckEveryShardOnce(files, shards);
-  std::vector<BerRow> rows = shards.front().rows;
-  for (std::size_t i = 1; i < shards.size(); ++i) {
-    if (shards[i].rows.size() != rows.size())
-      FailOn(files[i], std::to_string(shards[i].rows.size()) + " SNR points, not " + std::to_string(rows.size()));
-    for (std::size_t r = 0; r < rows.size(); ++r) {
-      if (shards[i].rows[r].snrMilliDb != rows[r].snrMilliDb)
-        FailOn(files[i], "row " + std::to_string(r + 1) + " is at " + MilliDbText(shards[i].rows[r].snrMilliDb) +
-                             " dB, not " + MilliDbText(rows[r].snrMilliDb) + " dB");
+        FailOn(files[i], "row " + std::to_string(r + 1) + " is " + (recording ? "" : "at ") +
+                             PointText(shards[i].rows[r]) + ", not " + PointText(rows[r]));
       AddCounts(rows[r].counts, shards[i].rows[r].counts, files[i], r);
     }
   }
@@ -186,28 +157,16 @@ std::vector<BerRow> MergeBerShards(const std::vector<std::string>& files, const 
 
 int RunBerMerge(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
   try {
-    if (IsRecordingSweep(files.front())) {
-      std::vector<TDensityBerShard> shards;
-      for (const std::string& file : files) {
-        try {
-          shards.push_back(ParseDensityBerShard(ReadShardFile(file)));
-        } catch (const std::runtime_error& e) {
-          FailOn(file, e.what());
-        }
-      }
-      out << DensityBerCsv(MergeDensityBerShards(files, shards)) << std::flush;
-      if (!out) throw std::runtime_error("cannot write the table to standard output");
-      return 0;
-    }
-    std::vector<BerShard> shards;
+    const TSweepColumns<TSweepRow>& columns = ColumnsOfFirst(files.front());
+    std::vector<TSweepShard> shards;
     for (const std::string& file : files) {
       try {
-        shards.push_back(ParseBerShard(ReadShardFile(file)));
+        shards.push_back(ParseSweepShard(columns, ReadShardFile(file)));
       } catch (const std::runtime_error& e) {
         FailOn(file, e.what());
       }
     }
-    out << BerCsv(MergeBerShards(files, shards)) << std::flush;
+    out << SweepCsv(columns, MergeSweepShards(files, shards)) << std::flush;
     if (!out) throw std::runtime_error("cannot write the table to standard output");
   } catch (const std::exception& e) {
     err << "e2pr4sim: ber-merge: " << e.what() << '\n';

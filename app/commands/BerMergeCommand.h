@@ -4,21 +4,17 @@
 // the whole sweep, byte for byte. Shards of other sweeps, missing or repeated
 // shards and files that are no shard tables are refused: exit status 1 with
 // one line on standard error. A recording sweep's shards (app/commands/DensityBerTable.h)
-// merge the same way into its table.
+// merge the same way into its table: the third line, the header, says which channel's.
 
 #include <iosfwd>
 #include <string>
 #include <vector>
 
-#include "app/commands/BerTable.h"
 #include "app/commands/CommandSpec.h"
-#include "app/commands/DensityBerTable.h"
+#include "app/commands/SweepShard.h"
 
-// Adds up the shards; throws std::runtime_error saying which file is wrong and why.
-std::vector<BerRow> MergeBerShards(const std::vector<std::string>& files, const std::vector<BerShard>& shards);
-
-std::vector<TDensityBerRow> MergeDensityBerShards(const std::vector<std::string>& files,
-                                                  const std::vector<TDensityBerShard>& shards);
+// Adds up the shards, of either channel; throws std::runtime_error saying which file is wrong and why.
+std::vector<TSweepRow> MergeSweepShards(const std::vector<std::string>& files, const std::vector<TSweepShard>& shards);
 
 int RunBerMerge(const std::vector<std::string>& files, std::ostream& out, std::ostream& err);
 

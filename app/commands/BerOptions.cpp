@@ -4,7 +4,6 @@
 
 #include "app/commands/BerCommand.h"
 #include "app/commands/CommandLine.h"
-#include "app/commands/DensityBerCommand.h"
 #include "app/commands/DensityBerRequest.h"
 
 namespace {
@@ -73,9 +72,7 @@ void ConcludeBer(TCommandLine& commandLine, const std::vector<std::string>&) {
 }
 
 int RunBerCommand(const TCommandLine& commandLine, const TCommandStreams& streams) {
-  if (commandLine.DensityBer.channel)
-    return RunDensityBer(commandLine.Ber, commandLine.DensityBer, streams.out, streams.err, streams.errIsTerminal);
-  return RunBer(commandLine.Ber, streams.out, streams.err, streams.errIsTerminal);
+  return RunBer(commandLine.Ber, commandLine.DensityBer, streams.out, streams.err, streams.errIsTerminal);
 }
 
 constexpr TCommandSpec kBerCommand{

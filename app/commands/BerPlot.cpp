@@ -32,9 +32,9 @@ struct Axes {
   }
 };
 
-Axes ChooseAxes(const std::vector<BerRow>& rows) {
+Axes ChooseAxes(const std::vector<TSweepRow>& rows) {
   double snrLow = 1e9, snrHigh = -1e9, lowest = 1, highest = kLowestBer;
-  for (const BerRow& row : rows) {
+  for (const TSweepRow& row : rows) {
     const BerColumns c = DeriveBerColumns(row);
     const double snr = row.snrMilliDb / 1000.0;
     snrLow = std::min(snrLow, snr), snrHigh = std::max(snrHigh, snr);
@@ -119,13 +119,13 @@ void DrawBound(cairo_t* cr, const Axes& axes) {
   cairo_stroke(cr);
 }
 
-void DrawThreshold(cairo_t* cr, const Axes& axes, const std::vector<BerRow>& rows) {
+void DrawThreshold(cairo_t* cr, const Axes& axes, const std::vector<TSweepRow>& rows) {
   SetFigureColour(cr, kThreshold);
   cairo_set_line_width(cr, 1.2);
   const double dashes[] = {5, 3};
   cairo_set_dash(cr, dashes, 2, 0);
   bool drawing = false;
-  for (const BerRow& row : rows) {
+  for (const TSweepRow& row : rows) {
     const double ber = DeriveBerColumns(row).thresholdBer;
     if (ber <= 0) continue;
     const double x = axes.X(row.snrMilliDb / 1000.0), y = axes.Y(ber);
@@ -134,16 +134,16 @@ void DrawThreshold(cairo_t* cr, const Axes& axes, const std::vector<BerRow>& row
   }
   cairo_stroke(cr);
   cairo_set_dash(cr, nullptr, 0, 0);
-  for (const BerRow& row : rows)
+  for (const TSweepRow& row : rows)
     if (const double ber = DeriveBerColumns(row).thresholdBer; ber > 0)
       Marker(cr, axes.X(row.snrMilliDb / 1000.0), axes.Y(ber), true);
 }
 
-void DrawViterbi(cairo_t* cr, const Axes& axes, const std::vector<BerRow>& rows) {
+void DrawViterbi(cairo_t* cr, const Axes& axes, const std::vector<TSweepRow>& rows) {
   SetFigureColour(cr, kViterbi);
   cairo_set_line_width(cr, 1.2);
   bool drawing = false;
-  for (const BerRow& row : rows) {
+  for (const TSweepRow& row : rows) {
     const double ber = DeriveBerColumns(row).ber;
     if (ber <= 0) continue;
     const double x = axes.X(row.snrMilliDb / 1000.0), y = axes.Y(ber);
@@ -151,7 +151,7 @@ void DrawViterbi(cairo_t* cr, const Axes& axes, const std::vector<BerRow>& rows)
     drawing = true;
   }
   cairo_stroke(cr);
-  for (const BerRow& row : rows) {
+  for (const TSweepRow& row : rows) {
     const BerColumns c = DeriveBerColumns(row);
     const double x = axes.X(row.snrMilliDb / 1000.0);
     const double low = axes.Y(c.berLow), high = axes.Y(c.berHigh);  // a zero low edge sits on the axis
@@ -197,7 +197,7 @@ void DrawLegend(cairo_t* cr) {
   }
 }
 
-void DrawFigure(cairo_t* cr, const std::vector<BerRow>& rows) {
+void DrawFigure(cairo_t* cr, const std::vector<TSweepRow>& rows) {
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
   cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
@@ -215,7 +215,7 @@ void DrawFigure(cairo_t* cr, const std::vector<BerRow>& rows) {
 
 }  // namespace
 
-void WriteBerPlot(const std::vector<BerRow>& rows, BerOutputFile& file) {
+void WriteBerPlot(const std::vector<TSweepRow>& rows, BerOutputFile& file) {
   WriteCairoFigure(file, kWidth, kHeight, [&rows](cairo_t* cr) { DrawFigure(cr, rows); });
 }
 

@@ -12,7 +12,7 @@
 #include "app/commands/BerTable.h"
 
 // Throws FileWriteError when the picture cannot be drawn or written.
-void WriteBerPlot(const std::vector<BerRow>& rows, BerOutputFile& file);
+void WriteBerPlot(const std::vector<TSweepRow>& rows, BerOutputFile& file);
 
 // cairo's text keeps fontconfig's font caches for the life of the process.
 // Called when no more drawing follows (the end of a ber command), it lets them

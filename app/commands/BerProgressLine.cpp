@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-double BerProgressLine::SecondsLeft(const TBerCounts& counts, double seconds) const {
+double BerProgressLine::SecondsLeft(const TSweepCounts& counts, double seconds) const {
   if (counts.bits == 0) return 0;
   const double budget = static_cast<double>(PointBitBudget(request_));
   double left = seconds * std::max(0.0, budget - static_cast<double>(counts.bits)) / static_cast<double>(counts.bits);
@@ -17,7 +17,7 @@ double BerProgressLine::SecondsLeft(const TBerCounts& counts, double seconds) co
   return left;
 }
 
-void BerProgressLine::Update(const TSweepPoint& point, const TBerCounts& counts, bool pointDone) {
+void BerProgressLine::Update(const TSweepPoint& point, const TSweepCounts& counts, bool pointDone) {
   const Clock::time_point now = Clock::now();
   // The sweep reports a point's start with no bits yet: that only starts its clock.
   if (!pointDone && counts.bits == 0) {
@@ -29,7 +29,7 @@ void BerProgressLine::Update(const TSweepPoint& point, const TBerCounts& counts,
   last_ = now;
   const double seconds = std::chrono::duration<double>(now - start_).count();
   const double rate = seconds > 0 ? static_cast<double>(counts.bits) / seconds / 1e6 : 0;
-  const std::string where = point.where.empty() ? std::string() : point.where + ", ";
+  const std::string where = point.recording ? PlaceName(*point.recording) + ", " : std::string();
   char line[240];
   std::snprintf(line, sizeof line, "\r%s%s dB: %llu bits, %llu events, %.1f Mbit/s, %.1f s left\033[K", where.c_str(),
                 MilliDbText(point.snrMilliDb).c_str(), static_cast<unsigned long long>(counts.bits),

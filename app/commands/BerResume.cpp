@@ -32,7 +32,7 @@ std::vector<std::string> Lines(const std::string& text) {
 // The first line that differs from what this sweep writes, in words.
 void CheckSameSweep(const std::vector<std::string>& lines, const std::string& metaLines) {
   const std::vector<std::string> expected = Lines(metaLines);
-  if (lines.size() < 2 || !lines[0].starts_with("# e2pr4sim ber") || !lines[1].starts_with("# sweep "))
+  if (lines.size() < 2 || !lines[0].starts_with(kWholeSweepTag) || !lines[1].starts_with(kSweepTag))
     throw std::runtime_error("it does not say which sweep made it (no '# sweep' line: write it with --meta)");
   for (std::size_t i = 0; i < expected.size(); ++i)
     if (lines[i] != expected[i])
@@ -76,14 +76,10 @@ TResumedLines ReadResumedLines(const TSweepTableFormat& format, const std::strin
   return resumed;
 }
 
-TSweepRows<BerRow> ReadResumedSweep(const BerRequest& request, const std::string& file) {
-  const std::vector<long> points = SnrPointsMilliDb(request.snr);
-  return ReadResumedRows<BerRow>(BerTableFormat(request), file,
-                                 [&](const std::string& line, std::size_t lineNumber, std::size_t point) {
-                                   const BerRow row = ParseBerCsvRow(line, lineNumber);
-                                   if (row.snrMilliDb != points[point])
-                                     throw std::runtime_error("line " + std::to_string(lineNumber) +
-                                                              ": not the sweep's point " + std::to_string(point + 1));
-                                   return row;
-                                 });
+bool IsAtPoint(const TSweepRow& row, const TSweepPoint& point) {
+  return row.recording == point.recording && row.snrMilliDb == point.snrMilliDb;
+}
+
+bool IsAtPoint(const TDensityFindRow& row, const TSweepPoint& point) {
+  return point.recording && row.place == *point.recording;
 }

@@ -14,7 +14,8 @@
 #include <vector>
 
 #include "app/commands/BerRequest.h"
-#include "app/commands/BerTable.h"
+#include "app/commands/DensityBerTable.h"
+#include "app/commands/SweepPoints.h"
 #include "app/commands/SweepTable.h"
 
 // With --resume, the table goes back into its file unless --out names another, with its meta lines.
@@ -32,21 +33,29 @@ struct TResumedLines {
 };
 TResumedLines ReadResumedLines(const TSweepTableFormat& format, const std::string& file);
 
-// The rows read back by readRow(line, lineNumber, point index), which throws
-// std::runtime_error when the row is not the sweep's point. Throws
-// std::runtime_error with the one line that says why the file cannot be resumed.
-template <class Row, class ReadRow>
-TSweepRows<Row> ReadResumedRows(const TSweepTableFormat& format, const std::string& file, const ReadRow& readRow) {
+// Whether a row read back is the sweep's point: a point of the sweep, or with --find a density and target.
+bool IsAtPoint(const TSweepRow& row, const TSweepPoint& point);
+bool IsAtPoint(const TDensityFindRow& row, const TSweepPoint& point);
+
+// The rows of the sweep's table in `file`, each read by the table's columns and
+// checked to be the sweep's point of its place (points: the table's, in order).
+// Throws std::runtime_error with the one line that says why the file cannot be resumed.
+template <class Row>
+TSweepRows<Row> ReadResumedRows(const TSweepTableFormat& format, const TSweepColumns<Row>& columns,
+                                const std::vector<TSweepPoint>& points, const std::string& file) {
   try {
     const TResumedLines resumed = ReadResumedLines(format, file);
     TSweepRows<Row> table;
-    for (std::size_t i = 0; i < resumed.rows.size(); ++i)
-      table.Add(readRow(resumed.rows[i], resumed.firstLineNumber + i, i), resumed.rows[i] + "\n");
+    for (std::size_t i = 0; i < resumed.rows.size(); ++i) {
+      const std::size_t lineNumber = resumed.firstLineNumber + i;
+      const Row row = columns.read(resumed.rows[i], lineNumber);
+      if (!IsAtPoint(row, points[i]))
+        throw std::runtime_error("line " + std::to_string(lineNumber) + ": not the sweep's point " +
+                                 std::to_string(i + 1));
+      table.Add(row, resumed.rows[i] + "\n");
+    }
     return table;
   } catch (const std::runtime_error& e) {
     throw std::runtime_error(ResumeRefusal(file, e.what()));
   }
 }
-
-// The ideal channel's sweep.
-TSweepRows<BerRow> ReadResumedSweep(const BerRequest& request, const std::string& file);

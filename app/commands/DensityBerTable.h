@@ -11,37 +11,22 @@
 // any thread count and after merging shards.
 //
 // A shard's table (and with --meta any table) starts with the two comment lines
-// of the ideal channel's (app/commands/BerTable.h), its sweep naming the channel
+// of the ideal channel's (app/commands/SweepTable.h), its sweep naming the channel
 // range, the targets, taps, jitter, precoder, with --find the BER sought, SNR
 // range, bits, frame and seed.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "app/commands/BerRequest.h"
 #include "app/commands/DensityBerRequest.h"
+#include "app/commands/SweepRow.h"
 #include "app/commands/SweepTable.h"
-#include "channel/DensityBerPoint.h"
 
-struct TDensityBerRow {
-  TTransitionShape shape = TTransitionShape::Lorentz;
-  long densityMilli = 0;
-  std::string target;
-  int taps = 0;
-  double jitter = 0;
-  long snrMilliDb = 0;
-  TDensityBerCounts counts;  // userBitErrors holds the sweep's precoder's count only
-  double noiseEnhancementDb = 0, mseLossDb = 0, snrDetEffDb = 0;
-};
-
+// A row of --find: the SNR_p at which a density and target's channel-bit BER reaches the rate sought.
 struct TDensityFindRow {
-  TTransitionShape shape = TTransitionShape::Lorentz;
-  long densityMilli = 0;
-  std::string target;
-  int taps = 0;
-  double jitter = 0;
+  TRecordingPlace place;
   double ber = 0;                                 // the rate sought
   double snrDb = 0, snrLowDb = 0, snrHighDb = 0;  // SNR_p
   std::uint64_t bits = 0;                         // of the two straddling points
@@ -49,36 +34,23 @@ struct TDensityFindRow {
 
 extern const std::string_view kDensityBerCsvHeader;
 extern const std::string_view kDensityFindCsvHeader;
+// The recording sweep's columns and --find's: a row's line and its reading.
+extern const TSweepColumns<TSweepRow> kRecordingSweepColumns;
+extern const TSweepColumns<TDensityFindRow> kDensityFindColumns;
 
-std::string DensityBerCsv(const std::vector<TDensityBerRow>& rows);
-std::string DensityFindCsv(const std::vector<TDensityFindRow>& rows);
 // A row's line, with its line end.
-std::string DensityBerCsvRow(const TDensityBerRow& row);
+std::string DensityBerCsvRow(const TSweepRow& row);
 std::string DensityFindCsvRow(const TDensityFindRow& row);
 // A row line (without its line end) read back; throws std::runtime_error naming the line.
-TDensityBerRow ParseDensityBerCsvRow(std::string_view line, std::size_t lineNumber);
+TSweepRow ParseDensityBerCsvRow(std::string_view line, std::size_t lineNumber);
 TDensityFindRow ParseDensityFindCsvRow(std::string_view line, std::size_t lineNumber);
 
-// The columns that follow from a row's point and counts.
+// The columns that follow from a recording row's point and counts.
 struct TDensityBerColumns {
   double snrTDb = 0;  // valid when hasSnrT
   bool hasSnrT = false;
   double snrBDb, sigma, ber, berLow, berHigh, userBer;
 };
-TDensityBerColumns DeriveDensityBerColumns(const TDensityBerRow& row);
+TDensityBerColumns DeriveDensityBerColumns(const TSweepRow& row);
 
 std::string DensitySweepIdentity(const BerRequest& ber, const TDensityBerRequest& density);
-std::string DensityShardPreamble(const BerRequest& ber, const TDensityBerRequest& density);
-// The table of the sweep (or with --find, the search) asked for, as it runs:
-// a row a point of the sweep, or with --find a row a density and target.
-TSweepTableFormat DensityTableFormat(const BerRequest& ber, const TDensityBerRequest& density);
-
-// A shard file of a recording sweep read back. Throws std::runtime_error naming the line that is wrong.
-struct TDensityBerShard {
-  std::uint64_t index = 0, count = 0;
-  std::string sweep;
-  std::vector<TDensityBerRow> rows;
-};
-TDensityBerShard ParseDensityBerShard(std::string_view text);
-// Whether a shard file's table is a recording sweep's (its third line is that header).
-bool IsDensityBerShard(std::string_view text);

@@ -26,18 +26,6 @@ double PatternDistance2(const TPartialResponseTarget& target, const std::vector<
   return sum;
 }
 
-double ChannelBer(const TDensityBerRow& row) {
-  return row.counts.bits == 0 ? 0 : static_cast<double>(row.counts.bitErrors) / static_cast<double>(row.counts.bits);
-}
-
-TBerInterval Interval(const TDensityBerRow& row) {
-  TBerCounts counts;
-  counts.bits = row.counts.bits;
-  counts.bitErrors = row.counts.bitErrors;
-  counts.errorEvents = row.counts.errorEvents;
-  return BerInterval95(counts);
-}
-
 // Thrown out of a search that a signal stopped.
 struct TSearchStopped {};
 
@@ -45,24 +33,11 @@ std::string Where(const TDensityBerRequest& density, long densityMilli, const TT
   return std::string(ShapeName(density.channel->shape)) + ":" + MilliDbText(densityMilli) + " with " + target.name;
 }
 
-// The answer between the point at or above the BER (high) and its neighbour below it (low).
-TDensityFindRow StraddledRow(const TDensityBerRequest& density, long densityMilli, const TTargetChoice& target,
-                             const TDensityBerRow& high, const TDensityBerRow& low) {
-  const double wanted = *density.findBer;
-  const double s1 = high.snrMilliDb / 1000.0, s2 = low.snrMilliDb / 1000.0;
-  const TBerInterval i1 = Interval(high), i2 = Interval(low);
-  TDensityFindRow row;
-  row.shape = density.channel->shape;
-  row.densityMilli = densityMilli;
-  row.target = target.name;
-  row.taps = density.taps;
-  row.jitter = density.jitter;
-  row.ber = wanted;
-  row.snrDb = InterpolatedSnrDb(s1, ChannelBer(high), s2, ChannelBer(low), wanted);
-  row.snrLowDb = InterpolatedSnrDb(s1, i1.low, s2, i2.low, wanted);
-  row.snrHighDb = InterpolatedSnrDb(s1, i1.high, s2, i2.high, wanted);
-  row.bits = high.counts.bits + low.counts.bits;
-  return row;
+// The sweep's point of the density and target at snrMilliDb.
+TSweepPoint PointAt(const TDensityBerRequest& density, long densityMilli, const TTargetChoice& target,
+                    long snrMilliDb) {
+  return {TRecordingPlace{density.channel->shape, densityMilli, target.name, density.taps, density.jitter}, &target,
+          snrMilliDb};
 }
 
 }  // namespace
@@ -86,7 +61,8 @@ double TargetMinimumDistance2(const TPartialResponseTarget& target) {
 long FindStartMilliDb(const BerRequest& ber, const TDensityBerRequest& density, long densityMilli,
                       const TTargetChoice& target) {
   for (long snr = 0; snr <= kHighestMilliDb; snr += kFindGridMilliDb) {
-    const TDensityBerPointSettings settings = DensityPointSettings(ber, density, {densityMilli, &target, snr});
+    const TDensityBerPointSettings settings =
+        RecordingPointSettings(ber, density, PointAt(density, densityMilli, target, snr));
     const TEqualizerDesign design = DesignEqualizer(settings.equalizer);
     const double predicted = Q(std::sqrt(TargetMinimumDistance2(design.target)) / (2 * std::sqrt(design.mse)));
     if (predicted <= *density.findBer) return std::max(kLowestMilliDb, snr - kFindGridMilliDb);
@@ -100,14 +76,27 @@ double InterpolatedSnrDb(double snr1, double ber1, double snr2, double ber2, dou
   return snr1 + (std::log10(wanted) - std::log10(ber1)) / slope;
 }
 
+TDensityFindRow StraddledRow(double wanted, const TSweepRow& high, const TSweepRow& low) {
+  const double s1 = high.snrMilliDb / 1000.0, s2 = low.snrMilliDb / 1000.0;
+  const TBerInterval i1 = RowInterval(high), i2 = RowInterval(low);
+  TDensityFindRow row;
+  row.place = *high.recording;
+  row.ber = wanted;
+  row.snrDb = InterpolatedSnrDb(s1, RowBer(high), s2, RowBer(low), wanted);
+  row.snrLowDb = InterpolatedSnrDb(s1, i1.low, s2, i2.low, wanted);
+  row.snrHighDb = InterpolatedSnrDb(s1, i1.high, s2, i2.high, wanted);
+  row.bits = high.counts.bits + low.counts.bits;
+  return row;
+}
+
 TDensityFindResult FindRequiredSnr(const BerRequest& ber, const TDensityBerRequest& density, long densityMilli,
                                    const TTargetChoice& target, const BerSweepProgress& progress) {
   const double wanted = *density.findBer;
   TDensityFindResult result;
   const auto run = [&](long snr) {
-    TDensityBerRow row = RunDensityRow(ber, density, {densityMilli, &target, snr}, progress);
+    TSweepRow row = RunSweepPoint(ber, density, PointAt(density, densityMilli, target, snr), progress);
     if (SweepInterrupt::Stop()) throw TSearchStopped{};  // the point was cut: its counts are partial
-    if (row.counts.errorEvents < ber.minEvents && ChannelBer(row) < wanted)
+    if (row.counts.errorEvents < ber.minEvents && RowBer(row) < wanted)
       throw std::runtime_error("--find: at " + Where(density, densityMilli, target) + " and " + MilliDbText(snr) +
                                " dB, " + std::to_string(row.counts.bits) + " bits (--max-bits) gave only " +
                                std::to_string(row.counts.errorEvents) + " error events of the " +
@@ -117,8 +106,8 @@ TDensityFindResult FindRequiredSnr(const BerRequest& ber, const TDensityBerReque
   };
   try {
     long snr = FindStartMilliDb(ber, density, densityMilli, target);
-    TDensityBerRow previous = run(snr);
-    const bool above = ChannelBer(previous) >= wanted;
+    TSweepRow previous = run(snr);
+    const bool above = RowBer(previous) >= wanted;
     const long step = above ? kFindGridMilliDb : -kFindGridMilliDb;
     while (true) {
       snr += step;
@@ -126,9 +115,9 @@ TDensityFindResult FindRequiredSnr(const BerRequest& ber, const TDensityBerReque
         throw std::runtime_error("--find: no SNR from " + MilliDbText(kLowestMilliDb) + " to " +
                                  MilliDbText(kHighestMilliDb) + " dB brings " + Where(density, densityMilli, target) +
                                  " across a BER of " + ShortestDecimal(wanted));
-      TDensityBerRow next = run(snr);
-      if ((ChannelBer(next) >= wanted) != above) {
-        result.row = StraddledRow(density, densityMilli, target, above ? previous : next, above ? next : previous);
+      TSweepRow next = run(snr);
+      if ((RowBer(next) >= wanted) != above) {
+        result.row = StraddledRow(wanted, above ? previous : next, above ? next : previous);
         return result;
       }
       previous = std::move(next);
@@ -137,28 +126,4 @@ TDensityFindResult FindRequiredSnr(const BerRequest& ber, const TDensityBerReque
     result.stopped = true;
     return result;
   }
-}
-
-std::vector<TDensityPoint> DensityFindPoints(const TDensityBerRequest& density) {
-  std::vector<TDensityPoint> points;
-  for (const long densityMilli : DensityPointsMilli(*density.channel))
-    for (const TTargetChoice& target : density.targets) points.push_back({densityMilli, &target, 0});
-  return points;
-}
-
-std::vector<TDensityFindRow> RunDensityFind(const BerRequest& ber, const TDensityBerRequest& density,
-                                            const BerSweepProgress& progress, const DensityFindFinished& finished,
-                                            std::size_t firstRow) {
-  std::vector<TDensityFindRow> rows;
-  const std::vector<TDensityPoint> pairs = DensityFindPoints(density);
-  for (std::size_t index = firstRow; index < pairs.size(); ++index) {
-    SweepInterrupt::HoldIfAsked(index + 1);
-    if (SweepInterrupt::Stop()) break;
-    const TDensityFindResult result =
-        FindRequiredSnr(ber, density, pairs[index].densityMilli, *pairs[index].target, progress);
-    if (result.stopped) break;
-    rows.push_back(result.row);
-    if (finished) finished(result.row);
-  }
-  return rows;
 }

@@ -12,7 +12,8 @@
 
 #include <vector>
 
-#include "app/commands/DensitySweep.h"
+#include "app/commands/DensityBerTable.h"
+#include "app/commands/SweepPoints.h"
 
 constexpr long kFindGridMilliDb = 500;
 
@@ -27,26 +28,19 @@ long FindStartMilliDb(const BerRequest& ber, const TDensityBerRequest& density, 
 // The SNR at which log10(ber) reaches log10(wanted) on the line through (snr1, ber1) and (snr2, ber2).
 double InterpolatedSnrDb(double snr1, double ber1, double snr2, double ber2, double wanted);
 
+// The answer between the point at or above the BER sought (high) and its
+// neighbour below it (low); each interval end is a row's own, a point without
+// error events bounded by its target's least-distance events (RowInterval).
+TDensityFindRow StraddledRow(double wanted, const TSweepRow& high, const TSweepRow& low);
+
 // The straddling rows of a search and its answer.
 struct TDensityFindResult {
   bool stopped = false;  // a signal cut the search short: row is not set
   TDensityFindRow row;
-  std::vector<TDensityBerRow> points;  // every point simulated, in the order run
+  std::vector<TSweepRow> points;  // every point simulated, in the order run
 };
 
 // Throws std::runtime_error when no SNR_p from -20 to 80 dB straddles the BER or
 // a point stops at --max-bits before --min-events events.
 TDensityFindResult FindRequiredSnr(const BerRequest& ber, const TDensityBerRequest& density, long densityMilli,
                                    const TTargetChoice& target, const BerSweepProgress& progress = {});
-
-// Told each search's row when it is finished, in order.
-using DensityFindFinished = std::function<void(const TDensityFindRow& row)>;
-
-// The (density, target) pairs searched, in the table's order.
-std::vector<TDensityPoint> DensityFindPoints(const TDensityBerRequest& density);
-
-// The rows of the searches from the pair firstRow (from 0) on: all of them, or
-// those finished before a signal came.
-std::vector<TDensityFindRow> RunDensityFind(const BerRequest& ber, const TDensityBerRequest& density,
-                                            const BerSweepProgress& progress = {},
-                                            const DensityFindFinished& finished = {}, std::size_t firstRow = 0);

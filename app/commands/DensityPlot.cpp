@@ -21,12 +21,13 @@ std::vector<TChartSeries> Series(const std::vector<TPlotCurve>& curves) {
 
 }  // namespace
 
-std::vector<TPlotCurve> BerCurves(const std::vector<TDensityBerRow>& rows) {
+std::vector<TPlotCurve> BerCurves(const std::vector<TSweepRow>& rows) {
   std::vector<TPlotCurve> curves;
   std::string current;
-  for (const TDensityBerRow& row : rows) {
-    const std::string label = std::string(ShapeName(row.shape)) + " Ds " + MilliDbText(row.densityMilli) + ", " +
-                              row.target + ", " + std::to_string(row.taps) + " taps";
+  for (const TSweepRow& row : rows) {
+    const TRecordingPlace& place = *row.recording;
+    const std::string label = std::string(ShapeName(place.shape)) + " Ds " + MilliDbText(place.densityMilli) + ", " +
+                              place.target + ", " + std::to_string(place.taps) + " taps";
     if (curves.empty() || label != current) curves.push_back({label, {}, {}, {}, {}});
     current = label;
     const TDensityBerColumns columns = DeriveDensityBerColumns(row);
@@ -42,9 +43,10 @@ std::vector<TPlotCurve> BerCurves(const std::vector<TDensityBerRow>& rows) {
 std::vector<TPlotCurve> RequiredSnrCurves(const std::vector<TDensityFindRow>& rows) {
   std::vector<TPlotCurve> curves;
   for (const TDensityFindRow& row : rows) {
-    auto curve = std::find_if(curves.begin(), curves.end(), [&](const TPlotCurve& c) { return c.label == row.target; });
-    if (curve == curves.end()) curve = curves.insert(curves.end(), TPlotCurve{row.target, {}, {}, {}, {}});
-    curve->x.push_back(static_cast<double>(row.densityMilli) / 1000.0);
+    auto curve =
+        std::find_if(curves.begin(), curves.end(), [&](const TPlotCurve& c) { return c.label == row.place.target; });
+    if (curve == curves.end()) curve = curves.insert(curves.end(), TPlotCurve{row.place.target, {}, {}, {}, {}});
+    curve->x.push_back(static_cast<double>(row.place.densityMilli) / 1000.0);
     curve->y.push_back(row.snrDb);
     curve->low.push_back(row.snrLowDb);
     curve->high.push_back(row.snrHighDb);

@@ -15,7 +15,7 @@ struct TPlotCurve {
   std::vector<double> x, y, low, high;
 };
 
-std::vector<TPlotCurve> BerCurves(const std::vector<TDensityBerRow>& rows);
+std::vector<TPlotCurve> BerCurves(const std::vector<TSweepRow>& rows);
 std::vector<TPlotCurve> RequiredSnrCurves(const std::vector<TDensityFindRow>& rows);
 
 // The axis of densities names its definition: PW50/T for the Lorentzian, T50/T for tanh and erf.

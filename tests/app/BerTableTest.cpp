@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
-#include "app/commands/BerCommand.h"
 #include "app/commands/BerMergeCommand.h"
 #include "app/commands/BerTable.h"
+#include "app/commands/SweepPoints.h"
 
 namespace {
+
+std::string BerCsv(const std::vector<TSweepRow>& rows) { return SweepCsv(kIdealSweepColumns, rows); }
+TSweepShard ParseBerShard(std::string_view text) { return ParseSweepShard(kIdealSweepColumns, text); }
+TSweepRow IdealRow(long snrMilliDb, const TSweepCounts& counts = {}) { return {std::nullopt, snrMilliDb, counts, {}}; }
 
 BerRequest SmallSweep() {
   BerRequest request;
@@ -15,19 +19,19 @@ BerRequest SmallSweep() {
   return request;
 }
 
-std::vector<BerRow> Sweep(BerRequest request, unsigned threads, std::optional<ShardChoice> shard = {}) {
+std::vector<TSweepRow> Sweep(BerRequest request, unsigned threads, std::optional<ShardChoice> shard = {}) {
   request.threads = threads;
   request.shard = shard;
-  return RunBerSweep(request);
+  return RunSweep(request, TDensityBerRequest{});
 }
 
-std::string ShardFile(const BerRequest& request, const std::vector<BerRow>& rows) {
-  return ShardPreamble(request) + BerCsv(rows);
+std::string ShardFile(const BerRequest& request, const std::vector<TSweepRow>& rows) {
+  return ShardPreamble(request, TDensityBerRequest{}) + BerCsv(rows);
 }
 
 TEST(BerTable, HeaderAndRowsInTheirExactForm) {
-  const BerRow row{12500,
-                   TBerCounts{.frames = 2, .bits = 8192, .bitErrors = 3, .errorEvents = 1, .thresholdErrors = 2048}};
+  const TSweepRow row =
+      IdealRow(12500, {.frames = 2, .bits = 8192, .bitErrors = 3, .errorEvents = 1, .thresholdErrors = 2048});
   const std::string csv = BerCsv({row});
   EXPECT_TRUE(csv.starts_with(
       "snr_db,sigma,bits,bit_errors,ber,ber_low,ber_high,error_events,threshold_errors,threshold_ber,bound\n12.5,"))
@@ -53,7 +57,7 @@ TEST(BerTable, TheTableDoesNotDependOnTheThreadCount) {
 TEST(BerTable, MergedShardsGiveTheOneProcessTable) {
   const BerRequest request = SmallSweep();
   std::vector<std::string> names;
-  std::vector<BerShard> shards;
+  std::vector<TSweepShard> shards;
   for (std::uint64_t index : {2, 0, 1}) {  // in any order
     BerRequest shardRequest = request;
     shardRequest.shard = ShardChoice{index, 3};
@@ -62,18 +66,18 @@ TEST(BerTable, MergedShardsGiveTheOneProcessTable) {
   }
   EXPECT_EQ(shards[0].index, 2u);
   EXPECT_EQ(shards[0].count, 3u);
-  EXPECT_EQ(BerCsv(MergeBerShards(names, shards)), BerCsv(Sweep(request, 2)));
+  EXPECT_EQ(BerCsv(MergeSweepShards(names, shards)), BerCsv(Sweep(request, 2)));
 }
 
-std::string MergeError(const std::vector<std::pair<BerRequest, std::vector<BerRow>>>& parts) {
+std::string MergeError(const std::vector<std::pair<BerRequest, std::vector<TSweepRow>>>& parts) {
   std::vector<std::string> names;
-  std::vector<BerShard> shards;
+  std::vector<TSweepShard> shards;
   for (const auto& [request, rows] : parts) {
     names.push_back("part" + std::to_string(names.size()) + ".csv");
     shards.push_back(ParseBerShard(ShardFile(request, rows)));
   }
   try {
-    MergeBerShards(names, shards);
+    MergeSweepShards(names, shards);
   } catch (const std::runtime_error& e) {
     return e.what();
   }
@@ -86,15 +90,15 @@ BerRequest Shard(BerRequest request, std::uint64_t index, std::uint64_t count) {
 }
 
 // A row of empty counts at each point the request names.
-std::vector<BerRow> EmptyRows(const BerRequest& request) {
-  std::vector<BerRow> rows;
-  for (const long snr : SnrPointsMilliDb(request.snr)) rows.push_back(BerRow{snr, {}});
+std::vector<TSweepRow> EmptyRows(const BerRequest& request) {
+  std::vector<TSweepRow> rows;
+  for (const long snr : SnrPointsMilliDb(request.snr)) rows.push_back(IdealRow(snr));
   return rows;
 }
 
 TEST(BerTable, ShardsOfDifferentSweepsOrIncompleteSetsAreRefused) {
   const BerRequest request = SmallSweep();
-  const std::vector<BerRow> rows = {BerRow{8000, {}}, BerRow{9500, {}}, BerRow{11000, {}}};
+  const std::vector<TSweepRow> rows = {IdealRow(8000), IdealRow(9500), IdealRow(11000)};
   EXPECT_EQ(MergeError({{Shard(request, 0, 2), rows}, {Shard(request, 1, 2), rows}}), "merged");
   BerRequest otherSeed = request, otherFrame = request, otherPoints = request, otherBudget = request;
   otherSeed.seed = 8;
@@ -119,11 +123,11 @@ TEST(BerTable, ShardFilesThatAreNotWhole) {
   EXPECT_NO_THROW(ParseBerShard(good));
   const std::string firstRow = good.substr(0, good.find("\n9.5,") + 1);
   const std::vector<std::pair<std::string, std::string>> bad = {
-      {BerCsv({BerRow{8000, {}}}), "line 1: not a shard"},
+      {BerCsv({IdealRow(8000)}), "line 1: not a shard"},
       {good.substr(0, good.size() - 1), "cut short"},
       {good.substr(0, good.find("snr_db")), "cut short"},
       {firstRow, "1 SNR points of the 3 the sweep line names: the file is cut short"},
-      {ShardFile(request, {BerRow{8000, {}}, BerRow{11000, {}}}), "line 5: 11 dB, where the sweep line names 9.5 dB"},
+      {ShardFile(request, {IdealRow(8000), IdealRow(11000)}), "line 5: 11 dB, where the sweep line names 9.5 dB"},
       {good + "12.5,0,1,0,0,0,0,0,0,0,0\n", "4 SNR points, more than the 3 the sweep line names"},
       {good + "9,x\n", "line 7: 2 columns, not 11"},
       {good + "9,0,1x,0,0,0,0,0,0,0,0\n", "line 7: '1x' is not a count"},
@@ -142,7 +146,7 @@ TEST(BerTable, ShardFilesThatAreNotWhole) {
 // Counts that would wrap past 2^64 when added are refused, naming the file that tips them over.
 TEST(BerTable, CountsThatOverflowWhenAddedAreRefused) {
   const BerRequest request = SmallSweep();
-  std::vector<BerRow> full = EmptyRows(request), one = EmptyRows(request);
+  std::vector<TSweepRow> full = EmptyRows(request), one = EmptyRows(request);
   full[1].counts.bits = UINT64_MAX;
   one[1].counts.bits = 1;
   EXPECT_EQ(MergeError({{Shard(request, 0, 2), full}, {Shard(request, 1, 2), EmptyRows(request)}}), "merged");
@@ -154,12 +158,13 @@ TEST(BerTable, CountsThatOverflowWhenAddedAreRefused) {
 // Shards summing 2.5e10 error events and more, where the exact interval's series gives up.
 TEST(BerTable, ShardsOfManyEventsMerge) {
   const BerRequest request = SmallSweep();
-  std::vector<BerRow> rows = EmptyRows(request);
-  for (BerRow& row : rows)
+  std::vector<TSweepRow> rows = EmptyRows(request);
+  for (TSweepRow& row : rows)
     row.counts = {.bits = 1'000'000'000'000'000, .bitErrors = 60'000'000'000, .errorEvents = 15'000'000'000};
-  std::vector<BerRow> merged;
-  ASSERT_NO_THROW(merged = MergeBerShards({"a.csv", "b.csv"}, {ParseBerShard(ShardFile(Shard(request, 0, 2), rows)),
-                                                               ParseBerShard(ShardFile(Shard(request, 1, 2), rows))}));
+  std::vector<TSweepRow> merged;
+  ASSERT_NO_THROW(merged =
+                      MergeSweepShards({"a.csv", "b.csv"}, {ParseBerShard(ShardFile(Shard(request, 0, 2), rows)),
+                                                            ParseBerShard(ShardFile(Shard(request, 1, 2), rows))}));
   const BerColumns columns = DeriveBerColumns(merged[0]);
   EXPECT_LT(columns.berLow, columns.ber);
   EXPECT_GT(columns.berHigh, columns.ber);

@@ -15,10 +15,10 @@
 #include "app/commands/BerMergeCommand.h"
 #include "app/commands/BerPlotCommand.h"
 #include "app/commands/CommandLine.h"
-#include "app/commands/DensityBerCommand.h"
 #include "app/commands/DensityFind.h"
 #include "app/commands/DensityPlot.h"
 #include "app/commands/EqualizerCommand.h"
+#include "app/commands/SweepPoints.h"
 #include "channel/TargetDistance.h"
 
 namespace {
@@ -128,10 +128,16 @@ TSweep SmallSweep(const char* channel, unsigned threads) {
   return sweep;
 }
 
+std::string DensityBerCsv(const std::vector<TSweepRow>& rows) { return SweepCsv(kRecordingSweepColumns, rows); }
+
+std::string SweepCsvOf(const TSweep& sweep) { return DensityBerCsv(RunSweep(sweep.ber, sweep.density)); }
+
+TSweepShard ParseDensityBerShard(std::string_view text) { return ParseSweepShard(kRecordingSweepColumns, text); }
+
 TEST(DensitySweepTable, ColumnsFollowTheirDefinitions) {
   for (const char* channel : {"lorentz:1.5:2.5:0.5", "tanh:1:2:0.5"}) {
     const TSweep sweep = SmallSweep(channel, 1);
-    const std::string csv = DensityBerCsv(RunDensitySweep(sweep.ber, sweep.density));
+    const std::string csv = SweepCsvOf(sweep);
     std::istringstream lines(csv);
     std::string header;
     std::getline(lines, header);
@@ -172,17 +178,16 @@ TEST(DensitySweepTable, ColumnsFollowTheirDefinitions) {
 
 TEST(DensitySweepTable, TheSameForAnyThreadCountAndFromShardsMerged) {
   const TSweep one = SmallSweep("lorentz:2:3:1", 1);
-  const std::string csv = DensityBerCsv(RunDensitySweep(one.ber, one.density));
+  const std::string csv = SweepCsvOf(one);
   const TSweep two = SmallSweep("lorentz:2:3:1", 2);
-  EXPECT_EQ(DensityBerCsv(RunDensitySweep(two.ber, two.density)), csv);
+  EXPECT_EQ(SweepCsvOf(two), csv);
   std::vector<std::string> files;
-  std::vector<TDensityBerShard> shards;
+  std::vector<TSweepShard> shards;
   for (const std::uint64_t index : {2, 0, 1}) {
     TSweep shard = SmallSweep("lorentz:2:3:1", 2);
     shard.ber.shard = ShardChoice{index, 3};
-    const std::string text =
-        DensityShardPreamble(shard.ber, shard.density) + DensityBerCsv(RunDensitySweep(shard.ber, shard.density));
-    EXPECT_TRUE(IsDensityBerShard(text));
+    const std::string text = ShardPreamble(shard.ber, shard.density) + SweepCsvOf(shard);
+    EXPECT_TRUE(IsShardWithHeader(text, kDensityBerCsvHeader));
     EXPECT_NE(text.find("channel=lorentz:2:3:1 targets=pr4,gpr:3 taps=15 jitter=0 precoder=4 snr=14:17:3 bits=30000 "
                         "frame=1000 seed=5"),
               std::string::npos)
@@ -190,7 +195,7 @@ TEST(DensitySweepTable, TheSameForAnyThreadCountAndFromShardsMerged) {
     shards.push_back(ParseDensityBerShard(text));
     files.push_back("shard-" + std::to_string(index));
   }
-  EXPECT_EQ(DensityBerCsv(MergeDensityBerShards(files, shards)), csv);
+  EXPECT_EQ(DensityBerCsv(MergeSweepShards(files, shards)), csv);
 }
 
 // A shard is read against its own sweep line: one cut short at a line end, one
@@ -199,8 +204,7 @@ TEST(DensitySweepTable, TheSameForAnyThreadCountAndFromShardsMerged) {
 TEST(DensitySweepTable, AShardIsCheckedAgainstItsOwnSweepLine) {
   TSweep sweep = SmallSweep("lorentz:2:3:1", 2);
   sweep.ber.shard = ShardChoice{0, 2};
-  const std::string text =
-      DensityShardPreamble(sweep.ber, sweep.density) + DensityBerCsv(RunDensitySweep(sweep.ber, sweep.density));
+  const std::string text = ShardPreamble(sweep.ber, sweep.density) + SweepCsvOf(sweep);
   ASSERT_NO_THROW(ParseDensityBerShard(text));
   const std::size_t lastRow = text.rfind('\n', text.size() - 2) + 1;
   const std::string lastLine = text.substr(lastRow);
@@ -235,31 +239,55 @@ TEST(DensityFind, MinimumDistancesOfTheTargets) {
     EXPECT_EQ(TargetMinimumDistance2(NamedTarget(name)), distance2) << name;
 }
 
+// A Lorentzian point at Ds 2.5, 15 taps and SNR_p 30 dB that saw a million bits and no error event.
+TSweepRow RowWithoutEvents(const std::string& target) {
+  TSweepRow row;
+  row.recording = TRecordingPlace{TTransitionShape::Lorentz, 2500, target, 15, 0};
+  row.snrMilliDb = 30000;
+  row.counts.bits = 1'000'000;
+  return row;
+}
+
+const double kNoEventLimit = -std::log(0.025);  // chi2(0.975; 2) / 2
+
+// The upper end of a million bits' interval without events: the Poisson limit
+// times the written-bit errors of the target's own least-distance events.
+double HighWithoutEvents(const char* target) {
+  return kNoEventLimit * FindTargetMinimumDistance(NamedTarget(target)).BitErrorsPerEvent() / 1e6;
+}
+
 // A point that saw no error event bounds its rate by the Poisson limit of 3.69
 // events times the written-bit errors of its own target's least-distance
 // events: about 2 for PR4 and EPR4, not the ideal channel's user-bit count.
 TEST(DensityBerTable, AnIntervalWithoutEventsScalesByItsOwnTargetsEvents) {
-  const double noEventLimit = -std::log(0.025);  // chi2(0.975; 2) / 2
   for (const char* target : {"pr4", "epr4", "e2pr4"}) {
-    TDensityBerRow row;
-    row.densityMilli = 2500;
-    row.target = target;
-    row.taps = 15;
-    row.snrMilliDb = 30000;
-    row.counts.bits = 1'000'000;
-    const double perEvent = FindTargetMinimumDistance(NamedTarget(target)).BitErrorsPerEvent();
-    EXPECT_NEAR(DeriveDensityBerColumns(row).berHigh, noEventLimit * perEvent / 1e6, 1e-15) << target;
+    const TSweepRow row = RowWithoutEvents(target);
+    EXPECT_NEAR(DeriveDensityBerColumns(row).berHigh, HighWithoutEvents(target), 1e-15) << target;
     EXPECT_EQ(DeriveDensityBerColumns(row).berLow, 0) << target;
   }
-  TDensityBerRow optimised;
-  optimised.densityMilli = 2500;
-  optimised.target = "gpr:5";
-  optimised.taps = 15;
-  optimised.snrMilliDb = 30000;
-  optimised.counts.bits = 1'000'000;
-  const double high = DeriveDensityBerColumns(optimised).berHigh;
-  EXPECT_GE(high, noEventLimit / 1e6 * (1 - 1e-12)) << "an event costs one bit error at least";
-  EXPECT_LT(high, noEventLimit * 10 / 1e6);
+  const double high = DeriveDensityBerColumns(RowWithoutEvents("gpr:5")).berHigh;
+  EXPECT_GE(high, kNoEventLimit / 1e6 * (1 - 1e-12)) << "an event costs one bit error at least";
+  EXPECT_LT(high, kNoEventLimit * 10 / 1e6);
+}
+
+// --find's interval between a point with events and its neighbour without:
+// the neighbour's end is its own target's bound, as in the sweep's table, so
+// that the SNR's upper end is interpolated to it and not to the ideal E2PR4
+// channel's.
+TEST(DensityFind, AnIntervalEndWithoutEventsScalesByItsOwnTargetsEvents) {
+  const double wanted = 1e-5;
+  for (const char* target : {"pr4", "epr4"}) {
+    TSweepRow above = RowWithoutEvents(target);
+    above.snrMilliDb = 29500;
+    above.counts = {.bits = 1'000'000, .bitErrors = 400, .errorEvents = 150};
+    const TSweepRow below = RowWithoutEvents(target);
+    const TDensityFindRow row = StraddledRow(wanted, above, below);
+    EXPECT_TRUE(row.place == *below.recording) << target;
+    EXPECT_NEAR(row.snrHighDb,
+                InterpolatedSnrDb(29.5, DeriveDensityBerColumns(above).berHigh, 30, HighWithoutEvents(target), wanted),
+                1e-9)
+        << target;
+  }
 }
 
 TEST(DensityFind, StraddlesTheRateWithEnoughEventsAndInterpolatesBetween) {
@@ -268,11 +296,11 @@ TEST(DensityFind, StraddlesTheRateWithEnoughEventsAndInterpolatesBetween) {
   ASSERT_EQ(line.Action, TCommandLine::TAction::Ber) << line.Error;
   const TDensityFindResult result = FindRequiredSnr(line.Ber, line.DensityBer, 2000, line.DensityBer.targets.front());
   ASSERT_GE(result.points.size(), 2u);
-  for (const TDensityBerRow& point : result.points) EXPECT_EQ(point.snrMilliDb % kFindGridMilliDb, 0);
-  const TDensityBerRow& a = result.points[result.points.size() - 2];
-  const TDensityBerRow& b = result.points.back();
-  const TDensityBerRow& above = a.snrMilliDb < b.snrMilliDb ? a : b;
-  const TDensityBerRow& below = a.snrMilliDb < b.snrMilliDb ? b : a;
+  for (const TSweepRow& point : result.points) EXPECT_EQ(point.snrMilliDb % kFindGridMilliDb, 0);
+  const TSweepRow& a = result.points[result.points.size() - 2];
+  const TSweepRow& b = result.points.back();
+  const TSweepRow& above = a.snrMilliDb < b.snrMilliDb ? a : b;
+  const TSweepRow& below = a.snrMilliDb < b.snrMilliDb ? b : a;
   EXPECT_EQ(below.snrMilliDb - above.snrMilliDb, kFindGridMilliDb);
   const double berAbove = DeriveDensityBerColumns(above).ber, berBelow = DeriveDensityBerColumns(below).ber;
   EXPECT_GE(berAbove, 3e-3);
@@ -287,7 +315,7 @@ TEST(DensityFind, StraddlesTheRateWithEnoughEventsAndInterpolatesBetween) {
   EXPECT_LE(row.snrLowDb, row.snrDb);
   EXPECT_GE(row.snrHighDb, row.snrDb);
   EXPECT_EQ(row.bits, above.counts.bits + below.counts.bits);
-  const std::string csv = DensityFindCsv({row});
+  const std::string csv = SweepCsv(kDensityFindColumns, {row});
   EXPECT_TRUE(csv.starts_with(std::string(kDensityFindCsvHeader) + "\nlorentz,2,epr4,15,0,0.003,")) << csv;
 }
 
@@ -320,7 +348,7 @@ class DensityFiles : public testing::Test {
 
 TEST_F(DensityFiles, BerPlotDrawsSeveralTablesOnOneFigure) {
   const TSweep sweep = SmallSweep("lorentz:2:3:1", 2);
-  std::ofstream(folder_ / "recording.csv") << DensityBerCsv(RunDensitySweep(sweep.ber, sweep.density));
+  std::ofstream(folder_ / "recording.csv") << SweepCsvOf(sweep);
   std::ofstream(folder_ / "ideal.csv") << "snr_db,sigma,bits,bit_errors,ber,ber_low,ber_high,error_events,"
                                           "threshold_errors,threshold_ber,bound\n"
                                           "9,0.5,1000,50,0.05,0.03,0.07,20,80,0.08,0.04\n"
@@ -337,7 +365,7 @@ TEST_F(DensityFiles, BerPlotDrawsSeveralTablesOnOneFigure) {
   EXPECT_EQ(height, 1040);
   EXPECT_GT(inked, 0.02) << "axes, curves and text";
   EXPECT_LT(inked, 0.6) << "a white page with a figure, not a filled one";
-  const TPlottedTable table = ReadPlottedTable(DensityBerCsv(RunDensitySweep(sweep.ber, sweep.density)), "r");
+  const TPlottedTable table = ReadPlottedTable(SweepCsvOf(sweep), "r");
   EXPECT_EQ(table.kind, TTableKind::RecordingSweep);
   EXPECT_EQ(table.curves.size(), 4u) << "one curve a density and target";
   EXPECT_EQ(table.curves.front().label, "r: lorentz Ds 2 pr4 15 taps");

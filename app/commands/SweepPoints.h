@@ -1,0 +1,47 @@
+#pragma once
+// The points of a `ber` sweep and how one runs. On the ideal channel a point
+// is an SNR; on a recording channel every density of the channel range, every
+// target, every SNR_p, in that order (density outermost), and a point designs
+// its equaliser at its own SNR (the design the simulation uses) and reports
+// the design's figures beside its counts. Each channel has one small function
+// that runs a point and returns its counts; the rest is the same for both.
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "app/commands/BerRequest.h"
+#include "app/commands/DensityBerRequest.h"
+#include "app/commands/SweepLoop.h"
+#include "app/commands/SweepRow.h"
+#include "channel/DensityBerPoint.h"
+
+// A point of the sweep: where it is and what it runs.
+struct TSweepPoint {
+  std::optional<TRecordingPlace> recording;  // none: the ideal channel
+  const TTargetChoice* target = nullptr;     // the recording point's target
+  long snrMilliDb = 0;
+};
+
+// Told of a point's start (no bits yet), of its counts as they grow, and of its end.
+using BerSweepProgress = std::function<void(const TSweepPoint& point, const TSweepCounts& counts, bool pointDone)>;
+
+// The points of the sweep, in the table's order.
+std::vector<TSweepPoint> SweepPointsOf(const BerRequest& ber, const TDensityBerRequest& density);
+// The recording channel's (density, target) pairs, in the table's order: --find's searches.
+std::vector<TSweepPoint> DensityTargetPairsOf(const TDensityBerRequest& density);
+
+TDensityBerPointSettings RecordingPointSettings(const BerRequest& ber, const TDensityBerRequest& density,
+                                                const TSweepPoint& point);
+
+// Runs one point into its row; its counts are partial when a signal came meanwhile. Throws
+// std::invalid_argument, or TIllConditionedDesign naming the point.
+TSweepRow RunSweepPoint(const BerRequest& ber, const TDensityBerRequest& density, const TSweepPoint& point,
+                        const BerSweepProgress& progress = {});
+
+// The rows of the points from the point firstPoint (from 0) on: all of them,
+// or those finished before a signal came.
+std::vector<TSweepRow> RunSweep(const BerRequest& ber, const TDensityBerRequest& density,
+                                const BerSweepProgress& progress = {}, const SweepRowFinished<TSweepRow>& finished = {},
+                                std::size_t firstPoint = 0);

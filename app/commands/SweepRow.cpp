@@ -1,0 +1,59 @@
+#include "app/commands/SweepRow.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include "app/commands/BerRequest.h"
+#include "app/commands/DensityOptions.h"
+#include "app/text/MessageText.h"
+#include "channel/Equalizer.h"
+#include "channel/PeakSnr.h"
+#include "channel/TargetDistance.h"
+
+namespace {
+
+// The counts the interval reads: events and the bit errors they made.
+TBerCounts EventCounts(const TSweepCounts& counts) {
+  TBerCounts events;
+  events.bits = counts.bits;
+  events.bitErrors = counts.bitErrors;
+  events.errorEvents = counts.errorEvents;
+  return events;
+}
+
+// The written-bit errors a least-distance event of the row's target costs. An
+// optimised target is the one its point designed (at that SNR, density, taps and jitter).
+double TargetBitErrorsPerEvent(const TRecordingPlace& place, long snrMilliDb) {
+  std::vector<TTargetChoice> choices;
+  if (!ReadTargets("--target", place.target, false, choices).empty() || choices.size() != 1)
+    throw std::invalid_argument("no target named " + QuotedForMessage(place.target));
+  const TTargetChoice& choice = choices.front();
+  if (choice.fixed) return FindTargetMinimumDistance(*choice.fixed).BitErrorsPerEvent();
+  TEqualizerSettings equalizer;
+  equalizer.channel = ChannelAt(place.shape, place.densityMilli);
+  equalizer.generalisedLength = choice.generalisedLength;
+  equalizer.taps = place.taps;
+  equalizer.jitter = place.jitter;
+  equalizer.sigma = SigmaForPeakSnrDb(static_cast<double>(snrMilliDb) / 1000.0);
+  return FindTargetMinimumDistance(DesignEqualizer(equalizer).target).BitErrorsPerEvent();
+}
+
+}  // namespace
+
+double RowBer(const TSweepRow& row) {
+  return row.counts.bits == 0 ? 0.0 : static_cast<double>(row.counts.bitErrors) / static_cast<double>(row.counts.bits);
+}
+
+TBerInterval RowInterval(const TSweepRow& row) {
+  const TBerCounts counts = EventCounts(row.counts);
+  if (!row.recording) return BerInterval95(counts);
+  return BerInterval95(counts, counts.errorEvents > 0 ? 0.0 : TargetBitErrorsPerEvent(*row.recording, row.snrMilliDb));
+}
+
+std::string PlaceName(const TRecordingPlace& place) {
+  return std::string(ShapeName(place.shape)) + ":" + MilliDbText(place.densityMilli) + ", " + place.target;
+}
+
+bool SamePoint(const TSweepRow& a, const TSweepRow& b) {
+  return a.recording == b.recording && a.snrMilliDb == b.snrMilliDb;
+}
