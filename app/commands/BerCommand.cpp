@@ -55,37 +55,27 @@ DrawRows<TSweepRow> SweepFigure(const TDensityBerRequest& density) {
   };
 }
 
-TRowsDone SweepPoints(const BerRequest& ber, const TDensityBerRequest& density, const BerSweepProgress& progress,
-                      std::ostream& out) {
+// The sweep's points, a row each.
+TRowsDone SweepRows(const BerRequest& ber, const TDensityBerRequest& density, const BerSweepProgress& progress,
+                    std::ostream& out) {
   const std::vector<TSweepPoint> points = SweepPointsOf(ber, density);
-  const SweepStep<TSweepRow> step = [&](std::size_t index) -> std::optional<TSweepRow> {
-    TSweepRow row = RunSweepPoint(ber, density, points[index], progress);
-    if (SweepInterrupt::Stop()) return std::nullopt;  // the point was cut: its counts are partial
-    return row;
-  };
   return RunKeptSweep(ber, SweepTableFormat(ber, density),
-                      density.channel ? kRecordingSweepColumns : kIdealSweepColumns, points, step, SweepFigure(density),
-                      out);
+                      density.channel ? kRecordingSweepColumns : kIdealSweepColumns, points,
+                      PointStep(ber, density, points, progress), SweepFigure(density), out);
 }
 
 // The searches of --find, a row a density and target.
 TRowsDone FindSnrs(const BerRequest& ber, const TDensityBerRequest& density, const BerSweepProgress& progress,
                    std::ostream& out) {
   const std::vector<TSweepPoint> pairs = DensityTargetPairsOf(density);
-  const SweepStep<TDensityFindRow> step = [&](std::size_t index) -> std::optional<TDensityFindRow> {
-    const TSweepPoint& pair = pairs[index];
-    const TDensityFindResult result =
-        FindRequiredSnr(ber, density, pair.recording->densityMilli, *pair.target, progress);
-    if (result.stopped) return std::nullopt;
-    return result.row;
-  };
   const std::string wanted = ShortestDecimal(*density.findBer);
   const DrawRows<TDensityFindRow> draw = [&](const std::vector<TDensityFindRow>& rows, BerOutputFile& file) {
     WriteRequiredSnrPlot(RequiredSnrCurves(rows), ChannelTitle(density) + ": SNR for BER " + wanted,
                          DensityAxisLabel(density.channel->shape),
                          "SNR_p = 10 log10(Vp\u00b2/\u03c3\u00b2) for BER " + wanted + " (dB)", file);
   };
-  return RunKeptSweep(ber, SweepTableFormat(ber, density), kDensityFindColumns, pairs, step, draw, out);
+  return RunKeptSweep(ber, SweepTableFormat(ber, density), kDensityFindColumns, pairs,
+                      SearchStep(ber, density, pairs, progress), draw, out);
 }
 
 }  // namespace
@@ -100,7 +90,7 @@ int RunBer(const BerRequest& asked, const TDensityBerRequest& density, std::ostr
       if (errIsTerminal) progressLine.Update(point, counts, done);
     };
     const TRowsDone done =
-        density.findBer ? FindSnrs(ber, density, progress, out) : SweepPoints(ber, density, progress, out);
+        density.findBer ? FindSnrs(ber, density, progress, out) : SweepRows(ber, density, progress, out);
     if (done.finished < done.wanted) {
       SweepInterrupt::SayCutShort(err, errIsTerminal, ber.outFile, done.finished, done.wanted);
       return 128 + SweepInterrupt::Signal();

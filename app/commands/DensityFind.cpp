@@ -127,3 +127,13 @@ TDensityFindResult FindRequiredSnr(const BerRequest& ber, const TDensityBerReque
     return result;
   }
 }
+
+SweepStep<TDensityFindRow> SearchStep(const BerRequest& ber, const TDensityBerRequest& density,
+                                      const std::vector<TSweepPoint>& pairs, const BerSweepProgress& progress) {
+  return [&](std::size_t index) -> std::optional<TDensityFindRow> {
+    const TSweepPoint& pair = pairs[index];
+    TDensityFindResult result = FindRequiredSnr(ber, density, pair.recording->densityMilli, *pair.target, progress);
+    if (result.stopped) return std::nullopt;
+    return std::move(result.row);
+  };
+}

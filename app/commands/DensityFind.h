@@ -44,3 +44,8 @@ struct TDensityFindResult {
 // a point stops at --max-bits before --min-events events.
 TDensityFindResult FindRequiredSnr(const BerRequest& ber, const TDensityBerRequest& density, long densityMilli,
                                    const TTargetChoice& target, const BerSweepProgress& progress = {});
+
+// The loop's step that runs the search of pairs[index] (app/commands/SweepLoop.h):
+// none when a signal cut it short. Holds the references it is given.
+SweepStep<TDensityFindRow> SearchStep(const BerRequest& ber, const TDensityBerRequest& density,
+                                      const std::vector<TSweepPoint>& pairs, const BerSweepProgress& progress);

@@ -110,16 +110,18 @@ TSweepRow RunSweepPoint(const BerRequest& ber, const TDensityBerRequest& density
   return row;
 }
 
+SweepStep<TSweepRow> PointStep(const BerRequest& ber, const TDensityBerRequest& density,
+                               const std::vector<TSweepPoint>& points, const BerSweepProgress& progress) {
+  return [&](std::size_t index) -> std::optional<TSweepRow> {
+    TSweepRow row = RunSweepPoint(ber, density, points[index], progress);
+    if (SweepInterrupt::Stop()) return std::nullopt;  // the point was cut: its counts are partial
+    return row;
+  };
+}
+
 std::vector<TSweepRow> RunSweep(const BerRequest& ber, const TDensityBerRequest& density,
                                 const BerSweepProgress& progress, const SweepRowFinished<TSweepRow>& finished,
                                 std::size_t firstPoint) {
   const std::vector<TSweepPoint> points = SweepPointsOf(ber, density);
-  return RunSweepSteps<TSweepRow>(
-      points.size(), firstPoint,
-      [&](std::size_t index) -> std::optional<TSweepRow> {
-        TSweepRow row = RunSweepPoint(ber, density, points[index], progress);
-        if (SweepInterrupt::Stop()) return std::nullopt;  // the point was cut: its counts are partial
-        return row;
-      },
-      finished);
+  return RunSweepSteps(points.size(), firstPoint, PointStep(ber, density, points, progress), finished);
 }

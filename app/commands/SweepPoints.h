@@ -40,6 +40,11 @@ TDensityBerPointSettings RecordingPointSettings(const BerRequest& ber, const TDe
 TSweepRow RunSweepPoint(const BerRequest& ber, const TDensityBerRequest& density, const TSweepPoint& point,
                         const BerSweepProgress& progress = {});
 
+// The loop's step that runs points[index] (app/commands/SweepLoop.h): none when
+// a signal cut the point short. Holds the references it is given.
+SweepStep<TSweepRow> PointStep(const BerRequest& ber, const TDensityBerRequest& density,
+                               const std::vector<TSweepPoint>& points, const BerSweepProgress& progress);
+
 // The rows of the points from the point firstPoint (from 0) on: all of them,
 // or those finished before a signal came.
 std::vector<TSweepRow> RunSweep(const BerRequest& ber, const TDensityBerRequest& density,
