@@ -75,11 +75,3 @@ TResumedLines ReadResumedLines(const TSweepTableFormat& format, const std::strin
     throw std::runtime_error("line " + std::to_string(next + 1) + ": not a row, nor '" + cutShort + "'");
   return resumed;
 }
-
-bool IsAtPoint(const TSweepRow& row, const TSweepPoint& point) {
-  return row.recording == point.recording && row.snrMilliDb == point.snrMilliDb;
-}
-
-bool IsAtPoint(const TDensityFindRow& row, const TSweepPoint& point) {
-  return point.recording && row.place == *point.recording;
-}

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "app/commands/BerRequest.h"
-#include "app/commands/DensityBerTable.h"
+#include "app/commands/DensityFind.h"
 #include "app/commands/SweepPoints.h"
 #include "app/commands/SweepTable.h"
 
@@ -33,12 +33,9 @@ struct TResumedLines {
 };
 TResumedLines ReadResumedLines(const TSweepTableFormat& format, const std::string& file);
 
-// Whether a row read back is the sweep's point: a point of the sweep, or with --find a density and target.
-bool IsAtPoint(const TSweepRow& row, const TSweepPoint& point);
-bool IsAtPoint(const TDensityFindRow& row, const TSweepPoint& point);
-
 // The rows of the sweep's table in `file`, each read by the table's columns and
-// checked to be the sweep's point of its place (points: the table's, in order).
+// checked to be the sweep's point of its place (points: the table's, in order;
+// IsAtPoint in app/commands/SweepPoints.h and DensityFind.h).
 // Throws std::runtime_error with the one line that says why the file cannot be resumed.
 template <class Row>
 TSweepRows<Row> ReadResumedRows(const TSweepTableFormat& format, const TSweepColumns<Row>& columns,

@@ -76,6 +76,10 @@ double InterpolatedSnrDb(double snr1, double ber1, double snr2, double ber2, dou
   return snr1 + (std::log10(wanted) - std::log10(ber1)) / slope;
 }
 
+bool IsAtPoint(const TDensityFindRow& row, const TSweepPoint& pair) {
+  return pair.recording && row.place == *pair.recording;
+}
+
 TDensityFindRow StraddledRow(double wanted, const TSweepRow& high, const TSweepRow& low) {
   const double s1 = high.snrMilliDb / 1000.0, s2 = low.snrMilliDb / 1000.0;
   const TBerInterval i1 = RowInterval(high), i2 = RowInterval(low);

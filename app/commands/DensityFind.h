@@ -33,6 +33,9 @@ double InterpolatedSnrDb(double snr1, double ber1, double snr2, double ber2, dou
 // error events bounded by its target's least-distance events (RowInterval).
 TDensityFindRow StraddledRow(double wanted, const TSweepRow& high, const TSweepRow& low);
 
+// Whether a row (read back) is the search's of the pair: its density and target.
+bool IsAtPoint(const TDensityFindRow& row, const TSweepPoint& pair);
+
 // The straddling rows of a search and its answer.
 struct TDensityFindResult {
   bool stopped = false;  // a signal cut the search short: row is not set

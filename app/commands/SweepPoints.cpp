@@ -57,6 +57,10 @@ TSweepCounts RunRecordingPoint(const BerRequest& ber, const TDensityBerRequest& 
 
 }  // namespace
 
+bool IsAtPoint(const TSweepRow& row, const TSweepPoint& point) {
+  return row.recording == point.recording && row.snrMilliDb == point.snrMilliDb;
+}
+
 std::vector<TSweepPoint> DensityTargetPairsOf(const TDensityBerRequest& density) {
   std::vector<TSweepPoint> pairs;
   for (const long densityMilli : DensityPointsMilli(*density.channel))

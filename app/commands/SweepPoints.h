@@ -24,6 +24,9 @@ struct TSweepPoint {
   long snrMilliDb = 0;
 };
 
+// Whether a row (read back) is the point's.
+bool IsAtPoint(const TSweepRow& row, const TSweepPoint& point);
+
 // Told of a point's start (no bits yet), of its counts as they grow, and of its end.
 using BerSweepProgress = std::function<void(const TSweepPoint& point, const TSweepCounts& counts, bool pointDone)>;
 

@@ -91,7 +91,7 @@ void CheckPointsAgainstSweepLine(const TSweepShard& shard, bool recording) {
   for (std::size_t r = 0; r < std::min(points.size(), shard.rows.size()); ++r) {
     const TSweepRow& row = shard.rows[r];
     const TSweepPoint& point = points[r];
-    if (row.recording != point.recording || row.snrMilliDb != point.snrMilliDb)
+    if (!IsAtPoint(row, point))
       throw std::runtime_error("line " + std::to_string(r + 4) + ": " + PointText(row.recording, row.snrMilliDb) +
                                ", where the sweep line names " + PointText(point.recording, point.snrMilliDb));
   }
