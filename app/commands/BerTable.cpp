@@ -10,10 +10,6 @@ constexpr std::string_view kHeader =
     "snr_db,sigma,bits,bit_errors,ber,ber_low,ber_high,error_events,threshold_errors,threshold_ber,bound";
 constexpr std::size_t kColumns = 11;
 
-double Ratio(std::uint64_t part, std::uint64_t whole) {
-  return whole == 0 ? 0.0 : static_cast<double>(part) / static_cast<double>(whole);
-}
-
 }  // namespace
 
 const std::string_view kBerCsvHeader = kHeader;
@@ -37,7 +33,7 @@ BerColumns DeriveBerColumns(const TSweepRow& row) {
           RowBer(row),
           interval.low,
           interval.high,
-          Ratio(row.counts.thresholdErrors, row.counts.bits),
+          BitRate(row, row.counts.thresholdErrors),
           MinimumDistanceBound(sigma)};
 }
 

@@ -16,10 +16,6 @@ constexpr std::string_view kFindHeader =
     "channel,density,target,taps,jitter,ber,snr_db,snr_t_db,snr_low_db,snr_high_db,bits";
 constexpr std::size_t kColumns = 20, kFindColumns = 11;
 
-double Ratio(std::uint64_t part, std::uint64_t whole) {
-  return whole == 0 ? 0.0 : static_cast<double>(part) / static_cast<double>(whole);
-}
-
 std::string Field(const std::string& text) { return text + ","; }
 
 std::string OptionalDb(bool present, double value) { return present ? ShortestDecimal(value) : std::string(); }
@@ -87,7 +83,7 @@ TDensityBerColumns DeriveDensityBerColumns(const TSweepRow& row) {
           RowBer(row),
           interval.low,
           interval.high,
-          Ratio(row.counts.userBitErrors, row.counts.bits)};
+          BitRate(row, row.counts.userBitErrors)};
 }
 
 std::string DensityBerCsvRow(const TSweepRow& row) {

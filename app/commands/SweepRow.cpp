@@ -40,9 +40,11 @@ double TargetBitErrorsPerEvent(const TRecordingPlace& place, long snrMilliDb) {
 
 }  // namespace
 
-double RowBer(const TSweepRow& row) {
-  return row.counts.bits == 0 ? 0.0 : static_cast<double>(row.counts.bitErrors) / static_cast<double>(row.counts.bits);
+double BitRate(const TSweepRow& row, std::uint64_t errors) {
+  return row.counts.bits == 0 ? 0.0 : static_cast<double>(errors) / static_cast<double>(row.counts.bits);
 }
+
+double RowBer(const TSweepRow& row) { return BitRate(row, row.counts.bitErrors); }
 
 TBerInterval RowInterval(const TSweepRow& row) {
   const TBerCounts counts = EventCounts(row.counts);

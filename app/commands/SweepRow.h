@@ -44,6 +44,8 @@ struct TSweepRow {
   TDesignFigures design;  // a recording point's
 };
 
+// Errors of some kind a bit of the row, 0 without bits.
+double BitRate(const TSweepRow& row, std::uint64_t errors);
 // The detector's bit-error rate, 0 without bits.
 double RowBer(const TSweepRow& row);
 
