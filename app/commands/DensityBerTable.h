@@ -11,7 +11,7 @@
 // any thread count and after merging shards.
 //
 // A shard's table (and with --meta any table) starts with the two comment lines
-// of the ideal channel's (app/commands/SweepTable.h), its sweep naming the channel
+// of every sweep's table (app/commands/SweepTable.h), its sweep naming the channel
 // range, the targets, taps, jitter, precoder, with --find the BER sought, SNR
 // range, bits, frame and seed.
 

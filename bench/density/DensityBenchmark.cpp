@@ -59,7 +59,7 @@ void BM_BerCommand(benchmark::State& state) {
   request.threads = 1;
   for (auto _ : state) {
     std::ostringstream table, errors;
-    if (RunBer(request, table, errors, false) != 0) throw std::runtime_error(errors.str());
+    if (RunBer(request, TDensityBerRequest{}, table, errors, false) != 0) throw std::runtime_error(errors.str());
     benchmark::DoNotOptimize(table.str().size());
   }
   CountBits(state);
