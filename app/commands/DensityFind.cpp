@@ -77,7 +77,7 @@ double InterpolatedSnrDb(double snr1, double ber1, double snr2, double ber2, dou
 }
 
 bool IsAtPoint(const TDensityFindRow& row, const TSweepPoint& pair) {
-  return pair.recording && row.place == *pair.recording;
+  return pair.recording && SameDensityAndTarget(row.place, *pair.recording);
 }
 
 TDensityFindRow StraddledRow(double wanted, const TSweepRow& high, const TSweepRow& low) {

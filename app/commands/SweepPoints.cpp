@@ -58,7 +58,8 @@ TSweepCounts RunRecordingPoint(const BerRequest& ber, const TDensityBerRequest& 
 }  // namespace
 
 bool IsAtPoint(const TSweepRow& row, const TSweepPoint& point) {
-  return row.recording == point.recording && row.snrMilliDb == point.snrMilliDb;
+  if (row.snrMilliDb != point.snrMilliDb || row.recording.has_value() != point.recording.has_value()) return false;
+  return !row.recording || SameDensityAndTarget(*row.recording, *point.recording);
 }
 
 std::vector<TSweepPoint> DensityTargetPairsOf(const TDensityBerRequest& density) {

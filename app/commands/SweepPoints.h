@@ -24,7 +24,7 @@ struct TSweepPoint {
   long snrMilliDb = 0;
 };
 
-// Whether a row (read back) is the point's.
+// Whether a row (read back) is the point's: its SNR and, on a recording channel, its density and target.
 bool IsAtPoint(const TSweepRow& row, const TSweepPoint& point);
 
 // Told of a point's start (no bits yet), of its counts as they grow, and of its end.

@@ -56,6 +56,10 @@ std::string PlaceName(const TRecordingPlace& place) {
   return std::string(ShapeName(place.shape)) + ":" + MilliDbText(place.densityMilli) + ", " + place.target;
 }
 
+bool SameDensityAndTarget(const TRecordingPlace& a, const TRecordingPlace& b) {
+  return a.densityMilli == b.densityMilli && a.target == b.target;
+}
+
 bool SamePoint(const TSweepRow& a, const TSweepRow& b) {
   return a.recording == b.recording && a.snrMilliDb == b.snrMilliDb;
 }

@@ -59,5 +59,9 @@ TBerInterval RowInterval(const TSweepRow& row);
 // "lorentz:2.5, epr4": where a recording point stands, as its progress line and messages name it.
 std::string PlaceName(const TRecordingPlace& place);
 
+// Whether two places are the same point of one sweep: the same density and
+// target (the shape, taps and jitter are the sweep's, named by its meta lines).
+bool SameDensityAndTarget(const TRecordingPlace& a, const TRecordingPlace& b);
+
 // Whether two rows measured the same point (their counts may differ).
 bool SamePoint(const TSweepRow& a, const TSweepRow& b);

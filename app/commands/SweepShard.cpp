@@ -46,7 +46,7 @@ void WalkShardLines(std::string_view text, std::string_view header, TSweepShard&
   if (lineNumber < 3) throw std::runtime_error("the file is cut short before the table");
 }
 
-// The sweep line's points: "[channel=SHAPE:FROM:TO:STEP targets=T,... taps=N jitter=J ...] snr=FROM:TO:STEP ...",
+// The sweep line's points: "[channel=SHAPE:FROM:TO:STEP targets=T,... ...] snr=FROM:TO:STEP ...",
 // read as the options of those names read them. Empty, or what is wrong.
 std::string ReadSweepLine(std::string_view sweep, bool recording, BerRequest& ber, TDensityBerRequest& density) {
   bool snr = false;
@@ -58,8 +58,6 @@ std::string ReadSweepLine(std::string_view sweep, bool recording, BerRequest& be
     std::string wrong;
     if (key == "channel") wrong = SetDensityChannel(density, value);
     if (key == "targets") wrong = SetDensityTargets(density, value);
-    if (key == "taps") wrong = SetDensityTaps(density, value);
-    if (key == "jitter") wrong = SetDensityJitter(density, value);
     if (key == "snr") wrong = SetSnrRange(ber, value), snr = true;
     if (!wrong.empty()) return wrong;
   }
