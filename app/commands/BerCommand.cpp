@@ -7,7 +7,7 @@
 #include "app/commands/BerResume.h"
 #include "app/commands/BerSweepFiles.h"
 #include "app/commands/SweepInterrupt.h"
-#include "app/text/MessageText.h"
+#include "messages/MessageText.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "app/commands/CommandLine.h"
-#include "app/text/MessageText.h"
+#include "messages/MessageText.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <stdexcept>
 
 #include "app/text/CsvFields.h"
-#include "app/text/MessageText.h"
 #include "app/text/NumberText.h"
 #include "channel/BerStatistics.h"
 #include "channel/Noise.h"
+#include "messages/MessageText.h"
 
 namespace {
 

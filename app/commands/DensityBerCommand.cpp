@@ -8,8 +8,8 @@
 #include "app/commands/DensityFind.h"
 #include "app/commands/DensityPlot.h"
 #include "app/commands/SweepInterrupt.h"
-#include "app/text/MessageText.h"
 #include "app/text/NumberText.h"
+#include "messages/MessageText.h"
 
 namespace {
 

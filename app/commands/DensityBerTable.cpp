@@ -7,12 +7,12 @@
 #include "app/commands/BerTable.h"
 #include "app/commands/DensitySweep.h"
 #include "app/text/CsvFields.h"
-#include "app/text/MessageText.h"
 #include "app/text/NumberText.h"
 #include "channel/BerStatistics.h"
 #include "channel/Equalizer.h"
 #include "channel/PeakSnr.h"
 #include "channel/TargetDistance.h"
+#include "messages/MessageText.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include "app/commands/SampleReader.h"
 #include "app/text/BitText.h"
-#include "app/text/MessageText.h"
 #include "channel/ChannelModel.h"
 #include "channel/Detection.h"
+#include "messages/MessageText.h"
 
 namespace {
 
