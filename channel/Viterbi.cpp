@@ -54,9 +54,10 @@ TViterbi::TViterbi() : TViterbi(trellis::E2pr4Levels()) {}
 
 TViterbi::TViterbi(const trellis::TTargetLevels& levels)
     : levels_(CheckedLevels(levels)), e2pr4_(AreE2pr4Levels(levels_)) {
-  forward_ = kernels::Fastest(e2pr4_ ? kernels::kE2pr4Forward : kernels::kTargetForward);
-  forwardPair_ = FastestVector(e2pr4_ ? kernels::kE2pr4ForwardPair : kernels::kTargetForwardPair);
-  forwardQuad_ = FastestVector(e2pr4_ ? kernels::kE2pr4ForwardQuad : kernels::kTargetForwardQuad);
+  using namespace kernels;
+  forward_ = e2pr4_ ? Fastest(kE2pr4Forward) : Fastest(kTargetForward);
+  forwardPair_ = e2pr4_ ? FastestVector(kE2pr4ForwardPair) : FastestVector(kTargetForwardPair);
+  forwardQuad_ = e2pr4_ ? FastestVector(kE2pr4ForwardQuad) : FastestVector(kTargetForwardQuad);
 }
 
 long long TViterbi::DataCount(std::size_t sampleCount, TTermination termination) const {
@@ -106,7 +107,9 @@ void TViterbi::DetectReference(std::span<const double> samples, TTermination ter
   CheckSizes(samples, termination, bits);
   std::uint16_t* const decisions = Decisions(0, samples.size());
   double metrics[kTrellisStates];
-  (e2pr4_ ? kernels::kE2pr4Forward : kernels::kTargetForward)[0].scalarTwin(levels_, samples, decisions, metrics);
+  trellis::TForward* const reference =
+      e2pr4_ ? kernels::kE2pr4Forward[0].scalarTwin : kernels::kTargetForward[0].scalarTwin;
+  reference(levels_, samples, decisions, metrics);
   trellis::TraceBack(Memory(), decisions, samples.size(), trellis::EndState(metrics, termination), bits);
 }
 
