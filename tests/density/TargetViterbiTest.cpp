@@ -86,31 +86,31 @@ TEST(TargetViterbi, EveryWayOfDetectingGivesTheReferencesBits) {
     TViterbi detector(TrellisLevels(target));
     for (TTermination termination : kTerminations)
       for (std::size_t length : {1u, 33u, 4096u}) {
+        const std::string label = target.name + ", length " + std::to_string(length) +
+                                  (termination == TTermination::Terminated ? ", terminated" : ", unterminated");
+        // Noisy frames carry the tail; an unterminated reading stops before it.
         const std::size_t samples = length + (termination == TTermination::Terminated ? target.Memory() : 0);
         const std::vector<double> frames[4] = {NoisyFrame(target, length, 0.6, 2 * length), TyingFrame(samples, length),
                                                NoisyFrame(target, length, 1.5, 2 * length + 1),
                                                TyingFrame(samples, length + 1)};
-        std::vector<std::uint8_t> reference[4], alone(length), pair[2], quad[4];
+        std::span<const double> spans[4];
+        std::vector<std::uint8_t> reference[4], alone[4], side[4];
+        std::span<std::uint8_t> sideBits[4];
         for (int f = 0; f < 4; ++f) {
-          const std::span<const double> frame(frames[f].data(), samples);
-          reference[f].resize(length);
-          detector.DetectReference(frame, termination, reference[f]);
-          detector.Detect(frame, termination, alone);
-          EXPECT_EQ(alone, reference[f]) << target.name << ", length " << length << ", frame " << f;
-          quad[f].resize(length);
+          spans[f] = {frames[f].data(), samples};
+          // 2: no bit, so a pass that writes nothing shows.
+          reference[f].resize(length), alone[f].assign(length, 2), side[f].assign(length, 2);
+          sideBits[f] = side[f];
+          detector.DetectReference(spans[f], termination, reference[f]);
+          detector.Detect(spans[f], termination, alone[f]);
+          EXPECT_EQ(alone[f], reference[f]) << label << ", frame " << f;
         }
-        pair[0].resize(length), pair[1].resize(length);
-        detector.DetectPair({frames[0].data(), samples}, {frames[1].data(), samples}, termination, pair[0], pair[1]);
-        EXPECT_EQ(pair[0], reference[0]) << target.name << ", length " << length;
-        EXPECT_EQ(pair[1], reference[1]) << target.name << ", ties, length " << length;
-        const std::span<const double> spans[4] = {{frames[0].data(), samples},
-                                                  {frames[1].data(), samples},
-                                                  {frames[2].data(), samples},
-                                                  {frames[3].data(), samples}};
-        const std::span<std::uint8_t> bits[4] = {quad[0], quad[1], quad[2], quad[3]};
-        detector.DetectQuad(spans, termination, bits);
-        for (int f = 0; f < 4; ++f)
-          EXPECT_EQ(quad[f], reference[f]) << target.name << ", length " << length << ", frame " << f;
+        detector.DetectPair(spans[0], spans[1], termination, side[0], side[1]);
+        EXPECT_EQ(side[0], reference[0]) << label << ", pair";
+        EXPECT_EQ(side[1], reference[1]) << label << ", pair, ties";
+        for (std::vector<std::uint8_t>& bits : side) std::fill(bits.begin(), bits.end(), 2);
+        detector.DetectQuad(spans, termination, sideBits);
+        for (int f = 0; f < 4; ++f) EXPECT_EQ(side[f], reference[f]) << label << ", quad, frame " << f;
       }
   }
 }
