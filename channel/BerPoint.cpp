@@ -99,7 +99,7 @@ class TFrameWork {
   }
 
   TFrameBuffers frames_[4];
-  TViterbiDetector detector_;
+  TViterbi detector_;
 };
 
 void CheckSettings(const TBerPointSettings& settings) {

@@ -58,7 +58,7 @@ class TFrameWork {
  public:
   TFrameWork(const TDensityFrameMaker& maker, const TPartialResponseTarget& target, const std::vector<int>& precoders)
       : maker_(maker),
-        detector_(target),
+        detector_(TrellisLevels(target)),
         precoders_(precoders),
         frames_{TFrameBuffers(maker_.FrameBits(), maker_.Memory()),
                 TFrameBuffers(maker_.FrameBits(), maker_.Memory())} {}
@@ -66,7 +66,8 @@ class TFrameWork {
   TDensityBerCounts RunPair(std::uint64_t first, std::uint64_t second) {
     maker_.Make(first, frames_[0].written, frames_[0].z);
     maker_.Make(second, frames_[1].written, frames_[1].z);
-    detector_.DetectPair(frames_[0].z, frames_[1].z, frames_[0].detected, frames_[1].detected);
+    detector_.DetectPair(frames_[0].z, frames_[1].z, TTermination::Terminated, frames_[0].detected,
+                         frames_[1].detected);
     TDensityBerCounts counts = Count(frames_[0]);
     counts += Count(frames_[1]);
     return counts;
@@ -74,7 +75,7 @@ class TFrameWork {
 
   TDensityBerCounts RunOne(std::uint64_t frame) {
     maker_.Make(frame, frames_[0].written, frames_[0].z);
-    detector_.Detect(frames_[0].z, frames_[0].detected);
+    detector_.Detect(frames_[0].z, TTermination::Terminated, frames_[0].detected);
     return Count(frames_[0]);
   }
 
@@ -84,7 +85,7 @@ class TFrameWork {
   }
 
   TDensityFrameMaker maker_;
-  TTargetViterbi detector_;
+  TViterbi detector_;
   const std::vector<int>& precoders_;
   TFrameBuffers frames_[2];
 };

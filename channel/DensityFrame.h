@@ -73,17 +73,3 @@ class TDensityFrameMaker {
   std::vector<std::uint8_t> bytes_;
   std::vector<double> noise_, epsilon_, readBack_, sums_;
 };
-
-// The vector kernels of the fast chain and their scalar twins (elementwise
-// arithmetic in one order, so both give the same bits).
-namespace density_kernels {
-// out[i] += row[i], i < width.
-void AddRowScalar(double* out, const double* row, int width);
-void AddRowAvx512(double* out, const double* row, int width);
-// out[k] += sum_j taps[j] in[k + N - 1 - j] (j = 0 ... N - 1 in turn), k < count.
-void FilterScalar(std::span<const double> taps, const double* in, double* out, std::size_t count);
-void FilterAvx512(std::span<const double> taps, const double* in, double* out, std::size_t count);
-// out[t] += sign (1 / (1 + u^2) - base[t]), u = (t + offset) scale: a Lorentzian transition moved.
-void AddLorentzShiftScalar(double sign, double offset, double scale, const double* base, double* out, int count);
-void AddLorentzShiftAvx512(double sign, double offset, double scale, const double* base, double* out, int count);
-}  // namespace density_kernels

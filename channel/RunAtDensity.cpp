@@ -57,7 +57,7 @@ TRunAtDensity DetectRunAtDensity(const std::int32_t precoded[kBitsPerRun], const
   out.equalized.assign(static_cast<std::size_t>(detected), 0.0);
   Equalize(out.design, out.readBack, out.firstSample, out.equalized);
   out.detected.assign(kBitsPerRun, 0);
-  TTargetViterbi(out.design.target).Detect(out.equalized, out.detected);
+  TViterbi(TrellisLevels(out.design.target)).Detect(out.equalized, TTermination::Terminated, out.detected);
 
   out.sentUser = UserBitsFromPrecoded(out.written);
   out.detectedUser = UserBitsFromPrecoded(out.detected);

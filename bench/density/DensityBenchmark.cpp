@@ -110,11 +110,11 @@ void BM_TextbookViterbi(benchmark::State& state) {
 void TargetDetectorPairs(benchmark::State& state, const TPartialResponseTarget& target) {
   std::vector<std::vector<double>> frames = IdealFrames();
   for (std::vector<double>& samples : frames) samples.resize(kFrameBits + target.Memory());
-  TTargetViterbi detector(target);
+  TViterbi detector(TrellisLevels(target));
   std::vector<std::uint8_t> first(kFrameBits), second(kFrameBits);
   for (auto _ : state)
     for (std::size_t f = 0; f + 1 < frames.size(); f += 2) {
-      detector.DetectPair(frames[f], frames[f + 1], first, second);
+      detector.DetectPair(frames[f], frames[f + 1], TTermination::Terminated, first, second);
       benchmark::DoNotOptimize(first.data());
       benchmark::DoNotOptimize(second.data());
     }

@@ -54,7 +54,7 @@ void DetectFrames(benchmark::State& state, Detect detect) {
 }
 
 void BM_FrameVector(benchmark::State& state) {
-  TViterbiDetector detector;
+  TViterbi detector;
   std::vector<std::uint8_t> detected(kFrameBits);
   DetectFrames(state, [&](std::span<const double> samples) {
     detector.Detect(samples, TTermination::Terminated, detected);
@@ -79,7 +79,7 @@ void DetectFramePairs(benchmark::State& state, DetectPair detectPair) {
 
 // The vector detector runs the two side by side.
 void BM_PairVector(benchmark::State& state) {
-  TViterbiDetector detector;
+  TViterbi detector;
   std::vector<std::uint8_t> firstDetected(kFrameBits), secondDetected(kFrameBits);
   DetectFramePairs(state, [&](std::span<const double> first, std::span<const double> second) {
     detector.DetectPair(first, second, TTermination::Terminated, firstDetected, secondDetected);

@@ -34,7 +34,7 @@ TDensityBerCounts CountedByHand(const TDensityBerPointSettings& settings) {
   const TDensityFrameSettings frameSettings{equalizer.channel,  design,        equalizer.sigma,    equalizer.jitter,
                                             settings.frameBits, settings.seed, settings.snrMilliDb};
   TDensityFrameMaker maker(frameSettings);
-  TTargetViterbi detector(frameSettings.design.target);
+  TViterbi detector(TrellisLevels(frameSettings.design.target));
   const int bits = settings.frameBits, memory = maker.Memory();
   TDensityBerCounts counts;
   counts.userBitErrors.assign(settings.precoders.size(), 0);
@@ -42,7 +42,7 @@ TDensityBerCounts CountedByHand(const TDensityBerPointSettings& settings) {
   std::vector<double> z(bits + memory);
   for (std::uint64_t frame = 0; frame < settings.maxBits / bits; ++frame) {
     maker.MakeReference(frame, written, z);
-    detector.DetectReference(z, detected);
+    detector.DetectReference(z, TTermination::Terminated, detected);
     ++counts.frames;
     counts.bits += bits;
     for (int k = 0; k < bits; ++k) {

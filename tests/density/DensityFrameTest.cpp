@@ -35,18 +35,6 @@ TDensityFrameSettings FrameSettings(const TChainCase& chain, int frameBits) {
   settings.snrMilliDb = std::lround(chain.snrDb * 1000);
   return settings;
 }
-
-bool HasAvx512() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512f") != 0;
-}
-
-std::vector<double> Normals(std::size_t count, std::uint64_t index) {
-  std::vector<double> values(count);
-  StandardNormals(5, 6, index, values);
-  return values;
-}
-
 }  // namespace
 
 // The fast chain gives the plain chain's detector input to rounding, and the
@@ -62,7 +50,7 @@ TEST(DensityFrame, TheFastChainGivesThePlainChainsSamples) {
     for (int frameBits : {1, 7, 8, 9, 100, 4096}) {
       const TDensityFrameSettings settings = FrameSettings(chain, frameBits);
       TDensityFrameMaker maker(settings);
-      TTargetViterbi detector(settings.design.target);
+      TViterbi detector(TrellisLevels(settings.design.target));
       const std::string label = std::string(chain.channel) + " " + chain.target + " jitter " +
                                 std::to_string(chain.jitter) + ", " + std::to_string(frameBits) + " bits";
       for (std::uint64_t frame : {0u, 5u}) {
@@ -74,8 +62,8 @@ TEST(DensityFrame, TheFastChainGivesThePlainChainsSamples) {
         ASSERT_EQ(fastBits, plainBits) << label;
         for (std::size_t k = 0; k < samples; ++k) ASSERT_NEAR(fast[k], plain[k], 1e-12) << label << ", k " << k;
         std::vector<std::uint8_t> fastDetected(frameBits), plainDetected(frameBits);
-        detector.Detect(fast, fastDetected);
-        detector.DetectReference(plain, plainDetected);
+        detector.Detect(fast, TTermination::Terminated, fastDetected);
+        detector.DetectReference(plain, TTermination::Terminated, plainDetected);
         EXPECT_EQ(fastDetected, plainDetected) << label;
       }
     }
@@ -117,31 +105,5 @@ TEST(DensityFrame, SnrKeyedIndicesAreDistinctAndChecked) {
   for (std::uint32_t stream : {kDensityBitsStream, kDensityNoiseStream, kDensityJitterStream}) {
     EXPECT_GE(stream, 2000u);  // the ideal sweep's 2p, 2p + 1 for p < 1000
     EXPECT_NE(stream, 0xFFFFFFFFu);
-  }
-}
-
-// Each vector kernel gives its scalar twin's bits.
-TEST(DensityFrame, TheVectorKernelsGiveTheScalarTwinsBits) {
-  if (!HasAvx512()) GTEST_SKIP() << "no AVX-512 on this processor";
-  for (int width : {8, 152, 160}) {
-    const std::vector<double> row = Normals(width, width);
-    std::vector<double> scalar = Normals(width, width + 1), vector = scalar;
-    density_kernels::AddRowScalar(scalar.data(), row.data(), width);
-    density_kernels::AddRowAvx512(vector.data(), row.data(), width);
-    EXPECT_EQ(scalar, vector) << width;
-  }
-  for (std::size_t count : {1u, 13u, 4100u}) {
-    const std::vector<double> taps = Normals(15, count), in = Normals(count + 14, count + 1);
-    std::vector<double> scalar = Normals(count, count + 2), vector = scalar;
-    density_kernels::FilterScalar(taps, in.data(), scalar.data(), count);
-    density_kernels::FilterAvx512(taps, in.data(), vector.data(), count);
-    EXPECT_EQ(scalar, vector) << count;
-  }
-  for (int count : {1, 9, 129}) {
-    const std::vector<double> base = Normals(count, count + 3);
-    std::vector<double> scalar = Normals(count, count + 4), vector = scalar;
-    density_kernels::AddLorentzShiftScalar(-1, -64.137, 0.8, base.data(), scalar.data(), count);
-    density_kernels::AddLorentzShiftAvx512(-1, -64.137, 0.8, base.data(), vector.data(), count);
-    EXPECT_EQ(scalar, vector) << count;
   }
 }

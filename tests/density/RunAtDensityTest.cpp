@@ -53,7 +53,7 @@ TEST(RunAtDensity, EqualisedSamplesAreTheReadBackThroughTheDesignedTapsAndTheBit
         EXPECT_NEAR(run.equalized[k], z, 1e-12) << c.what << ", run " << n << ", sample " << k;
       }
       std::vector<std::uint8_t> bits(kBitsPerRun);
-      TTargetViterbi(design.target).DetectReference(run.equalized, bits);
+      TViterbi(TrellisLevels(design.target)).DetectReference(run.equalized, TTermination::Terminated, bits);
       EXPECT_EQ(run.detected, bits) << c.what << ", run " << n;
       EXPECT_EQ(run.detectedUser, UserBitsFromPrecoded(bits)) << c.what << ", run " << n;
     }
