@@ -135,6 +135,6 @@ void EnsureDisplay() {
   }
   UseCrispGlyphs();
   fl_open_display(display);
-  IgnoreVanishedSelectionRequestors();
+  IgnoreSelectionRequestorErrors();
   UseProportionalDialogFace(nullptr);
 }

@@ -165,9 +165,10 @@ TEST(WindowKeys, CtrlCCopiesTheRunToClipboardAndPrimarySelectionButNothingBefore
 }
 
 // A reader that asks for the copied lines and is gone before they are written
-// (its window destroyed, or its whole connection closed) is no error of the
-// program's: it goes on answering the next reader, runs and copies again.
-TEST(WindowKeys, AReaderGoneBeforeItsAnswerLeavesTheProgramRunningAndCopying) {
+// (its window destroyed, or its whole connection closed), or that names no
+// property for them, is no fault of the program's: it goes on answering the
+// next reader, runs and copies again.
+TEST(WindowKeys, ACarelessSelectionReaderLeavesTheProgramRunningAndCopying) {
   ScratchFolder folder;
   RunningProgram program = StartedIn(folder.path());
   program.window.focus();
@@ -178,13 +179,14 @@ TEST(WindowKeys, AReaderGoneBeforeItsAnswerLeavesTheProgramRunningAndCopying) {
   struct TReader {
     const char* selection;  // as the reader names it
     const char* xclipName;  // as xclip does
-    const char* gone;       // its window destroyed, or its connection closed
+    const char* how;        // its window destroyed, its connection closed, or no property named
   };
   for (const TReader& reader :
        {TReader{"CLIPBOARD", "clipboard", "destroy"}, TReader{"CLIPBOARD", "clipboard", "disconnect"},
-        TReader{"PRIMARY", "primary", "destroy"}, TReader{"PRIMARY", "primary", "disconnect"}}) {
-    SCOPED_TRACE(std::string(reader.selection) + ", reader gone by " + reader.gone);
-    program.server.runTool({VANISHING_SELECTION_READER, reader.selection, reader.gone});
+        TReader{"CLIPBOARD", "clipboard", "no-property"}, TReader{"PRIMARY", "primary", "destroy"},
+        TReader{"PRIMARY", "primary", "disconnect"}, TReader{"PRIMARY", "primary", "no-property"}}) {
+    SCOPED_TRACE(std::string(reader.selection) + ", " + reader.how);
+    program.server.runTool({SELECTION_READER_PROBE, reader.selection, reader.how});
     EXPECT_EQ(Selection(program.server, reader.xclipName), first) << "the next reader is answered";
     ASSERT_TRUE(program.process.running()) << program.process.readStderr();
   }
