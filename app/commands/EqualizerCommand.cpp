@@ -9,7 +9,7 @@
 #include "app/commands/EqualizerPlot.h"
 #include "app/text/MessageText.h"
 #include "app/text/NumberText.h"
-#include "channel/DensityBerPoint.h"
+#include "channel/PeakSnr.h"
 
 namespace {
 
