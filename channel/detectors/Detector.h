@@ -58,6 +58,3 @@ struct TDetectorContext {
   std::optional<TDetectorNoise> noise =
       std::nullopt;  // none: unknown (a run without noise, or samples read from a file)
 };
-
-// The detector input of a terminated frame of `bits` data bits on a target of memory m.
-inline std::size_t TerminatedInputSize(std::size_t bits, int memory) { return bits + static_cast<std::size_t>(memory); }

@@ -9,9 +9,11 @@
 
 #include "channel/ChannelModel.h"
 #include "channel/Detection.h"
+#include "channel/Equalizer.h"
 #include "channel/Noise.h"
 #include "channel/TargetViterbi.h"
 #include "channel/detectors/DetectorTable.h"
+#include "channel/detectors/InputNoise.h"
 
 namespace {
 
@@ -115,4 +117,20 @@ TEST(DetectorTable, RefusesWhatARowCannotRun) {
   for (const TDetectorRow& row : DetectorTable())
     EXPECT_THROW(BuildDetector(row.name, {E2pr4Target()})->Detect({samples, wrongSize}), std::invalid_argument)
         << row.name;
+}
+
+// The noise a detector is told of on a recording channel is the electronic
+// noise through the equaliser: its variance and correlation are those `equalizer` reports.
+TEST(DetectorInputNoise, IsTheEqualisersNoiseAsItsDesignReportsIt) {
+  TEqualizerSettings settings;
+  settings.channel = ParseRecordingChannel("lorentz:2.5");
+  settings.target = NamedTarget("epr4");
+  settings.sigma = 0.1;
+  const TEqualizerDesign design = DesignEqualizer(settings);
+  const TDetectorNoise noise = EqualizedInputNoise(settings.sigma, design.taps);
+  ASSERT_EQ(noise.autocorrelation.size(), design.taps.size());
+  EXPECT_DOUBLE_EQ(noise.autocorrelation[0], design.mseNoise);
+  for (std::size_t lag = 0; lag < design.noiseCorrelation.size(); ++lag)
+    EXPECT_NEAR(noise.autocorrelation[lag], design.mseNoise * design.noiseCorrelation[lag], 1e-15) << lag;
+  EXPECT_EQ(WhiteInputNoise(0.5).autocorrelation, std::vector<double>{0.25});
 }
