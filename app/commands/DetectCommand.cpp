@@ -76,8 +76,7 @@ int RunDetectCommand(const TCommandLine& commandLine, const TCommandStreams& str
 constexpr TCommandSpec kDetectCommand{
     "detect",
     "[FILE]",
-    "read noisy samples from FILE (or standard input) and print the bits a Viterbi detector finds; with --target or "
-    "--channel, on that target's trellis",
+    "read noisy samples from FILE (or standard input) and print the bits a Viterbi detector finds",
     0,
     1,
     kDetectOptions,
