@@ -4,9 +4,10 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "channel/DensityStreams.h"
 #include "channel/Noise.h"
 #include "channel/kernels/Kernels.h"
+#include "channel/noise/NoiseStreams.h"
+#include "channel/noise/SnrKeyedIndex.h"
 
 namespace {
 
@@ -85,11 +86,11 @@ TDensityFrameMaker::TDensityFrameMaker(const TDensityFrameSettings& settings) : 
 void TDensityFrameMaker::DrawFrame(std::uint64_t frame, std::span<std::uint8_t> written) {
   if (written.size() != static_cast<std::size_t>(settings_.frameBits))
     throw std::invalid_argument("a frame's written bits do not match its length");
-  RandomBits(settings_.seed, kDensityBitsStream, frame, written);
+  RandomBits(settings_.seed, kRecordingPointBitsStream, frame, written);
   const std::uint64_t key = SnrKeyedIndex(settings_.snrMilliDb, frame);
-  StandardNormals(settings_.seed, kDensityNoiseStream, key, noise_);
+  StandardNormals(settings_.seed, kRecordingPointNoiseStream, key, noise_);
   if (settings_.jitter > 0) {
-    StandardNormals(settings_.seed, kDensityJitterStream, key, epsilon_);
+    StandardNormals(settings_.seed, kRecordingPointJitterStream, key, epsilon_);
     for (double& shift : epsilon_) shift *= settings_.jitter;
   }
 }

@@ -5,12 +5,12 @@
 // jitter (exact, not to first order) and the equaliser, z_k = u_{k+delay} for
 // k = 0 ... Nf + m - 1.
 //
-// The random numbers of frame f at an SNR (see DensityStreams.h): c from
-// RandomBits(seed, kDensityBitsStream, f); the noise of sample
+// The random numbers of frame f at an SNR (see channel/noise/NoiseStreams.h): c from
+// RandomBits(seed, kRecordingPointBitsStream, f); the noise of sample
 // firstSample + i, firstSample = delay - (taps - 1), at position i of
-// StandardNormals(seed, kDensityNoiseStream, SnrKeyedIndex(snr, f)), times sigma;
+// StandardNormals(seed, kRecordingPointNoiseStream, SnrKeyedIndex(snr, f)), times sigma;
 // the shift of transition k (k = 0 ... Nf, the last one back to the quiet
-// medium) at position k of StandardNormals(seed, kDensityJitterStream,
+// medium) at position k of StandardNormals(seed, kRecordingPointJitterStream,
 // SnrKeyedIndex(snr, f)), times sigma_j.
 //
 // Make is the fast chain: the noiseless equalised signal is 2 sum_k c_k h_{n-k}

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "channel/TargetViterbi.h"
+#include "channel/detectors/DetectorTable.h"
 
 namespace {
 
@@ -34,7 +35,10 @@ TTargetTrellis BuildTargetTrellis(const TPartialResponseTarget& target, std::spa
   TTargetTrellis out;
   for (int state = 0; state < (1 << memory); ++state)
     out.survivors.push_back(TraceBack(decisions, memory, dataEnd, state, times));
-  out.best = TraceBack(decisions, memory, samples.size(), 0, times);
+  // The maximum-likelihood path is the detector's, as every other view of the run reads it.
+  std::vector<std::uint8_t> detected(dataEnd);
+  BuildDetector("viterbi", {target})->Detect({samples, detected});
+  out.best = PathOfWrittenBits(detected, memory);
   return out;
 }
 

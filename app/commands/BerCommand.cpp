@@ -11,8 +11,8 @@
 
 namespace {
 
-TBerPointSettings PointSettings(const BerRequest& request, long snrMilliDb) {
-  TBerPointSettings settings;
+TPointSettings PointSettings(const BerRequest& request, long snrMilliDb) {
+  TPointSettings settings;
   settings.snrMilliDb = snrMilliDb;
   settings.seed = request.seed;
   settings.frameBits = request.frameBits;
@@ -38,8 +38,8 @@ std::vector<BerRow> RunBerSweep(const BerRequest& request, const BerSweepProgres
     if (SweepInterrupt::Stop()) break;
     const long snr = points[index];
     const TSweepPoint point{snr, {}};
-    if (progress) progress(point, TBerCounts{}, false);
-    BerRow row{snr, RunBerPoint(PointSettings(request, snr), [&](const TBerCounts& counts) {
+    if (progress) progress(point, TPointCounts{}, false);
+    BerRow row{snr, RunPoint(PointSettings(request, snr), [&](const TPointCounts& counts) {
                  if (progress) progress(point, counts, false);
                })};
     if (SweepInterrupt::Stop()) break;  // the point was cut: its counts are partial
@@ -63,7 +63,7 @@ int RunBer(const BerRequest& asked, std::ostream& out, std::ostream& err, bool e
     const DrawSweepFigure draw = [&](BerOutputFile& file) { WriteBerPlot(table.rows, file); };
     RunBerSweep(
         request,
-        [&](const TSweepPoint& point, const TBerCounts& counts, bool done) {
+        [&](const TSweepPoint& point, const TPointCounts& counts, bool done) {
           if (errIsTerminal) progressLine.Update(point, counts, done);
         },
         [&](const BerRow& row) {

@@ -24,7 +24,7 @@ struct TSweepPoint {
   std::string where;
 };
 // Told of a point's start (no bits yet), of its counts as they grow, and of its end.
-using BerSweepProgress = std::function<void(const TSweepPoint& point, const TBerCounts& counts, bool pointDone)>;
+using BerSweepProgress = std::function<void(const TSweepPoint& point, const TPointCounts& counts, bool pointDone)>;
 
 // Told each point's row when it is finished, in order.
 using BerPointFinished = std::function<void(const BerRow& row)>;

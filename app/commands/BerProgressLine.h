@@ -12,16 +12,16 @@
 
 #include "app/commands/BerCommand.h"
 #include "app/commands/BerRequest.h"
-#include "channel/BerPoint.h"
+#include "channel/ber/PointRunner.h"
 
 class BerProgressLine {
  public:
   BerProgressLine(std::ostream& out, const BerRequest& request) : out_(out), request_(request) {}
-  void Update(const TSweepPoint& point, const TBerCounts& counts, bool pointDone);
+  void Update(const TSweepPoint& point, const TPointCounts& counts, bool pointDone);
 
  private:
   using Clock = std::chrono::steady_clock;
-  double SecondsLeft(const TBerCounts& counts, double seconds) const;
+  double SecondsLeft(const TPointCounts& counts, double seconds) const;
 
   std::ostream& out_;
   const BerRequest& request_;

@@ -20,11 +20,11 @@
 
 #include "app/commands/BerRequest.h"
 #include "app/commands/SweepTable.h"
-#include "channel/BerPoint.h"
+#include "channel/ber/PointRunner.h"
 
 struct BerRow {
   long snrMilliDb = 0;
-  TBerCounts counts;
+  TPointCounts counts;
 };
 
 extern const std::string_view kBerCsvHeader;

@@ -100,7 +100,7 @@ int RunDensityBer(const BerRequest& asked, const TDensityBerRequest& density, st
   const BerRequest ber = WithResumeTarget(asked);
   try {
     BerProgressLine progressLine(err, ber);
-    const BerSweepProgress progress = [&](const TSweepPoint& point, const TBerCounts& counts, bool done) {
+    const BerSweepProgress progress = [&](const TSweepPoint& point, const TPointCounts& counts, bool done) {
       if (errIsTerminal) progressLine.Update(point, counts, done);
     };
     const TRowsDone done =

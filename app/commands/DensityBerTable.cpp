@@ -135,7 +135,7 @@ TDensityBerColumns DeriveDensityBerColumns(const TDensityBerRow& row) {
   const TRecordingChannel channel = ChannelAt(row.shape, row.densityMilli);
   const double snr = static_cast<double>(row.snrMilliDb) / 1000.0;
   const std::optional<double> snrTOffset = TransitionSnrOffsetDb(channel);
-  TBerCounts eventCounts;
+  TPointCounts eventCounts;
   eventCounts.bits = row.counts.bits;
   eventCounts.bitErrors = row.counts.bitErrors;
   eventCounts.errorEvents = row.counts.errorEvents;
@@ -154,7 +154,7 @@ TDensityBerColumns DeriveDensityBerColumns(const TDensityBerRow& row) {
 
 std::string DensityBerCsvRow(const TDensityBerRow& row) {
   const TDensityBerColumns c = DeriveDensityBerColumns(row);
-  const TDensityBerCounts& n = row.counts;
+  const TPointCounts& n = row.counts;
   return KeyFields(row.shape, row.densityMilli, row.target, row.taps, row.jitter) + Field(MilliDbText(row.snrMilliDb)) +
          Field(OptionalDb(c.hasSnrT, c.snrTDb)) + Field(ShortestDecimal(c.snrBDb)) + Field(ShortestDecimal(c.sigma)) +
          Field(std::to_string(n.bits)) + Field(std::to_string(n.bitErrors)) + Field(ShortestDecimal(c.ber)) +

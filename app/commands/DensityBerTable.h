@@ -23,7 +23,7 @@
 #include "app/commands/BerRequest.h"
 #include "app/commands/DensityBerRequest.h"
 #include "app/commands/SweepTable.h"
-#include "channel/DensityBerPoint.h"
+#include "channel/ber/PointRunner.h"
 
 struct TDensityBerRow {
   TTransitionShape shape = TTransitionShape::Lorentz;
@@ -32,7 +32,7 @@ struct TDensityBerRow {
   int taps = 0;
   double jitter = 0;
   long snrMilliDb = 0;
-  TDensityBerCounts counts;  // userBitErrors holds the sweep's precoder's count only
+  TPointCounts counts;  // userBitErrors holds the sweep's precoder's count only
   double noiseEnhancementDb = 0, mseLossDb = 0, snrDetEffDb = 0;
 };
 

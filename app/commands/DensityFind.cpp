@@ -31,7 +31,7 @@ double ChannelBer(const TDensityBerRow& row) {
 }
 
 TBerInterval Interval(const TDensityBerRow& row) {
-  TBerCounts counts;
+  TPointCounts counts;
   counts.bits = row.counts.bits;
   counts.bitErrors = row.counts.bitErrors;
   counts.errorEvents = row.counts.errorEvents;
@@ -86,8 +86,8 @@ double TargetMinimumDistance2(const TPartialResponseTarget& target) {
 long FindStartMilliDb(const BerRequest& ber, const TDensityBerRequest& density, long densityMilli,
                       const TTargetChoice& target) {
   for (long snr = 0; snr <= kHighestMilliDb; snr += kFindGridMilliDb) {
-    const TDensityBerPointSettings settings = DensityPointSettings(ber, density, {densityMilli, &target, snr});
-    const TEqualizerDesign design = DesignEqualizer(settings.equalizer);
+    const TPointSettings settings = DensityPointSettings(ber, density, {densityMilli, &target, snr});
+    const TEqualizerDesign design = DesignEqualizer(*settings.recording);
     const double predicted = Q(std::sqrt(TargetMinimumDistance2(design.target)) / (2 * std::sqrt(design.mse)));
     if (predicted <= *density.findBer) return std::max(kLowestMilliDb, snr - kFindGridMilliDb);
   }

@@ -1,11 +1,12 @@
 #include "app/commands/DensitySweep.h"
 
 #include "app/commands/SweepInterrupt.h"
+#include "channel/PeakSnr.h"
 
 namespace {
 
-TBerCounts ProgressCounts(const TDensityBerCounts& counts) {
-  TBerCounts shown;
+TPointCounts ProgressCounts(const TPointCounts& counts) {
+  TPointCounts shown;
   shown.frames = counts.frames;
   shown.bits = counts.bits;
   shown.bitErrors = counts.bitErrors;
@@ -25,10 +26,10 @@ std::string PointName(const TDensityBerRequest& density, const TDensityPoint& po
 
 }  // namespace
 
-TDensityBerPointSettings DensityPointSettings(const BerRequest& ber, const TDensityBerRequest& density,
-                                              const TDensityPoint& point) {
-  TDensityBerPointSettings settings;
-  TEqualizerSettings& equalizer = settings.equalizer;
+TPointSettings DensityPointSettings(const BerRequest& ber, const TDensityBerRequest& density,
+                                    const TDensityPoint& point) {
+  TPointSettings settings;
+  TEqualizerSettings& equalizer = settings.recording.emplace();
   equalizer.channel = ChannelAt(density.channel->shape, point.densityMilli);
   equalizer.target = point.target->fixed;
   equalizer.generalisedLength = point.target->generalisedLength;
@@ -52,7 +53,7 @@ TDensityBerPointSettings DensityPointSettings(const BerRequest& ber, const TDens
 
 TDensityBerRow RunDensityRow(const BerRequest& ber, const TDensityBerRequest& density, const TDensityPoint& point,
                              const BerSweepProgress& progress) {
-  const TDensityBerPointSettings settings = DensityPointSettings(ber, density, point);
+  const TPointSettings settings = DensityPointSettings(ber, density, point);
   const TSweepPoint shown{point.snrMilliDb, PlaceName(density, point)};
   TDensityBerRow row;
   row.shape = density.channel->shape;
@@ -62,12 +63,12 @@ TDensityBerRow RunDensityRow(const BerRequest& ber, const TDensityBerRequest& de
   row.jitter = density.jitter;
   row.snrMilliDb = point.snrMilliDb;
   try {
-    const TEqualizerDesign design = DesignDensityPointEqualizer(settings);
+    const TEqualizerDesign design = DesignPointEqualizer(settings);
     row.noiseEnhancementDb = design.noiseEnhancementDb;
     row.mseLossDb = design.snrLossDb;
     row.snrDetEffDb = design.snrDetEffDb;
-    if (progress) progress(shown, TBerCounts{}, false);
-    row.counts = RunDensityBerPoint(settings, [&](const TDensityBerCounts& counts) {
+    if (progress) progress(shown, TPointCounts{}, false);
+    row.counts = RunPoint(settings, [&](const TPointCounts& counts) {
       if (progress) progress(shown, ProgressCounts(counts), false);
     });
   } catch (const TIllConditionedDesign& e) {

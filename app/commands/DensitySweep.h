@@ -27,8 +27,8 @@ using DensityRowFinished = std::function<void(const TDensityBerRow& row)>;
 // The points of the sweep, in the table's order.
 std::vector<TDensityPoint> DensitySweepPoints(const BerRequest& ber, const TDensityBerRequest& density);
 
-TDensityBerPointSettings DensityPointSettings(const BerRequest& ber, const TDensityBerRequest& density,
-                                              const TDensityPoint& point);
+TPointSettings DensityPointSettings(const BerRequest& ber, const TDensityBerRequest& density,
+                                    const TDensityPoint& point);
 
 // Runs one point; its counts are partial when a signal came meanwhile. Throws std::invalid_argument, or
 // TIllConditionedDesign naming the point.

@@ -27,7 +27,7 @@ std::string ShardFile(const BerRequest& request, const std::vector<BerRow>& rows
 
 TEST(BerTable, HeaderAndRowsInTheirExactForm) {
   const BerRow row{12500,
-                   TBerCounts{.frames = 2, .bits = 8192, .bitErrors = 3, .errorEvents = 1, .thresholdErrors = 2048}};
+                   TPointCounts{.frames = 2, .bits = 8192, .bitErrors = 3, .errorEvents = 1, .thresholdErrors = 2048}};
   const std::string csv = BerCsv({row});
   EXPECT_TRUE(csv.starts_with(
       "snr_db,sigma,bits,bit_errors,ber,ber_low,ber_high,error_events,threshold_errors,threshold_ber,bound\n12.5,"))

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "channel/DensityFrame.h"
-#include "channel/DensityStreams.h"
 #include "channel/Noise.h"
 #include "channel/PeakSnr.h"
 #include "channel/TargetViterbi.h"
+#include "channel/noise/NoiseStreams.h"
+#include "channel/noise/SnrKeyedIndex.h"
 
 namespace {
 
@@ -82,11 +83,11 @@ TEST(DensityFrame, AFramesNumbersComeFromItsStreams) {
   std::vector<double> noisy(67), clean(67);
   maker.Make(9, written, noisy);
   quietMaker.Make(9, written, clean);
-  RandomBits(settings.seed, kDensityBitsStream, 9, expected);
+  RandomBits(settings.seed, kRecordingPointBitsStream, 9, expected);
   EXPECT_EQ(written, expected);
   const int taps = static_cast<int>(settings.design.taps.size());
   std::vector<double> noise(67 + taps - 1);
-  StandardNormals(settings.seed, kDensityNoiseStream, SnrKeyedIndex(15000, 9), noise);
+  StandardNormals(settings.seed, kRecordingPointNoiseStream, SnrKeyedIndex(15000, 9), noise);
   for (std::size_t k = 0; k < noisy.size(); ++k) {
     double filtered = 0;
     for (int j = 0; j < taps; ++j) filtered += settings.design.taps[j] * settings.sigma * noise[k + taps - 1 - j];
@@ -102,7 +103,7 @@ TEST(DensityFrame, SnrKeyedIndicesAreDistinctAndChecked) {
   EXPECT_THROW(SnrKeyedIndex(kSnrKeyLimitMilliDb, 0), std::out_of_range);
   EXPECT_THROW(SnrKeyedIndex(-kSnrKeyLimitMilliDb - 1, 0), std::out_of_range);
   EXPECT_THROW(SnrKeyedIndex(0, kSnrKeyFrames), std::out_of_range);
-  for (std::uint32_t stream : {kDensityBitsStream, kDensityNoiseStream, kDensityJitterStream}) {
+  for (std::uint32_t stream : {kRecordingPointBitsStream, kRecordingPointNoiseStream, kRecordingPointJitterStream}) {
     EXPECT_GE(stream, 2000u);  // the ideal sweep's 2p, 2p + 1 for p < 1000
     EXPECT_NE(stream, 0xFFFFFFFFu);
   }

@@ -70,7 +70,7 @@ TEST(RunAtDensity, TheReadBackIsTheWrittenBitsOnTheQuietMediumPlusTheRunsNoisePa
     std::vector<double> clean(noisy.readBack.size());
     ReadBack(SampledBitResponse(settings.channel), frame, noisy.firstSample, clean);
     std::vector<double> pattern(noisy.readBack.size());
-    StandardNormals(7, kRunDensityNoiseStream, n, pattern);
+    StandardNormals(7, kRecordingRunNoiseStream, n, pattern);
     for (std::size_t i = 0; i < clean.size(); ++i)
       EXPECT_NEAR(noisy.readBack[i], clean[i] + SigmaForPeakSnrDb(20.0) * pattern[i], 1e-12) << "run " << n;
     for (int k = 0; k < kBitsPerRun; ++k) EXPECT_EQ(noisy.written[k], runs[n - 1].precodedBits[k] & 1);
