@@ -38,12 +38,12 @@ TBerInterval EventRateInterval95(std::uint64_t events) {
 
 }  // namespace
 
-TBerInterval BerInterval95(const TBerCounts& counts) {
+TBerInterval BerInterval95(const TPointCounts& counts) {
   const TMinimumDistance& nearest = MinimumDistance();
   return BerInterval95(counts, nearest.userBitErrors / nearest.multiplicity);
 }
 
-TBerInterval BerInterval95(const TBerCounts& counts, double bitErrorsPerEventWithoutEvents) {
+TBerInterval BerInterval95(const TPointCounts& counts, double bitErrorsPerEventWithoutEvents) {
   if (counts.bits == 0) return {0, 1};
   const double bitErrorsPerEvent = counts.errorEvents > 0 ? static_cast<double>(counts.bitErrors) / counts.errorEvents
                                                           : bitErrorsPerEventWithoutEvents;

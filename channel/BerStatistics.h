@@ -16,7 +16,7 @@
 
 #include <cstdint>
 
-#include "channel/BerPoint.h"
+#include "channel/ber/PointCounts.h"
 
 // Up to this many error events the interval is exact.
 constexpr std::uint64_t kExactEventLimit = 100'000'000;
@@ -25,9 +25,9 @@ struct TBerInterval {
   double low, high;
 };
 
-TBerInterval BerInterval95(const TBerCounts& counts);
+TBerInterval BerInterval95(const TPointCounts& counts);
 // The same for bit errors of another kind (a recording target's written bits):
 // with no event, scaled by `bitErrorsPerEventWithoutEvents`, those of that target's least-distance events.
-TBerInterval BerInterval95(const TBerCounts& counts, double bitErrorsPerEventWithoutEvents);
+TBerInterval BerInterval95(const TPointCounts& counts, double bitErrorsPerEventWithoutEvents);
 
 double MinimumDistanceBound(double sigma);

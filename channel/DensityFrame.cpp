@@ -4,8 +4,10 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "channel/DensityStreams.h"
 #include "channel/Noise.h"
+#include "channel/kernels/Kernels.h"
+#include "channel/noise/NoiseStreams.h"
+#include "channel/noise/SnrKeyedIndex.h"
 
 namespace {
 
@@ -15,20 +17,14 @@ constexpr int kByteBits = 8;
 
 // The kernels this processor runs.
 struct TKernels {
-  decltype(&density_kernels::AddRowScalar) addRow;
-  decltype(&density_kernels::FilterScalar) filter;
-  decltype(&density_kernels::AddLorentzShiftScalar) addLorentzShift;
+  density_kernels::TAddRow* addRow;
+  density_kernels::TFilter* filter;
+  density_kernels::TAddLorentzShift* addLorentzShift;
 };
 const TKernels& FastestKernels() {
-  static const TKernels kernels = [] {
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx512f"))
-      return TKernels{&density_kernels::AddRowAvx512, &density_kernels::FilterAvx512,
-                      &density_kernels::AddLorentzShiftAvx512};
-    return TKernels{&density_kernels::AddRowScalar, &density_kernels::FilterScalar,
-                    &density_kernels::AddLorentzShiftScalar};
-  }();
-  return kernels;
+  static const TKernels fastest = {kernels::Fastest(kernels::kAddRow), kernels::Fastest(kernels::kFilter),
+                                   kernels::Fastest(kernels::kAddLorentzShift)};
+  return fastest;
 }
 
 // h = w * p: the equalised bit response, h_l for l = p.first ... p.last + N - 1.
@@ -90,11 +86,11 @@ TDensityFrameMaker::TDensityFrameMaker(const TDensityFrameSettings& settings) : 
 void TDensityFrameMaker::DrawFrame(std::uint64_t frame, std::span<std::uint8_t> written) {
   if (written.size() != static_cast<std::size_t>(settings_.frameBits))
     throw std::invalid_argument("a frame's written bits do not match its length");
-  RandomBits(settings_.seed, kDensityBitsStream, frame, written);
+  RandomBits(settings_.seed, kRecordingPointBitsStream, frame, written);
   const std::uint64_t key = SnrKeyedIndex(settings_.snrMilliDb, frame);
-  StandardNormals(settings_.seed, kDensityNoiseStream, key, noise_);
+  StandardNormals(settings_.seed, kRecordingPointNoiseStream, key, noise_);
   if (settings_.jitter > 0) {
-    StandardNormals(settings_.seed, kDensityJitterStream, key, epsilon_);
+    StandardNormals(settings_.seed, kRecordingPointJitterStream, key, epsilon_);
     for (double& shift : epsilon_) shift *= settings_.jitter;
   }
 }
@@ -148,7 +144,7 @@ void TDensityFrameMaker::Make(std::uint64_t frame, std::span<std::uint8_t> writt
   DrawFrame(frame, written);
   std::fill(bytes_.begin(), bytes_.end(), 0);
   for (std::size_t k = 0; k < written.size(); ++k) bytes_[k / kByteBits] |= written[k] << (k % kByteBits);
-  const TKernels& kernels = FastestKernels();
+  const TKernels& fastest = FastestKernels();
   if (settings_.jitter > 0) {
     // r = 2 sum c p - sum p, moved transitions, noise; then the taps.
     std::fill(readBack_.begin(), readBack_.end(), -quietReadBack_);
@@ -156,12 +152,12 @@ void TDensityFrameMaker::Make(std::uint64_t frame, std::span<std::uint8_t> writt
     AddJitter(written, readBack_);
     for (std::size_t i = 0; i < samples_; ++i) readBack_[i] += settings_.sigma * noise_[i];
     std::fill(z.begin(), z.end(), 0.0);
-    kernels.filter(taps_, readBack_.data(), z.data(), z.size());
+    fastest.filter(taps_, readBack_.data(), z.data(), z.size());
   } else {
     // The noiseless z = 2 sum c h - (sum w)(sum p) at n = k + delay, then the filtered noise.
     std::fill(z.begin(), z.end(), -quietEqualized_);
     AddBytes(*equalizedRows_, settings_.design.delay, z);
-    kernels.filter(noiseTaps_, noise_.data(), z.data(), z.size());
+    fastest.filter(noiseTaps_, noise_.data(), z.data(), z.size());
   }
 }
 

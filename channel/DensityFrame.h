@@ -5,12 +5,12 @@
 // jitter (exact, not to first order) and the equaliser, z_k = u_{k+delay} for
 // k = 0 ... Nf + m - 1.
 //
-// The random numbers of frame f at an SNR (see DensityStreams.h): c from
-// RandomBits(seed, kDensityBitsStream, f); the noise of sample
+// The random numbers of frame f at an SNR (see channel/noise/NoiseStreams.h): c from
+// RandomBits(seed, kRecordingPointBitsStream, f); the noise of sample
 // firstSample + i, firstSample = delay - (taps - 1), at position i of
-// StandardNormals(seed, kDensityNoiseStream, SnrKeyedIndex(snr, f)), times sigma;
+// StandardNormals(seed, kRecordingPointNoiseStream, SnrKeyedIndex(snr, f)), times sigma;
 // the shift of transition k (k = 0 ... Nf, the last one back to the quiet
-// medium) at position k of StandardNormals(seed, kDensityJitterStream,
+// medium) at position k of StandardNormals(seed, kRecordingPointJitterStream,
 // SnrKeyedIndex(snr, f)), times sigma_j.
 //
 // Make is the fast chain: the noiseless equalised signal is 2 sum_k c_k h_{n-k}
@@ -73,17 +73,3 @@ class TDensityFrameMaker {
   std::vector<std::uint8_t> bytes_;
   std::vector<double> noise_, epsilon_, readBack_, sums_;
 };
-
-// The vector kernels of the fast chain and their scalar twins (elementwise
-// arithmetic in one order, so both give the same bits).
-namespace density_kernels {
-// out[i] += row[i], i < width.
-void AddRowScalar(double* out, const double* row, int width);
-void AddRowAvx512(double* out, const double* row, int width);
-// out[k] += sum_j taps[j] in[k + N - 1 - j] (j = 0 ... N - 1 in turn), k < count.
-void FilterScalar(std::span<const double> taps, const double* in, double* out, std::size_t count);
-void FilterAvx512(std::span<const double> taps, const double* in, double* out, std::size_t count);
-// out[t] += sign (1 / (1 + u^2) - base[t]), u = (t + offset) scale: a Lorentzian transition moved.
-void AddLorentzShiftScalar(double sign, double offset, double scale, const double* base, double* out, int count);
-void AddLorentzShiftAvx512(double sign, double offset, double scale, const double* base, double* out, int count);
-}  // namespace density_kernels

@@ -1,7 +1,7 @@
 // The fast chain's loops, each written once and compiled twice: plainly (the
 // scalar twin) and for AVX-512. Every loop is elementwise, each element's
 // arithmetic in one fixed order, so the two give the same bits.
-#include "channel/DensityFrame.h"
+#include "channel/kernels/DensityFrameKernels.h"
 
 namespace density_kernels {
 

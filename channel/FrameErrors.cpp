@@ -5,6 +5,7 @@
 
 #include "channel/ChannelModel.h"
 #include "channel/ErrorEvents.h"
+#include "channel/kernels/Kernels.h"
 
 namespace {
 
@@ -44,6 +45,6 @@ TFrameErrors CountScalar(const TFrameBits& frame) {
 }  // namespace frame_errors
 
 TFrameErrors CountFrameErrors(const TFrameBits& frame) {
-  static const bool wide = frame_errors::RunsAvx512();
-  return wide ? frame_errors::CountAvx512(frame) : frame_errors::CountScalar(frame);
+  static frame_errors::TCount* const count = kernels::Fastest(kernels::kCountFrameErrors);
+  return count(frame);
 }

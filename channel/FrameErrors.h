@@ -25,9 +25,9 @@ struct TFrameBits {
 TFrameErrors CountFrameErrors(const TFrameBits& frame);
 
 namespace frame_errors {
+using TCount = TFrameErrors(const TFrameBits& frame);
 // The plain twin, a bit at a time.
-TFrameErrors CountScalar(const TFrameBits& frame);
-// 64 bits at a time; only where the processor has AVX-512 (F and BW).
-TFrameErrors CountAvx512(const TFrameBits& frame);
-bool RunsAvx512();
+TCount CountScalar;
+// 64 bits at a time; only where the processor has AVX-512 (F, BW and VL).
+TCount CountAvx512;
 }  // namespace frame_errors

@@ -49,11 +49,6 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) inline std::uint64_t Thresh
 
 namespace frame_errors {
 
-bool RunsAvx512() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
-}
-
 __attribute__((target("avx512f,avx512bw,avx512vl"))) TFrameErrors CountAvx512(const TFrameBits& frame) {
   const std::size_t size = frame.userBits.size();
   if (frame.precoded.size() != size || frame.detected.size() != size || frame.samples.size() != size)

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "channel/NoiseBuilds.h"
+#include "channel/kernels/Kernels.h"
 
 namespace {
 
@@ -181,20 +182,8 @@ void ChunkNormalsPlain(std::uint64_t seed, std::uint32_t stream, std::uint64_t i
   NormalsOfChunk(seed, stream, index, first, count, out);
 }
 
-bool RunsAvx2() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("x86-64-v3");
-}
-
-bool RunsAvx512() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("x86-64-v4");
-}
-
 TChunkNormals FastestChunkNormals() {
-  static const TChunkNormals fastest = RunsAvx512() ? &ChunkNormalsAvx512
-                                       : RunsAvx2() ? &ChunkNormalsAvx2
-                                                    : &ChunkNormalsPlain;
+  static const TChunkNormals fastest = kernels::Fastest(kernels::kChunkNormals);
   return fastest;
 }
 

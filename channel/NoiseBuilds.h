@@ -3,7 +3,8 @@
 // Philox blocks: plain, AVX2 (x86-64-v3) and AVX-512 (x86-64-v4), one source
 // compiled three times. Integer steps and IEEE add, multiply, divide and square
 // root round alike at every vector width, so each build gives the plain one's
-// values bit for bit. StandardNormals runs the widest build the processor has.
+// values bit for bit. StandardNormals runs the widest build the processor has
+// (the table of channel/kernels/Kernels.h).
 
 #include <cstdint>
 #include <span>
@@ -15,18 +16,10 @@ constexpr int kBlocksPerChunk = 64;
 
 // out[0 ... 4 count - 1] = the normals of blocks first ... first + count - 1 of
 // (seed, stream, index); count from 1 to kBlocksPerChunk.
-using TChunkNormals = void (*)(std::uint64_t seed, std::uint32_t stream, std::uint64_t index, std::uint64_t first,
-                               int count, double* out);
-void ChunkNormalsPlain(std::uint64_t seed, std::uint32_t stream, std::uint64_t index, std::uint64_t first, int count,
-                       double* out);
-void ChunkNormalsAvx2(std::uint64_t seed, std::uint32_t stream, std::uint64_t index, std::uint64_t first, int count,
-                      double* out);
-void ChunkNormalsAvx512(std::uint64_t seed, std::uint32_t stream, std::uint64_t index, std::uint64_t first, int count,
-                        double* out);
-
-// Whether this processor runs the AVX2 and the AVX-512 build.
-bool RunsAvx2();
-bool RunsAvx512();
+using TChunkNormalsBuild = void(std::uint64_t seed, std::uint32_t stream, std::uint64_t index, std::uint64_t first,
+                                int count, double* out);
+using TChunkNormals = TChunkNormalsBuild*;
+TChunkNormalsBuild ChunkNormalsPlain, ChunkNormalsAvx2, ChunkNormalsAvx512;
 
 // The widest build this processor runs.
 TChunkNormals FastestChunkNormals();

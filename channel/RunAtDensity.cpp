@@ -5,7 +5,8 @@
 #include "channel/Detection.h"
 #include "channel/Noise.h"
 #include "channel/PeakSnr.h"
-#include "channel/TargetViterbi.h"
+#include "channel/detectors/DetectorTable.h"
+#include "channel/detectors/InputNoise.h"
 
 namespace {
 
@@ -57,7 +58,9 @@ TRunAtDensity DetectRunAtDensity(const std::int32_t precoded[kBitsPerRun], const
   out.equalized.assign(static_cast<std::size_t>(detected), 0.0);
   Equalize(out.design, out.readBack, out.firstSample, out.equalized);
   out.detected.assign(kBitsPerRun, 0);
-  TTargetViterbi(out.design.target).Detect(out.equalized, out.detected);
+  TDetectorContext context{out.design.target};
+  if (out.sigma) context.noise = EqualizedInputNoise(*out.sigma, out.design.taps);
+  BuildDetector("viterbi", context)->Detect({out.equalized, out.detected});
 
   out.sentUser = UserBitsFromPrecoded(out.written);
   out.detectedUser = UserBitsFromPrecoded(out.detected);
@@ -79,13 +82,14 @@ std::vector<double> RunReadBack(const TRunDensitySettings& settings, std::span<c
   std::vector<double> readBack(count, 0.0);
   ReadBack(SampledBitResponse(channel), frame, firstSample, readBack);
   if (settings.jitter > 0)
-    AddTransitionJitter(channel, frame, Pattern(seed, kRunDensityJitterStream, run, frame.size() + 1, settings.jitter),
-                        firstSample, readBack);
+    AddTransitionJitter(channel, frame,
+                        Pattern(seed, kRecordingRunJitterStream, run, frame.size() + 1, settings.jitter), firstSample,
+                        readBack);
   return readBack;
 }
 
 std::vector<double> RunNoise(std::uint64_t seed, long run, std::size_t count, double sigma) {
-  return Pattern(seed, kRunDensityNoiseStream, run, count, sigma);
+  return Pattern(seed, kRecordingRunNoiseStream, run, count, sigma);
 }
 
 double ReadBackAt(const TRecordingChannel& channel, std::span<const std::uint8_t> frame, double t) {

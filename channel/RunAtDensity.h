@@ -7,11 +7,10 @@
 // at the operating noise; the target's Viterbi detector reads its output.
 //
 // The noise of run n (1 for the first) is one fixed pattern of standard normals
-// at (seed, kRunDensityNoiseStream, n), one a read-back sample, times the sigma
+// at (seed, kRecordingRunNoiseStream, n), one a read-back sample, times the sigma
 // of SNR_p; the shift of transition k at position k of the normals at (seed,
-// kRunDensityJitterStream, n), times sigma_j / T. A change of SNR or jitter
-// scales the same patterns. Both streams lie beside the ideal channel's
-// kRunNoiseStream, far from the sweeps' streams.
+// kRecordingRunJitterStream, n), times sigma_j / T. A change of SNR or jitter
+// scales the same patterns. The streams are listed in channel/noise/NoiseStreams.h.
 
 #include <cstdint>
 #include <optional>
@@ -21,9 +20,7 @@
 
 #include "channel/ChannelModel.h"
 #include "channel/Equalizer.h"
-
-constexpr std::uint32_t kRunDensityNoiseStream = 0xFFFF'FFFDu;
-constexpr std::uint32_t kRunDensityJitterStream = 0xFFFF'FFFBu;
+#include "channel/noise/NoiseStreams.h"
 
 struct TRunDensitySettings {
   TRecordingChannel channel;                     // shape and Ds; phase 0, Kt 64

@@ -4,10 +4,12 @@
 #include <span>
 
 #include "channel/Noise.h"
+#include "channel/detectors/DetectorTable.h"
+#include "channel/detectors/InputNoise.h"
 
 TRunSamples RunNoisePattern(std::uint64_t seed, long run) {
   TRunSamples pattern;
-  StandardNormals(seed, kRunNoiseStream, static_cast<std::uint64_t>(run), pattern);
+  StandardNormals(seed, kIdealRunNoiseStream, static_cast<std::uint64_t>(run), pattern);
   return pattern;
 }
 
@@ -25,10 +27,15 @@ TRunDetection DetectRun(const std::int32_t raw[kBitsPerRun], const std::int32_t 
     const TRunSamples pattern = RunNoisePattern(seed, run);
     for (int k = 0; k < kRunSamples; ++k) d.noisy[k] = d.clean[k] + *d.sigma * pattern[k];
   }
-  const std::vector<std::uint8_t> path = DetectViterbi(d.noisy, TTermination::Terminated);
-  std::copy(path.begin(), path.end(), d.viterbiPrecoded.begin());
-  UserBitsFromPrecoded(std::span<const std::uint8_t>(d.viterbiPrecoded).first(kBitsPerRun), d.viterbi);
-  DetectThreshold(std::span<const double>(d.noisy).first(kBitsPerRun), d.threshold);
+  TDetectorContext context{E2pr4Target()};
+  if (d.sigma) context.noise = WhiteInputNoise(*d.sigma);
+  // The tail's decisions stay 0: the path ends in state 0.
+  const std::span<std::uint8_t> viterbiData = std::span(d.viterbiPrecoded).first(kBitsPerRun);
+  BuildDetector("viterbi", context)->Detect({d.noisy, viterbiData});
+  UserBitsFromPrecoded(viterbiData, d.viterbi);
+  std::array<std::uint8_t, kBitsPerRun> thresholdPrecoded;
+  BuildDetector("threshold", context)->Detect({d.noisy, thresholdPrecoded});
+  UserBitsFromPrecoded(thresholdPrecoded, d.threshold);
   d.viterbiErrors = static_cast<int>(CountBitErrors(d.sent, d.viterbi));
   d.thresholdErrors = static_cast<int>(CountBitErrors(d.sent, d.threshold));
   d.events = FindErrorEvents(d.sentPrecoded, d.viterbiPrecoded);

@@ -5,9 +5,8 @@
 // the same samples with the run's own noise, and both detectors' bits.
 //
 // The noise of run n (1 for the first) is one fixed pattern of 44 standard
-// normals at (seed, kRunNoiseStream, n), times the sigma of the SNR: a change
-// of SNR scales the same pattern. kRunNoiseStream stays apart from the BER
-// sweep's streams (channel/BerPoint.h), so the two never share noise.
+// normals at (seed, kIdealRunNoiseStream, n), times the sigma of the SNR: a change
+// of SNR scales the same pattern. The streams are listed in channel/noise/NoiseStreams.h.
 
 #include <array>
 #include <cstdint>
@@ -17,9 +16,9 @@
 #include "channel/ChannelModel.h"
 #include "channel/Detection.h"
 #include "channel/ErrorEvents.h"
+#include "channel/noise/NoiseStreams.h"
 
 constexpr int kRunSamples = kBitsPerRun + kTailSamples;
-constexpr std::uint32_t kRunNoiseStream = 0xFFFF'FFFFu;
 constexpr std::uint64_t kDefaultRunSeed = 1;
 
 using TRunBits = std::array<std::uint8_t, kBitsPerRun>;

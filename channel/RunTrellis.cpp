@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "channel/ViterbiTrellis.h"
+#include "channel/detectors/DetectorTable.h"
 
 namespace {
 
@@ -50,9 +51,10 @@ TRunTrellis BuildRunTrellis(std::span<const double, kRunSamples> samples) {
     for (int t = kBitsPerRun; t > 0; --t) path[t - 1] = from[t - 1][path[t]];
     AddTail(path);
   }
-  TTrellisPath& best = trellis.best;
-  best[kRunSamples] = 0;
-  for (int t = kRunSamples; t > 0; --t) best[t - 1] = from[t - 1][best[t]];
+  // The maximum-likelihood path is the detector's, as every other view of the run reads it.
+  std::array<std::uint8_t, kRunSamples> detected{};  // the tail's bits stay 0
+  BuildDetector("viterbi", {E2pr4Target()})->Detect({samples, std::span(detected).first(kBitsPerRun)});
+  trellis.best = PathOfBits(detected);
   return trellis;
 }
 

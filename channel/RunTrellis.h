@@ -3,8 +3,9 @@
 // states (the last four precoded bits, the newest in bit 0) at 45 times, the
 // survivor of every state at the end of the data (time 40) traced back to the
 // start, and the paths of the sent and the detected precoded bits. The last
-// four steps are the tail, whose bits are 0. The same add-compare-select as the
-// detection library's, keeping every decision, since a run is only 44 steps.
+// four steps are the tail, whose bits are 0. The survivors come from the same
+// add-compare-select as the detection library's, keeping every decision, since
+// a run is only 44 steps; the best path is the seam's Viterbi detector's.
 
 #include <array>
 #include <cstdint>
@@ -20,7 +21,7 @@ using TTrellisPath = std::array<std::uint8_t, kTrellisTimes>;
 struct TRunTrellis {
   // The survivor of each state at time kBitsPerRun, its tail appended.
   std::array<TTrellisPath, kTrellisStates> survivors{};
-  // The survivor that ends in state 0: the maximum-likelihood path.
+  // The maximum-likelihood path, ending in state 0 after the tail: the Viterbi detector's.
   TTrellisPath best{};
 };
 

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "channel/TargetViterbi.h"
+#include "channel/detectors/DetectorTable.h"
 
 namespace {
 
@@ -23,18 +24,21 @@ TTargetPath TraceBack(const std::vector<std::uint16_t>& decisions, int memory, s
 }  // namespace
 
 TTargetTrellis BuildTargetTrellis(const TPartialResponseTarget& target, std::span<const double> samples) {
-  const TTargetViterbi detector(target);
-  const int memory = detector.Memory();
+  const trellis::TTargetLevels levels = TrellisLevels(target);
+  const int memory = levels.memory;
   if (samples.size() <= static_cast<std::size_t>(memory))
     throw std::invalid_argument("a run's trellis needs more samples than the target's memory");
   std::vector<std::uint16_t> decisions(samples.size());
   double metrics[kTrellisStates];
-  trellis::ForwardTargetScalar(detector.Levels(), samples, decisions.data(), metrics);
+  trellis::ForwardTargetScalar(levels, samples, decisions.data(), metrics);
   const std::size_t times = samples.size() + 1, dataEnd = samples.size() - static_cast<std::size_t>(memory);
   TTargetTrellis out;
   for (int state = 0; state < (1 << memory); ++state)
     out.survivors.push_back(TraceBack(decisions, memory, dataEnd, state, times));
-  out.best = TraceBack(decisions, memory, samples.size(), 0, times);
+  // The maximum-likelihood path is the detector's, as every other view of the run reads it.
+  std::vector<std::uint8_t> detected(dataEnd);
+  BuildDetector("viterbi", {target})->Detect({samples, detected});
+  out.best = PathOfWrittenBits(detected, memory);
   return out;
 }
 

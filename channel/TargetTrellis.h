@@ -2,9 +2,9 @@
 // The trellis of one run on a target, as the detection window draws it for a
 // recording channel: the survivor of every state at the end of the data
 // (time Nf) traced back to the start, its tail of 0s appended, and the
-// maximum-likelihood path, traced back from state 0 after the tail. It keeps
-// the target detector's decisions (TargetViterbi.h), so its best path is that
-// detector's, tie for tie.
+// maximum-likelihood path, ending in state 0 after the tail. The survivors
+// keep the target detector's decisions (TargetViterbi.h); the best path is the
+// seam's Viterbi detector's.
 
 #include <span>
 #include <vector>

@@ -48,12 +48,4 @@ void ForwardTargetScalar(const TTargetLevels& levels, std::span<const double> sa
   }
 }
 
-void TraceBackTarget(int memory, const std::uint16_t* decisions, std::size_t steps, std::span<std::uint8_t> written) {
-  int state = 0;
-  for (std::size_t k = steps; k-- > 0;) {
-    if (k < written.size()) written[k] = static_cast<std::uint8_t>(state & 1);
-    state = (state >> 1) | (((decisions[k] >> state) & 1) << (memory - 1));
-  }
-}
-
 }  // namespace trellis

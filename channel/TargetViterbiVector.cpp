@@ -192,10 +192,16 @@ void ForwardTargetAvx512(const TTargetLevels& levels, std::span<const double> sa
   ForwardFrames<1>(levels, frames, samples.size(), frameDecisions, frameMetrics);
 }
 
-void ForwardTargetAvx512Pair(const TTargetLevels& levels, TSequencePair samples, std::uint16_t* const decisions[2],
-                             double* const metrics[2]) {
-  const double* const frames[2] = {samples.first.data(), samples.second.data()};
-  ForwardFrames<2>(levels, frames, samples.first.size(), decisions, metrics);
+void ForwardTargetAvx512Pair(const TTargetLevels& levels, const std::span<const double>* samples,
+                             std::uint16_t* const* decisions, double* const* metrics) {
+  const double* const frames[2] = {samples[0].data(), samples[1].data()};
+  ForwardFrames<2>(levels, frames, samples[0].size(), decisions, metrics);
+}
+
+void ForwardTargetAvx512Quad(const TTargetLevels& levels, const std::span<const double>* samples,
+                             std::uint16_t* const* decisions, double* const* metrics) {
+  const double* const frames[4] = {samples[0].data(), samples[1].data(), samples[2].data(), samples[3].data()};
+  ForwardFrames<4>(levels, frames, samples[0].size(), decisions, metrics);
 }
 
 }  // namespace trellis

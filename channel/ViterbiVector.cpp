@@ -116,27 +116,23 @@ __attribute__((target("avx512f"))) void ForwardAvx512Frames(const double* const 
 
 }  // namespace
 
-void ForwardAvx512(std::span<const double> samples, std::uint16_t* decisions, double metrics[kTrellisStates]) {
+void ForwardAvx512(const TTargetLevels&, std::span<const double> samples, std::uint16_t* decisions, double* metrics) {
   const double* const frames[1] = {samples.data()};
   std::uint16_t* const frameDecisions[1] = {decisions};
   double* const frameMetrics[1] = {metrics};
   ForwardAvx512Frames<1>(frames, samples.size(), frameDecisions, frameMetrics);
 }
 
-void ForwardAvx512Quad(const std::span<const double> samples[4], std::uint16_t* const decisions[4],
-                       double* const metrics[4]) {
+void ForwardAvx512Pair(const TTargetLevels&, const std::span<const double>* samples, std::uint16_t* const* decisions,
+                       double* const* metrics) {
+  const double* const frames[2] = {samples[0].data(), samples[1].data()};
+  ForwardAvx512Frames<2>(frames, samples[0].size(), decisions, metrics);
+}
+
+void ForwardAvx512Quad(const TTargetLevels&, const std::span<const double>* samples, std::uint16_t* const* decisions,
+                       double* const* metrics) {
   const double* const frames[4] = {samples[0].data(), samples[1].data(), samples[2].data(), samples[3].data()};
   ForwardAvx512Frames<4>(frames, samples[0].size(), decisions, metrics);
-}
-
-void ForwardAvx512Pair(TSequencePair samples, std::uint16_t* const decisions[2], double* const metrics[2]) {
-  const double* const frames[2] = {samples.first.data(), samples.second.data()};
-  ForwardAvx512Frames<2>(frames, samples.first.size(), decisions, metrics);
-}
-
-bool RunsTraceBackPairAvx512() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512bw") && __builtin_cpu_supports("avx512vl");
 }
 
 namespace {
@@ -193,8 +189,8 @@ __attribute__((target("avx512f,avx512bw,avx512vl"))) void TraceBackPairAvx512(co
   if (rest > 0) WriteBits(recent, 0, rest, firstPrecoded, secondPrecoded);
 }
 
-__attribute__((target("avx2"))) void ForwardAvx2(std::span<const double> samples, std::uint16_t* decisions,
-                                                 double metrics[kTrellisStates]) {
+__attribute__((target("avx2"))) void ForwardAvx2(const TTargetLevels&, std::span<const double> samples,
+                                                 std::uint16_t* decisions, double* metrics) {
   static constexpr TLevels<4> kLevels;
   __m256d level[2][4];
   for (int x = 0; x < 2; ++x)

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/text/MessageText.h"
+#include "messages/MessageText.h"
 #include "platform/DisplayScale.h"
 #include "platform/EventHandler.h"
 #include "platform/FltkSupport.h"

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/text/MessageText.h"
+#include "messages/MessageText.h"
 #include "platform/FltkSupport.h"
 
 namespace {

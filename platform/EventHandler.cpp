@@ -6,7 +6,7 @@
 #include <exception>
 #include <utility>
 
-#include "app/text/MessageText.h"
+#include "messages/MessageText.h"
 
 namespace {
 

@@ -13,6 +13,7 @@
 
 #include "platform/DialogFace.h"
 #include "platform/NoDisplayMessage.h"
+#include "platform/SelectionRequestorErrors.h"
 
 Fl_Color ToFlColor(TColor color) {
   TRgb rgb = ColorToRGB(color);
@@ -134,5 +135,6 @@ void EnsureDisplay() {
   }
   UseCrispGlyphs();
   fl_open_display(display);
+  IgnoreSelectionRequestorErrors();
   UseProportionalDialogFace(nullptr);
 }

@@ -1,6 +1,6 @@
 #include "platform/NoDisplayMessage.h"
 
-#include "app/text/MessageText.h"
+#include "messages/MessageText.h"
 
 std::string NoDisplayMessage(const std::string& program, const char* display) {
   const std::string name = program.substr(program.rfind('/') + 1);

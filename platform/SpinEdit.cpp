@@ -30,6 +30,7 @@ class TNumberInput : public Fl_Float_Input {
  public:
   explicit TNumberInput(TSpinEdit& control) : Fl_Float_Input(0, 0, 0, 0), control_(control) {}
   int handle(int event) override {
+    if (event == FL_FOCUS || event == FL_PUSH || event == FL_RELEASE) return HandleFocusing(event);
     if (event != FL_KEYDOWN) return Fl_Float_Input::handle(event);
     const int key = Fl::event_key();
     if (key == FL_Enter || key == FL_KP_Enter) typing_ = false;
@@ -46,6 +47,20 @@ class TNumberInput : public Fl_Float_Input {
   void StopTyping() { typing_ = false; }
 
  private:
+  // The field takes the focus with its whole text selected, by Tab or by a
+  // click, so that a number typed then replaces the one shown. A click places
+  // the cursor where it lands, so the text is selected once the click is over;
+  // a drag on that first press selects as it always does. Text being typed
+  // keeps its cursor when the field comes back to the focus.
+  int HandleFocusing(int event) {
+    if (event == FL_PUSH) selectOnRelease_ = Fl::focus() != this && Fl::event_button() == FL_LEFT_MOUSE;
+    const int handled = Fl_Float_Input::handle(event);
+    const bool clicked = event == FL_RELEASE && selectOnRelease_ && Fl::event_is_click();
+    if (event == FL_RELEASE) selectOnRelease_ = false;
+    if ((event == FL_FOCUS || clicked) && !typing_) position(size(), 0);
+    return handled;
+  }
+
   static bool IsPrintable() {
     const char* text = Fl::event_text();
     return !Fl::event_state(FL_CTRL | FL_ALT) && Fl::event_length() > 0 &&
@@ -83,6 +98,7 @@ class TNumberInput : public Fl_Float_Input {
 
   TSpinEdit& control_;
   bool typing_ = false;
+  bool selectOnRelease_ = false;  // the press gave the field the focus
 };
 
 // An edit field with two arrow buttons on its right, in one group. FLTK's own

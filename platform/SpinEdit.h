@@ -4,7 +4,8 @@
 // field and confirmed with Return sets it. The value always stays within
 // MinValue ... MaxValue on the grid of Increment steps from MinValue; OnTyped
 // tells the form the number as typed, so that it can say when it was rounded
-// or clamped.
+// or clamped. The field takes the focus with its text selected (by Tab, a
+// click or the form's first focus), so that a number typed replaces the one shown.
 //
 // While a value is being typed, from its first character until Return or
 // Escape (which shows the value again), every printable key goes to the

@@ -57,6 +57,12 @@ void WaitForFirstFrame(const guitest::ClientWindow& window) {
   window.waitForPixel(kPlotLeft, kPlotTop + kPlotHeight - 1, PaletteColour(plot::kBorder));
 }
 
+void WaitForFocusFrame(const guitest::ClientWindow& window, int scale) {
+  // The toolkit's dotted frame starts two pixels inside the button's corner, black on the face, at any scale.
+  constexpr int kFrameInset = 2;
+  window.waitForPixel(kButtonLeft * scale + kFrameInset, kButtonTop * scale + kFrameInset, guitest::Rgb{0, 0, 0});
+}
+
 void WaitForPlot(const guitest::ClientWindow& window, const guitest::Image& expectedPlot, guitest::Millis timeout) {
   std::optional<int> differences;  // empty while the window cannot be read
   guitest::waitUntil(

@@ -35,6 +35,11 @@ guitest::Image GrabPlot(const guitest::ClientWindow& window);
 // has drawn its first picture.
 void WaitForFirstFrame(const guitest::ClientWindow& window);
 
+// Waits (the server's timeout) until the button at display scale `scale` shows its focus frame: the
+// window has the X input focus and has drawn itself focused. Taking the focus redraws the button,
+// after the event that gave it: a picture of the window taken before may still lack the frame.
+void WaitForFocusFrame(const guitest::ClientWindow& window, int scale = 1);
+
 // Polls until the plot shows `expected` outside the button (a window not viewable for a moment
 // shows nothing yet); throws guitest::HarnessError saying in how many pixels it still differed
 // when `timeout` ran out.

@@ -9,8 +9,8 @@
 #include "app/commands/DensityFind.h"
 #include "app/commands/DensityPlot.h"
 #include "app/commands/SweepInterrupt.h"
-#include "app/text/MessageText.h"
 #include "app/text/NumberText.h"
+#include "messages/MessageText.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ int RunBer(const BerRequest& asked, const TDensityBerRequest& density, std::ostr
   const BerRequest ber = WithResumeTarget(asked);
   try {
     BerProgressLine progressLine(err, ber);
-    const BerSweepProgress progress = [&](const TSweepPoint& point, const TSweepCounts& counts, bool done) {
+    const BerSweepProgress progress = [&](const TSweepPoint& point, const TPointCounts& counts, bool done) {
       if (errIsTerminal) progressLine.Update(point, counts, done);
     };
     const TRowsDone done =

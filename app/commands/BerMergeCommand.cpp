@@ -11,7 +11,7 @@
 #include "app/commands/BerTable.h"
 #include "app/commands/CommandLine.h"
 #include "app/commands/DensityBerTable.h"
-#include "app/text/MessageText.h"
+#include "messages/MessageText.h"
 
 namespace {
 
@@ -108,13 +108,16 @@ std::uint64_t CheckedSum(std::uint64_t a, std::uint64_t b, const std::string& fi
   return sum;
 }
 
-void AddCounts(TSweepCounts& sum, const TSweepCounts& more, const std::string& file, std::size_t row) {
+void AddCounts(TPointCounts& sum, const TPointCounts& more, const std::string& file, std::size_t row) {
   sum.frames = CheckedSum(sum.frames, more.frames, file, row, "frames");
   sum.bits = CheckedSum(sum.bits, more.bits, file, row, "bits");
   sum.bitErrors = CheckedSum(sum.bitErrors, more.bitErrors, file, row, "bit errors");
   sum.errorEvents = CheckedSum(sum.errorEvents, more.errorEvents, file, row, "error events");
   sum.thresholdErrors = CheckedSum(sum.thresholdErrors, more.thresholdErrors, file, row, "threshold errors");
-  sum.userBitErrors = CheckedSum(sum.userBitErrors, more.userBitErrors, file, row, "user-bit errors");
+  if (sum.userBitErrors.size() != more.userBitErrors.size())
+    FailOn(file, "row " + std::to_string(row + 1) + ": its user-bit errors are for other precoders");
+  for (std::size_t p = 0; p < sum.userBitErrors.size(); ++p)
+    sum.userBitErrors[p] = CheckedSum(sum.userBitErrors[p], more.userBitErrors[p], file, row, "user-bit errors");
 }
 
 // The columns of the first file's table; a first file that cannot be read is

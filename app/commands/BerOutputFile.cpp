@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "app/files/ReadOnlyFile.h"
-#include "app/text/MessageText.h"
+#include "messages/MessageText.h"
 
 namespace {
 

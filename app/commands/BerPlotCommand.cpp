@@ -17,7 +17,7 @@
 #include "app/commands/BerTable.h"
 #include "app/commands/DensityBerTable.h"
 #include "app/text/CsvFields.h"
-#include "app/text/MessageText.h"
+#include "messages/MessageText.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <ostream>
 #include <string>
 
-double BerProgressLine::SecondsLeft(const TSweepCounts& counts, double seconds) const {
+double BerProgressLine::SecondsLeft(const TPointCounts& counts, double seconds) const {
   if (counts.bits == 0) return 0;
   const double budget = static_cast<double>(PointBitBudget(request_));
   double left = seconds * std::max(0.0, budget - static_cast<double>(counts.bits)) / static_cast<double>(counts.bits);
@@ -17,7 +17,7 @@ double BerProgressLine::SecondsLeft(const TSweepCounts& counts, double seconds) 
   return left;
 }
 
-void BerProgressLine::Update(const TSweepPoint& point, const TSweepCounts& counts, bool pointDone) {
+void BerProgressLine::Update(const TSweepPoint& point, const TPointCounts& counts, bool pointDone) {
   const Clock::time_point now = Clock::now();
   // The sweep reports a point's start with no bits yet: that only starts its clock.
   if (!pointDone && counts.bits == 0) {

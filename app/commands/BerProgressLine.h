@@ -16,11 +16,11 @@
 class BerProgressLine {
  public:
   BerProgressLine(std::ostream& out, const BerRequest& request) : out_(out), request_(request) {}
-  void Update(const TSweepPoint& point, const TSweepCounts& counts, bool pointDone);
+  void Update(const TSweepPoint& point, const TPointCounts& counts, bool pointDone);
 
  private:
   using Clock = std::chrono::steady_clock;
-  double SecondsLeft(const TSweepCounts& counts, double seconds) const;
+  double SecondsLeft(const TPointCounts& counts, double seconds) const;
 
   std::ostream& out_;
   const BerRequest& request_;

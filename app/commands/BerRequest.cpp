@@ -3,7 +3,7 @@
 #include <charconv>
 #include <filesystem>
 
-#include "app/text/MessageText.h"
+#include "messages/MessageText.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-#include "app/text/MessageText.h"
+#include "messages/MessageText.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "app/commands/BerPlot.h"
 #include "app/files/AtomicFile.h"
-#include "app/text/MessageText.h"
+#include "messages/MessageText.h"
 
 namespace {
 

@@ -39,7 +39,7 @@ BerColumns DeriveBerColumns(const TSweepRow& row) {
 
 std::string BerCsvRow(const TSweepRow& row) {
   const BerColumns columns = DeriveBerColumns(row);
-  const TSweepCounts& c = row.counts;
+  const TPointCounts& c = row.counts;
   return MilliDbText(row.snrMilliDb) + "," + ShortestDecimal(columns.sigma) + "," + std::to_string(c.bits) + "," +
          std::to_string(c.bitErrors) + "," + ShortestDecimal(columns.ber) + "," + ShortestDecimal(columns.berLow) +
          "," + ShortestDecimal(columns.berHigh) + "," + std::to_string(c.errorEvents) + "," +

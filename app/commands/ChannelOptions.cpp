@@ -4,7 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/text/MessageText.h"
+#include "messages/MessageText.h"
 
 namespace {
 

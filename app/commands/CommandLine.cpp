@@ -17,8 +17,8 @@
 #include "app/commands/DetectCommand.h"
 #include "app/commands/EqualizerOptions.h"
 #include "app/commands/ExportCommand.h"
-#include "app/text/MessageText.h"
 #include "app/text/WindowKeyTable.h"
+#include "messages/MessageText.h"
 
 namespace {
 

@@ -25,6 +25,10 @@ constexpr std::string_view kProgramName = "e2pr4sim";
 struct DetectRequest {
   std::optional<std::string> file;  // none: standard input
   bool terminated = true;
+  // --target, --channel, --taps, --jitter and --snr: what the samples are (none
+  // given: the ideal E2PR4 channel's noisy samples). Read by the equalizer's readers.
+  TEqualizerRequest channel = {};
+  bool tapsGiven = false, jitterGiven = false, snrGiven = false;
 };
 
 // What the command line asks the program to do.

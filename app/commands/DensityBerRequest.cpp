@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cmath>
 
-#include "app/text/MessageText.h"
+#include "messages/MessageText.h"
 
 std::string SetDensityChannel(TDensityBerRequest& request, std::string_view text) {
   return ReadChannel("--channel", text, true, request.channel);

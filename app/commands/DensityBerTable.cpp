@@ -52,7 +52,7 @@ TSweepRow ParseDensityBerCsvRow(std::string_view line, std::size_t lineNumber) {
   row.counts.bits = ReadRowNumber<std::uint64_t>(f[9], lineNumber, "a count");
   row.counts.bitErrors = ReadRowNumber<std::uint64_t>(f[10], lineNumber, "a count");
   row.counts.errorEvents = ReadRowNumber<std::uint64_t>(f[14], lineNumber, "a count");
-  row.counts.userBitErrors = ReadRowNumber<std::uint64_t>(f[15], lineNumber, "a count");
+  row.counts.userBitErrors = {ReadRowNumber<std::uint64_t>(f[15], lineNumber, "a count")};
   row.design.noiseEnhancementDb = ReadRowNumber<double>(f[17], lineNumber, "a number of dB");
   row.design.mseLossDb = ReadRowNumber<double>(f[18], lineNumber, "a number of dB");
   row.design.snrDetEffDb = ReadRowNumber<double>(f[19], lineNumber, "a number of dB");
@@ -83,18 +83,18 @@ TDensityBerColumns DeriveDensityBerColumns(const TSweepRow& row) {
           RowBer(row),
           interval.low,
           interval.high,
-          BitRate(row, row.counts.userBitErrors)};
+          BitRate(row, UserBitErrors(row))};
 }
 
 std::string DensityBerCsvRow(const TSweepRow& row) {
   const TDensityBerColumns c = DeriveDensityBerColumns(row);
-  const TSweepCounts& n = row.counts;
+  const TPointCounts& n = row.counts;
   const TDesignFigures& d = row.design;
   return PlaceFields(*row.recording) + Field(MilliDbText(row.snrMilliDb)) + Field(OptionalDb(c.hasSnrT, c.snrTDb)) +
          Field(ShortestDecimal(c.snrBDb)) + Field(ShortestDecimal(c.sigma)) + Field(std::to_string(n.bits)) +
          Field(std::to_string(n.bitErrors)) + Field(ShortestDecimal(c.ber)) + Field(ShortestDecimal(c.berLow)) +
          Field(ShortestDecimal(c.berHigh)) + Field(std::to_string(n.errorEvents)) +
-         Field(std::to_string(n.userBitErrors)) + Field(ShortestDecimal(c.userBer)) +
+         Field(std::to_string(UserBitErrors(row))) + Field(ShortestDecimal(c.userBer)) +
          Field(ShortestDecimal(d.noiseEnhancementDb)) + Field(ShortestDecimal(d.mseLossDb)) +
          ShortestDecimal(d.snrDetEffDb) + "\n";
 }

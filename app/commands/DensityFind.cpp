@@ -61,9 +61,8 @@ double TargetMinimumDistance2(const TPartialResponseTarget& target) {
 long FindStartMilliDb(const BerRequest& ber, const TDensityBerRequest& density, long densityMilli,
                       const TTargetChoice& target) {
   for (long snr = 0; snr <= kHighestMilliDb; snr += kFindGridMilliDb) {
-    const TDensityBerPointSettings settings =
-        RecordingPointSettings(ber, density, PointAt(density, densityMilli, target, snr));
-    const TEqualizerDesign design = DesignEqualizer(settings.equalizer);
+    const TPointSettings settings = PointSettings(ber, density, PointAt(density, densityMilli, target, snr));
+    const TEqualizerDesign design = DesignEqualizer(*settings.recording);
     const double predicted = Q(std::sqrt(TargetMinimumDistance2(design.target)) / (2 * std::sqrt(design.mse)));
     if (predicted <= *density.findBer) return std::max(kLowestMilliDb, snr - kFindGridMilliDb);
   }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "app/commands/BerRequest.h"
-#include "app/text/MessageText.h"
+#include "messages/MessageText.h"
 
 namespace {
 

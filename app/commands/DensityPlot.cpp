@@ -1,5 +1,7 @@
 #include "app/commands/DensityPlot.h"
 
+#include <algorithm>
+
 #include "app/commands/Chart.h"
 #include "app/text/NumberText.h"
 

@@ -9,11 +9,13 @@
 #include <stdexcept>
 #include <vector>
 
+#include "app/commands/DetectInput.h"
 #include "app/commands/SampleReader.h"
 #include "app/text/BitText.h"
-#include "app/text/MessageText.h"
 #include "channel/ChannelModel.h"
 #include "channel/Detection.h"
+#include "channel/detectors/DetectorTable.h"
+#include "messages/MessageText.h"
 
 namespace {
 
@@ -30,25 +32,41 @@ std::vector<double> ReadRequestedSamples(const DetectRequest& request, std::FILE
   }
 }
 
-void CheckSampleCount(std::size_t count, TTermination termination) {
-  if (termination == TTermination::Terminated && DataSampleCount(count, termination) < 1)
-    throw SampleInputError(std::to_string(count) + " samples: a terminated input needs at least " +
-                           std::to_string(kTailSamples + 1) + ", the last " + std::to_string(kTailSamples) +
-                           " being the tail (--unterminated takes any number from 1)");
-  if (count == 0) throw SampleInputError("no samples");
-}
-
 void DetectUnterminated(TCommandLine& commandLine, std::string_view) { commandLine.Detect.terminated = false; }
+
+// A value of the samples' channel, read by one of the equalizer's readers into the detect request.
+template <std::string (*Reader)(TEqualizerRequest&, std::string_view), bool DetectRequest::*Given = nullptr>
+void ApplyChannel(TCommandLine& commandLine, std::string_view value) {
+  if constexpr (Given != nullptr) commandLine.Detect.*Given = true;
+  RefuseIfWrong(commandLine, Reader(commandLine.Detect.channel, value));
+}
 
 constexpr std::array kDetectOptions{
     TOptionSpec{"--unterminated", "", "",
                 "every sample is data, the path may end in any state (default: the last 4 are the tail)",
                 DetectUnterminated},
+    TOptionSpec{"--target", "", "T",
+                "the samples are the detector's input on the trellis of pr4, epr4, e2pr4 (default), pr2, pr1221, or "
+                "with --channel gpr[:L] (L 2 to 5); the last m are the tail",
+                ApplyChannel<SetEqualizerTarget>},
+    TOptionSpec{"--channel", "", "SHAPE:DS",
+                "the samples are the read-back of lorentz:DS, tanh:DS or erf:DS (DS in (0, 10]) from the first "
+                "sample the equaliser reads, equalised toward the target before detection (needs --snr)",
+                ApplyChannel<SetEqualizerChannel>},
+    TOptionSpec{"--snr", "", "DB", "with --channel: the SNR_p the equaliser is designed for, -50 to 200",
+                ApplyChannel<SetEqualizerSnr, &DetectRequest::snrGiven>},
+    TOptionSpec{"--taps", "", "N", "with --channel: the equaliser's taps, 1 to 63 (default 15)",
+                ApplyChannel<SetEqualizerTaps, &DetectRequest::tapsGiven>},
+    TOptionSpec{"--jitter", "", "SJ", "with --channel: the transition jitter sigma_j/T, 0 to 1 (default 0)",
+                ApplyChannel<SetEqualizerJitter, &DetectRequest::jitterGiven>},
 };
 
 void ConcludeDetect(TCommandLine& commandLine, const std::vector<std::string>& arguments) {
   commandLine.Action = TCommandLine::TAction::Detect;
   if (!arguments.empty()) commandLine.Detect.file = arguments.front();
+  TEqualizerRequest& channel = commandLine.Detect.channel;
+  if (channel.channel && channel.target.empty()) SetEqualizerTarget(channel, "e2pr4");
+  RefuseIfWrong(commandLine, CheckDetectRequest(commandLine.Detect));
 }
 
 int RunDetectCommand(const TCommandLine& commandLine, const TCommandStreams& streams) {
@@ -85,11 +103,15 @@ int RunDetect(const DetectRequest& request, std::FILE* standardInput, std::ostre
   std::vector<std::uint8_t> precoded;
   try {
     // The samples are let go once detected.
-    const std::vector<double> samples = ReadRequestedSamples(request, standardInput);
-    CheckSampleCount(samples.size(), termination);
-    precoded = DetectViterbi(samples, termination);
+    const TDetectInput input = DetectorInputOf(request, ReadRequestedSamples(request, standardInput), termination);
+    const std::size_t tail = termination == TTermination::Terminated ? input.target.Memory() : 0;
+    precoded.assign(input.samples.size() - tail, 0);
+    BuildDetector("viterbi", {input.target})->Detect({input.samples, precoded}, termination);
   } catch (const SampleInputError& e) {
     err << "e2pr4sim: detect: " << e.what() << '\n';
+    return 1;
+  } catch (const std::exception& e) {  // an equaliser it cannot design
+    err << "e2pr4sim: detect: " << EscapedForMessage(e.what()) << '\n';
     return 1;
   }
   errno = 0;  // what a failed write leaves here names its cause

@@ -7,9 +7,9 @@
 #include "app/commands/BerPlot.h"
 #include "app/commands/BerRequest.h"
 #include "app/commands/EqualizerPlot.h"
-#include "app/text/MessageText.h"
 #include "app/text/NumberText.h"
-#include "channel/DensityBerPoint.h"
+#include "channel/PeakSnr.h"
+#include "messages/MessageText.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "app/commands/CommandLine.h"
 #include "app/export/ExportInterrupt.h"
-#include "app/text/MessageText.h"
+#include "messages/MessageText.h"
 
 namespace {
 

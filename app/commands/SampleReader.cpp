@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "app/text/MessageText.h"
+#include "messages/MessageText.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "app/commands/BerRequest.h"
 #include "app/text/CsvFields.h"
-#include "app/text/MessageText.h"
+#include "messages/MessageText.h"
 
 void FailOnRowField(std::size_t lineNumber, std::string_view field, std::string_view what) {
   throw std::runtime_error("line " + std::to_string(lineNumber) + ": " + QuotedForMessage(field) + " is not " +

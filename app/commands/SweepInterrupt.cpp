@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "app/text/MessageText.h"
+#include "messages/MessageText.h"
 
 namespace {
 

@@ -1,26 +1,13 @@
 #include "app/commands/SweepPoints.h"
 
 #include "app/commands/SweepInterrupt.h"
-#include "app/text/MessageText.h"
-#include "channel/BerPoint.h"
+#include "channel/PeakSnr.h"
+#include "messages/MessageText.h"
 
 namespace {
 
-using CountsGrown = std::function<void(const TSweepCounts& counts)>;
-
-// The point runners' counts as a row holds them: the one place they are converted.
-TSweepCounts CountsOf(const TBerCounts& counts) {
-  return {counts.frames, counts.bits, counts.bitErrors, counts.errorEvents, counts.thresholdErrors, 0};
-}
-
-TSweepCounts CountsOf(const TDensityBerCounts& counts) {
-  return {counts.frames,      counts.bits, counts.bitErrors,
-          counts.errorEvents, 0,           counts.userBitErrors.empty() ? 0 : counts.userBitErrors.front()};
-}
-
 // What every point of the sweep runs with, on either channel: the budget, the seed, the threads, the shard, the stop.
-template <class Settings>
-void SetRunOfSweep(Settings& settings, const BerRequest& ber) {
+void SetRunOfSweep(TPointSettings& settings, const BerRequest& ber) {
   settings.seed = ber.seed;
   settings.frameBits = ber.frameBits;
   settings.maxBits = PointBitBudget(ber);
@@ -33,26 +20,10 @@ void SetRunOfSweep(Settings& settings, const BerRequest& ber) {
   settings.stop = &SweepInterrupt::Stop();
 }
 
-// The ideal channel's point.
-TSweepCounts RunIdealPoint(const BerRequest& ber, long snrMilliDb, const CountsGrown& grown) {
-  TBerPointSettings settings;
-  settings.snrMilliDb = snrMilliDb;
-  SetRunOfSweep(settings, ber);
-  return CountsOf(RunBerPoint(settings, [&](const TBerCounts& counts) { grown(CountsOf(counts)); }));
-}
-
-// A recording channel's point, and the figures of the equaliser it designed.
-TSweepCounts RunRecordingPoint(const BerRequest& ber, const TDensityBerRequest& density, const TSweepPoint& point,
-                               TDesignFigures& figures, const CountsGrown& grown) {
-  const TDensityBerPointSettings settings = RecordingPointSettings(ber, density, point);
-  try {
-    const TEqualizerDesign design = DesignDensityPointEqualizer(settings);
-    figures = {design.noiseEnhancementDb, design.snrLossDb, design.snrDetEffDb};
-    return CountsOf(RunDensityBerPoint(settings, [&](const TDensityBerCounts& counts) { grown(CountsOf(counts)); }));
-  } catch (const TIllConditionedDesign& e) {
-    throw TIllConditionedDesign("the equaliser design at " + PlaceName(*point.recording) + ", " +
-                                MilliDbText(point.snrMilliDb) + " dB is ill-conditioned: " + e.what());
-  }
+// A recording point's equaliser, designed as the runner designs it, in the figures its table prints.
+TDesignFigures DesignFiguresOf(const TPointSettings& settings) {
+  const TEqualizerDesign design = DesignPointEqualizer(settings);
+  return {design.noiseEnhancementDb, design.snrLossDb, design.snrDetEffDb};
 }
 
 }  // namespace
@@ -86,31 +57,36 @@ std::vector<TSweepPoint> SweepPointsOf(const BerRequest& ber, const TDensityBerR
   return points;
 }
 
-TDensityBerPointSettings RecordingPointSettings(const BerRequest& ber, const TDensityBerRequest& density,
-                                                const TSweepPoint& point) {
-  TDensityBerPointSettings settings;
-  TEqualizerSettings& equalizer = settings.equalizer;
+TPointSettings PointSettings(const BerRequest& ber, const TDensityBerRequest& density, const TSweepPoint& point) {
+  TPointSettings settings;
+  settings.snrMilliDb = point.snrMilliDb;
+  SetRunOfSweep(settings, ber);
+  if (!point.recording) return settings;
+  TEqualizerSettings& equalizer = settings.recording.emplace();
   equalizer.channel = ChannelAt(point.recording->shape, point.recording->densityMilli);
   equalizer.target = point.target->fixed;
   equalizer.generalisedLength = point.target->generalisedLength;
   equalizer.taps = density.taps;
   equalizer.jitter = density.jitter;
   equalizer.sigma = SigmaForPeakSnrDb(static_cast<double>(point.snrMilliDb) / 1000.0);
-  settings.snrMilliDb = point.snrMilliDb;
   settings.precoders = {density.precoder};
-  SetRunOfSweep(settings, ber);
   return settings;
 }
 
 TSweepRow RunSweepPoint(const BerRequest& ber, const TDensityBerRequest& density, const TSweepPoint& point,
                         const BerSweepProgress& progress) {
-  const CountsGrown grown = [&](const TSweepCounts& counts) {
-    if (progress) progress(point, counts, false);
-  };
+  const TPointSettings settings = PointSettings(ber, density, point);
   TSweepRow row{point.recording, point.snrMilliDb, {}, {}};
-  grown(TSweepCounts{});
-  row.counts = point.recording ? RunRecordingPoint(ber, density, point, row.design, grown)
-                               : RunIdealPoint(ber, point.snrMilliDb, grown);
+  try {
+    if (settings.recording) row.design = DesignFiguresOf(settings);
+    if (progress) progress(point, TPointCounts{}, false);
+    row.counts = RunPoint(settings, [&](const TPointCounts& counts) {
+      if (progress) progress(point, counts, false);
+    });
+  } catch (const TIllConditionedDesign& e) {
+    throw TIllConditionedDesign("the equaliser design at " + PlaceName(*point.recording) + ", " +
+                                MilliDbText(point.snrMilliDb) + " dB is ill-conditioned: " + e.what());
+  }
   if (progress && !SweepInterrupt::Stop()) progress(point, row.counts, true);
   return row;
 }

@@ -3,8 +3,9 @@
 // is an SNR; on a recording channel every density of the channel range, every
 // target, every SNR_p, in that order (density outermost), and a point designs
 // its equaliser at its own SNR (the design the simulation uses) and reports
-// the design's figures beside its counts. Each channel has one small function
-// that runs a point and returns its counts; the rest is the same for both.
+// the design's figures beside its counts. What differs by channel
+// are its point settings (PointSettings); the one point runner
+// (channel/ber/PointRunner.h) runs both, and the rest is the same for both.
 
 #include <cstddef>
 #include <functional>
@@ -15,7 +16,7 @@
 #include "app/commands/DensityBerRequest.h"
 #include "app/commands/SweepLoop.h"
 #include "app/commands/SweepRow.h"
-#include "channel/DensityBerPoint.h"
+#include "channel/ber/PointRunner.h"
 
 // A point of the sweep: where it is and what it runs.
 struct TSweepPoint {
@@ -28,15 +29,16 @@ struct TSweepPoint {
 bool IsAtPoint(const TSweepRow& row, const TSweepPoint& point);
 
 // Told of a point's start (no bits yet), of its counts as they grow, and of its end.
-using BerSweepProgress = std::function<void(const TSweepPoint& point, const TSweepCounts& counts, bool pointDone)>;
+using BerSweepProgress = std::function<void(const TSweepPoint& point, const TPointCounts& counts, bool pointDone)>;
 
 // The points of the sweep, in the table's order.
 std::vector<TSweepPoint> SweepPointsOf(const BerRequest& ber, const TDensityBerRequest& density);
 // The recording channel's (density, target) pairs, in the table's order: --find's searches.
 std::vector<TSweepPoint> DensityTargetPairsOf(const TDensityBerRequest& density);
 
-TDensityBerPointSettings RecordingPointSettings(const BerRequest& ber, const TDensityBerRequest& density,
-                                                const TSweepPoint& point);
+// The one point runner's settings for the point: the sweep's budget, seed,
+// threads and shard, and on a recording channel its equaliser and precoder.
+TPointSettings PointSettings(const BerRequest& ber, const TDensityBerRequest& density, const TSweepPoint& point);
 
 // Runs one point into its row; its counts are partial when a signal came meanwhile. Throws
 // std::invalid_argument, or TIllConditionedDesign naming the point.

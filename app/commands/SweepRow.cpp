@@ -5,21 +5,12 @@
 
 #include "app/commands/BerRequest.h"
 #include "app/commands/DensityOptions.h"
-#include "app/text/MessageText.h"
 #include "channel/Equalizer.h"
 #include "channel/PeakSnr.h"
 #include "channel/TargetDistance.h"
+#include "messages/MessageText.h"
 
 namespace {
-
-// The counts the interval reads: events and the bit errors they made.
-TBerCounts EventCounts(const TSweepCounts& counts) {
-  TBerCounts events;
-  events.bits = counts.bits;
-  events.bitErrors = counts.bitErrors;
-  events.errorEvents = counts.errorEvents;
-  return events;
-}
 
 // The written-bit errors a least-distance event of the row's target costs. An
 // optimised target is the one its point designed (at that SNR, density, taps and jitter).
@@ -40,6 +31,10 @@ double TargetBitErrorsPerEvent(const TRecordingPlace& place, long snrMilliDb) {
 
 }  // namespace
 
+std::uint64_t UserBitErrors(const TSweepRow& row) {
+  return row.counts.userBitErrors.empty() ? 0 : row.counts.userBitErrors.front();
+}
+
 double BitRate(const TSweepRow& row, std::uint64_t errors) {
   return row.counts.bits == 0 ? 0.0 : static_cast<double>(errors) / static_cast<double>(row.counts.bits);
 }
@@ -47,9 +42,9 @@ double BitRate(const TSweepRow& row, std::uint64_t errors) {
 double RowBer(const TSweepRow& row) { return BitRate(row, row.counts.bitErrors); }
 
 TBerInterval RowInterval(const TSweepRow& row) {
-  const TBerCounts counts = EventCounts(row.counts);
-  if (!row.recording) return BerInterval95(counts);
-  return BerInterval95(counts, counts.errorEvents > 0 ? 0.0 : TargetBitErrorsPerEvent(*row.recording, row.snrMilliDb));
+  if (!row.recording) return BerInterval95(row.counts);
+  return BerInterval95(row.counts,
+                       row.counts.errorEvents > 0 ? 0.0 : TargetBitErrorsPerEvent(*row.recording, row.snrMilliDb));
 }
 
 std::string PlaceName(const TRecordingPlace& place) {

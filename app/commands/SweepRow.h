@@ -11,6 +11,7 @@
 
 #include "channel/BerStatistics.h"
 #include "channel/RecordingChannel.h"
+#include "channel/ber/PointCounts.h"
 
 // Where a point of a recording channel stands: the density of its shape, the
 // target and the equaliser's taps, the jitter.
@@ -23,15 +24,6 @@ struct TRecordingPlace {
   friend bool operator==(const TRecordingPlace&, const TRecordingPlace&) = default;
 };
 
-// A point's counts on either channel. The bits are the detector's: user bits
-// on the ideal channel, written (channel) bits on a recording one.
-struct TSweepCounts {
-  std::uint64_t frames = 0, bits = 0, bitErrors = 0, errorEvents = 0;
-  std::uint64_t thresholdErrors = 0;  // the ideal channel's threshold detector
-  std::uint64_t userBitErrors = 0;    // a recording channel's user bits through the sweep's precoder
-  friend bool operator==(const TSweepCounts&, const TSweepCounts&) = default;
-};
-
 // The equaliser a recording point designed, in the figures its table prints.
 struct TDesignFigures {
   double noiseEnhancementDb = 0, mseLossDb = 0, snrDetEffDb = 0;
@@ -40,10 +32,12 @@ struct TDesignFigures {
 struct TSweepRow {
   std::optional<TRecordingPlace> recording;  // none: the ideal channel
   long snrMilliDb = 0;                       // SNR, or on a recording channel SNR_p
-  TSweepCounts counts;
-  TDesignFigures design;  // a recording point's
+  TPointCounts counts;                       // a recording row's user-bit errors: the sweep's one precoder's
+  TDesignFigures design;                     // a recording point's
 };
 
+// A recording row's user-bit errors, through the sweep's precoder; 0 on the ideal channel.
+std::uint64_t UserBitErrors(const TSweepRow& row);
 // Errors of some kind a bit of the row, 0 without bits.
 double BitRate(const TSweepRow& row, std::uint64_t errors);
 // The detector's bit-error rate, 0 without bits.

@@ -7,7 +7,7 @@
 #include "app/commands/BerTable.h"
 #include "app/commands/DensityBerRequest.h"
 #include "app/commands/SweepPoints.h"
-#include "app/text/MessageText.h"
+#include "messages/MessageText.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-// The density channel's whole chain (written bits, read-back, the 15-tap
+// The recording channel's whole chain (written bits, read-back, the 15-tap
 // equaliser, noise, jitter, the target's Viterbi detector and the counting) on
-// one thread, against the ideal channel's chain (RunBerPoint) in the same run:
+// one thread, against the ideal channel's chain in the same run (both RunPoint):
 //  - Ds 2.5, EPR4 and E2PR4, without jitter: at least 50 Mbit/s and at least
 //    0.4 times the ideal chain (time per bit at most 2.5 times);
 //  - the same with jitter 0.05: at least 10 Mbit/s;
@@ -25,12 +25,11 @@
 #ifdef E2PR4_BENCH_BER_COMMAND
 #include "app/commands/BerCommand.h"
 #endif
-#include "channel/BerPoint.h"
 #include "channel/ChannelModel.h"
-#include "channel/DensityBerPoint.h"
 #include "channel/Detection.h"
 #include "channel/Noise.h"
 #include "channel/TargetViterbi.h"
+#include "channel/ber/PointRunner.h"
 
 namespace {
 
@@ -43,10 +42,10 @@ void CountBits(benchmark::State& state) {
 }
 
 void BM_IdealChain(benchmark::State& state) {
-  TBerPointSettings settings;
+  TPointSettings settings;
   settings.snrMilliDb = 12000;
   settings.maxBits = kBitsPerIteration;
-  for (auto _ : state) benchmark::DoNotOptimize(RunBerPoint(settings).bitErrors);
+  for (auto _ : state) benchmark::DoNotOptimize(RunPoint(settings).bitErrors);
   CountBits(state);
 }
 
@@ -67,15 +66,16 @@ void BM_BerCommand(benchmark::State& state) {
 #endif
 
 void DensityChain(benchmark::State& state, const char* target, double jitter) {
-  TDensityBerPointSettings settings;
-  settings.equalizer.channel = ParseRecordingChannel("lorentz:2.5");
-  settings.equalizer.target = NamedTarget(target);
-  settings.equalizer.taps = 15;
-  settings.equalizer.jitter = jitter;
+  TPointSettings settings;
+  TEqualizerSettings& recording = settings.recording.emplace();
+  recording.channel = ParseRecordingChannel("lorentz:2.5");
+  recording.target = NamedTarget(target);
+  recording.taps = 15;
+  recording.jitter = jitter;
   settings.snrMilliDb = 22000;
   settings.precoders = {0, 4};
   settings.maxBits = kBitsPerIteration;
-  for (auto _ : state) benchmark::DoNotOptimize(RunDensityBerPoint(settings).bitErrors);
+  for (auto _ : state) benchmark::DoNotOptimize(RunPoint(settings).bitErrors);
   CountBits(state);
 }
 
@@ -110,11 +110,11 @@ void BM_TextbookViterbi(benchmark::State& state) {
 void TargetDetectorPairs(benchmark::State& state, const TPartialResponseTarget& target) {
   std::vector<std::vector<double>> frames = IdealFrames();
   for (std::vector<double>& samples : frames) samples.resize(kFrameBits + target.Memory());
-  TTargetViterbi detector(target);
+  TViterbi detector(TrellisLevels(target));
   std::vector<std::uint8_t> first(kFrameBits), second(kFrameBits);
   for (auto _ : state)
     for (std::size_t f = 0; f + 1 < frames.size(); f += 2) {
-      detector.DetectPair(frames[f], frames[f + 1], first, second);
+      detector.DetectPair(frames[f], frames[f + 1], TTermination::Terminated, first, second);
       benchmark::DoNotOptimize(first.data());
       benchmark::DoNotOptimize(second.data());
     }

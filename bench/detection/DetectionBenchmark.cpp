@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "RatioReporter.h"
-#include "channel/BerPoint.h"
 #include "channel/ChannelModel.h"
 #include "channel/Detection.h"
 #include "channel/Noise.h"
+#include "channel/ber/PointRunner.h"
 
 namespace {
 
@@ -54,7 +54,7 @@ void DetectFrames(benchmark::State& state, Detect detect) {
 }
 
 void BM_FrameVector(benchmark::State& state) {
-  TViterbiDetector detector;
+  TViterbi detector;
   std::vector<std::uint8_t> detected(kFrameBits);
   DetectFrames(state, [&](std::span<const double> samples) {
     detector.Detect(samples, TTermination::Terminated, detected);
@@ -79,7 +79,7 @@ void DetectFramePairs(benchmark::State& state, DetectPair detectPair) {
 
 // The vector detector runs the two side by side.
 void BM_PairVector(benchmark::State& state) {
-  TViterbiDetector detector;
+  TViterbi detector;
   std::vector<std::uint8_t> firstDetected(kFrameBits), secondDetected(kFrameBits);
   DetectFramePairs(state, [&](std::span<const double> first, std::span<const double> second) {
     detector.DetectPair(first, second, TTermination::Terminated, firstDetected, secondDetected);
@@ -110,13 +110,13 @@ double ProcessorSeconds() {
 
 // A whole BER point (both detectors, counting) on state.range(0) threads, in wall-clock time.
 void BM_BerPointThreads(benchmark::State& state) {
-  TBerPointSettings settings;
+  TPointSettings settings;
   settings.snrMilliDb = 12000;
   settings.maxBits = 1 << 24;
   settings.threads = static_cast<int>(state.range(0));
   std::uint64_t bits = 0;
   const double processorBefore = ProcessorSeconds();
-  for (auto _ : state) bits += RunBerPoint(settings).bits;
+  for (auto _ : state) bits += RunPoint(settings).bits;
   state.counters["bits/s"] = benchmark::Counter(double(bits), benchmark::Counter::kIsRate);
   // Processor time of all threads per bit: on a busy machine, where wall-clock time says little,
   // it shows what the second thread costs in overhead.
@@ -131,11 +131,11 @@ long PeakResidentKib() {
 
 // The peak resident memory after points of growing size, each after the smaller ones.
 void BM_BerPointPeakMemory(benchmark::State& state) {
-  TBerPointSettings settings;
+  TPointSettings settings;
   settings.snrMilliDb = 8000;
   settings.maxBits = static_cast<std::uint64_t>(state.range(0));
   settings.threads = 2;
-  for (auto _ : state) RunBerPoint(settings);
+  for (auto _ : state) RunPoint(settings);
   state.counters["peak_rss_kib"] = static_cast<double>(PeakResidentKib());
 }
 

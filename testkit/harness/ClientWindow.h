@@ -93,6 +93,9 @@ public:
     Rgb pixel(int x, int y) const;
     // Polls (XGetImage, every millisecond) until the window is viewable and client (x, y) shows `colour`.
     void waitForPixel(int x, int y, Rgb colour, std::optional<Millis> timeout = std::nullopt) const;
+    // Polls until the window is viewable and the client `region` shows exactly `expected` (its size);
+    // the timeout's error says in how many pixels it still differed.
+    void waitForImage(Rect region, const Image& expected, std::optional<Millis> timeout = std::nullopt) const;
 
 private:
     void xdotool(std::vector<std::string> args) const;

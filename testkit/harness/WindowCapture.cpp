@@ -87,4 +87,22 @@ void ClientWindow::waitForPixel(int x, int y, Rgb colour, std::optional<Millis> 
         });
 }
 
+void ClientWindow::waitForImage(Rect region, const Image& expected, std::optional<Millis> timeout) const {
+    std::optional<int> differences;  // empty while the window cannot be read
+    std::ostringstream what;
+    what << "client region " << region << " of window " << idText() << " to show the expected picture";
+    waitUntil(
+        what.str(), orDefault(timeout),
+        [&] {
+            const auto image = tryGrab(region);
+            differences = image ? std::optional(CountDifferences(*image, expected)) : std::nullopt;
+            return differences == 0;
+        },
+        [&] {
+            return differences ? "it still differed in " + std::to_string(*differences) + " pixels"
+                               : std::string("the window was not viewable");
+        },
+        Millis{10});
+}
+
 }  // namespace guitest

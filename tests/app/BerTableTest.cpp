@@ -8,7 +8,7 @@ namespace {
 
 std::string BerCsv(const std::vector<TSweepRow>& rows) { return SweepCsv(kIdealSweepColumns, rows); }
 TSweepShard ParseBerShard(std::string_view text) { return ParseSweepShard(kIdealSweepColumns, text); }
-TSweepRow IdealRow(long snrMilliDb, const TSweepCounts& counts = {}) { return {std::nullopt, snrMilliDb, counts, {}}; }
+TSweepRow IdealRow(long snrMilliDb, const TPointCounts& counts = {}) { return {std::nullopt, snrMilliDb, counts, {}}; }
 
 BerRequest SmallSweep() {
   BerRequest request;

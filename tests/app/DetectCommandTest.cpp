@@ -6,7 +6,10 @@
 #include <sstream>
 
 #include "app/commands/DetectCommand.h"
+#include "app/text/NumberText.h"
 #include "channel/ChannelModel.h"
+#include "channel/RunAtDensity.h"
+#include "channel/TargetViterbi.h"
 
 namespace {
 
@@ -15,13 +18,30 @@ struct TOutcome {
   std::string out, err;
 };
 
-TOutcome Detect(const std::string& input, bool terminated = true) {
+TOutcome Detect(const std::string& input, const DetectRequest& request) {
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::tmpfile(), &std::fclose);
   std::fwrite(input.data(), 1, input.size(), file.get());
   std::rewind(file.get());
   std::ostringstream out, err;
-  const int status = RunDetect(DetectRequest{.file = std::nullopt, .terminated = terminated}, file.get(), out, err);
+  const int status = RunDetect(request, file.get(), out, err);
   return {status, out.str(), err.str()};
+}
+
+TOutcome Detect(const std::string& input, bool terminated = true) {
+  return Detect(input, DetectRequest{.file = std::nullopt, .terminated = terminated});
+}
+
+// detect's request for a channel, as the command line reads it.
+DetectRequest ChannelRequest(const char* channel, const char* target, const char* snr, const char* taps,
+                             const char* jitter) {
+  DetectRequest request;
+  EXPECT_EQ(SetEqualizerChannel(request.channel, channel), "");
+  EXPECT_EQ(SetEqualizerTarget(request.channel, target), "");
+  EXPECT_EQ(SetEqualizerSnr(request.channel, snr), "");
+  EXPECT_EQ(SetEqualizerTaps(request.channel, taps), "");
+  EXPECT_EQ(SetEqualizerJitter(request.channel, jitter), "");
+  request.snrGiven = request.tapsGiven = request.jitterGiven = true;
+  return request;
 }
 
 std::string BitText(const std::vector<std::uint8_t>& bits, std::size_t count) {
@@ -74,6 +94,68 @@ TEST(DetectCommand, InputItCannotUseIsOneLineAndStatusOne) {
   std::ostringstream out, err;
   EXPECT_EQ(RunDetect({.file = "/nonexistent/samples\n.txt", .terminated = true}, stdin, out, err), 1);
   EXPECT_EQ(err.str(), "e2pr4sim: detect: cannot read '/nonexistent/samples\\n.txt': No such file or directory\n");
+}
+
+// With --target the samples are the detector's input on that target's trellis: noiseless
+// levels of random written bits and the target's tail give the bits back.
+TEST(DetectCommand, OnATargetsTrellisReadsItsLevels) {
+  std::mt19937 random(9);
+  for (const char* name : {"pr4", "epr4", "pr2", "pr1221", "e2pr4"}) {
+    const TPartialResponseTarget target = NamedTarget(name);
+    std::vector<std::uint8_t> written(300);
+    for (auto& bit : written) bit = static_cast<std::uint8_t>(random() & 1);
+    std::string input, precoder, raw;
+    int state = 0;  // c_{k-1} in bit 0 ... c_{k-m} in bit m-1
+    for (std::size_t k = 0; k < written.size() + target.Memory(); ++k) {
+      const int bit = k < written.size() ? written[k] : 0;
+      input += std::to_string(target.BranchLevel(state, bit)) + "\n";
+      state = ((state << 1) | bit) & ((1 << target.Memory()) - 1);
+    }
+    for (std::size_t k = 0; k < written.size(); ++k) {
+      precoder.push_back(static_cast<char>('0' + written[k]));
+      raw.push_back(static_cast<char>('0' + (written[k] ^ (k >= 4 ? written[k - 4] : 0))));
+    }
+    DetectRequest request;
+    ASSERT_EQ(SetEqualizerTarget(request.channel, name), "");
+    const TOutcome outcome = Detect(input, request);
+    EXPECT_EQ(outcome.status, 0) << name << ": " << outcome.err;
+    EXPECT_EQ(outcome.out, "Raw Data: " + raw + "\nPrecoder: " + precoder + "\n") << name;
+  }
+}
+
+// With --channel the samples are the read-back from the first sample the
+// equaliser reads, as detect.csv lists a recording-channel run: its read-back
+// gives the run's detected bits back, noise, jitter, an optimised target and all.
+TEST(DetectCommand, TheReadBackOfARecordingRunGivesItsBitsBack) {
+  struct TCase {
+    const char *channel, *target, *snr, *taps, *jitter;
+  };
+  std::mt19937 random(3);
+  for (const TCase& c : {TCase{"lorentz:2.5", "epr4", "14", "15", "0.04"}, TCase{"tanh:2", "e2pr4", "16", "11", "0"},
+                         TCase{"lorentz:3", "gpr:5", "15", "21", "0"}}) {
+    const DetectRequest request = ChannelRequest(c.channel, c.target, c.snr, c.taps, c.jitter);
+    TRunDensitySettings settings{ParseRecordingChannel(c.channel), request.channel.target.front().fixed,
+                                 request.channel.taps, request.channel.jitter};
+    std::int32_t precoded[kBitsPerRun];
+    for (std::int32_t& bit : precoded) bit = static_cast<std::int32_t>(random() & 1);
+    const TRunAtDensity run = DetectRunAtDensity(precoded, settings, std::stod(c.snr), 1, 7);
+    ASSERT_EQ(run.firstSample, run.design.delay - (request.channel.taps - 1));
+    const TOutcome outcome = Detect(ShortestDecimals(run.readBack), request);
+    EXPECT_EQ(outcome.status, 0) << c.channel << " " << c.target << ": " << outcome.err;
+    EXPECT_EQ(outcome.out, "Raw Data: " + BitText(run.detectedUser, kBitsPerRun) +
+                               "\nPrecoder: " + BitText(run.detected, kBitsPerRun) + "\n")
+        << c.channel << " " << c.target;
+  }
+}
+
+TEST(DetectCommand, TooShortAReadBackIsOneLineAndStatusOne) {
+  const DetectRequest request = ChannelRequest("lorentz:2.5", "epr4", "20", "15", "0");
+  const TOutcome outcome = Detect("0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0", request);  // 17 < 14 + 3 + 1
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err,
+            "e2pr4sim: detect: 17 samples: the read-back through the 15-tap equaliser needs at least 18, the last 3 "
+            "detector inputs being the tail\n");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/text/MessageText.h"
+#include "messages/MessageText.h"
 
 namespace {
 

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "channel/DensityFrame.h"
-#include "channel/DensityStreams.h"
 #include "channel/Noise.h"
 #include "channel/PeakSnr.h"
 #include "channel/TargetViterbi.h"
+#include "channel/noise/NoiseStreams.h"
+#include "channel/noise/SnrKeyedIndex.h"
 
 namespace {
 
@@ -35,18 +36,6 @@ TDensityFrameSettings FrameSettings(const TChainCase& chain, int frameBits) {
   settings.snrMilliDb = std::lround(chain.snrDb * 1000);
   return settings;
 }
-
-bool HasAvx512() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx512f") != 0;
-}
-
-std::vector<double> Normals(std::size_t count, std::uint64_t index) {
-  std::vector<double> values(count);
-  StandardNormals(5, 6, index, values);
-  return values;
-}
-
 }  // namespace
 
 // The fast chain gives the plain chain's detector input to rounding, and the
@@ -62,7 +51,7 @@ TEST(DensityFrame, TheFastChainGivesThePlainChainsSamples) {
     for (int frameBits : {1, 7, 8, 9, 100, 4096}) {
       const TDensityFrameSettings settings = FrameSettings(chain, frameBits);
       TDensityFrameMaker maker(settings);
-      TTargetViterbi detector(settings.design.target);
+      TViterbi detector(TrellisLevels(settings.design.target));
       const std::string label = std::string(chain.channel) + " " + chain.target + " jitter " +
                                 std::to_string(chain.jitter) + ", " + std::to_string(frameBits) + " bits";
       for (std::uint64_t frame : {0u, 5u}) {
@@ -74,8 +63,8 @@ TEST(DensityFrame, TheFastChainGivesThePlainChainsSamples) {
         ASSERT_EQ(fastBits, plainBits) << label;
         for (std::size_t k = 0; k < samples; ++k) ASSERT_NEAR(fast[k], plain[k], 1e-12) << label << ", k " << k;
         std::vector<std::uint8_t> fastDetected(frameBits), plainDetected(frameBits);
-        detector.Detect(fast, fastDetected);
-        detector.DetectReference(plain, plainDetected);
+        detector.Detect(fast, TTermination::Terminated, fastDetected);
+        detector.DetectReference(plain, TTermination::Terminated, plainDetected);
         EXPECT_EQ(fastDetected, plainDetected) << label;
       }
     }
@@ -94,11 +83,11 @@ TEST(DensityFrame, AFramesNumbersComeFromItsStreams) {
   std::vector<double> noisy(67), clean(67);
   maker.Make(9, written, noisy);
   quietMaker.Make(9, written, clean);
-  RandomBits(settings.seed, kDensityBitsStream, 9, expected);
+  RandomBits(settings.seed, kRecordingPointBitsStream, 9, expected);
   EXPECT_EQ(written, expected);
   const int taps = static_cast<int>(settings.design.taps.size());
   std::vector<double> noise(67 + taps - 1);
-  StandardNormals(settings.seed, kDensityNoiseStream, SnrKeyedIndex(15000, 9), noise);
+  StandardNormals(settings.seed, kRecordingPointNoiseStream, SnrKeyedIndex(15000, 9), noise);
   for (std::size_t k = 0; k < noisy.size(); ++k) {
     double filtered = 0;
     for (int j = 0; j < taps; ++j) filtered += settings.design.taps[j] * settings.sigma * noise[k + taps - 1 - j];
@@ -114,34 +103,8 @@ TEST(DensityFrame, SnrKeyedIndicesAreDistinctAndChecked) {
   EXPECT_THROW(SnrKeyedIndex(kSnrKeyLimitMilliDb, 0), std::out_of_range);
   EXPECT_THROW(SnrKeyedIndex(-kSnrKeyLimitMilliDb - 1, 0), std::out_of_range);
   EXPECT_THROW(SnrKeyedIndex(0, kSnrKeyFrames), std::out_of_range);
-  for (std::uint32_t stream : {kDensityBitsStream, kDensityNoiseStream, kDensityJitterStream}) {
+  for (std::uint32_t stream : {kRecordingPointBitsStream, kRecordingPointNoiseStream, kRecordingPointJitterStream}) {
     EXPECT_GE(stream, 2000u);  // the ideal sweep's 2p, 2p + 1 for p < 1000
     EXPECT_NE(stream, 0xFFFFFFFFu);
-  }
-}
-
-// Each vector kernel gives its scalar twin's bits.
-TEST(DensityFrame, TheVectorKernelsGiveTheScalarTwinsBits) {
-  if (!HasAvx512()) GTEST_SKIP() << "no AVX-512 on this processor";
-  for (int width : {8, 152, 160}) {
-    const std::vector<double> row = Normals(width, width);
-    std::vector<double> scalar = Normals(width, width + 1), vector = scalar;
-    density_kernels::AddRowScalar(scalar.data(), row.data(), width);
-    density_kernels::AddRowAvx512(vector.data(), row.data(), width);
-    EXPECT_EQ(scalar, vector) << width;
-  }
-  for (std::size_t count : {1u, 13u, 4100u}) {
-    const std::vector<double> taps = Normals(15, count), in = Normals(count + 14, count + 1);
-    std::vector<double> scalar = Normals(count, count + 2), vector = scalar;
-    density_kernels::FilterScalar(taps, in.data(), scalar.data(), count);
-    density_kernels::FilterAvx512(taps, in.data(), vector.data(), count);
-    EXPECT_EQ(scalar, vector) << count;
-  }
-  for (int count : {1, 9, 129}) {
-    const std::vector<double> base = Normals(count, count + 3);
-    std::vector<double> scalar = Normals(count, count + 4), vector = scalar;
-    density_kernels::AddLorentzShiftScalar(-1, -64.137, 0.8, base.data(), scalar.data(), count);
-    density_kernels::AddLorentzShiftAvx512(-1, -64.137, 0.8, base.data(), vector.data(), count);
-    EXPECT_EQ(scalar, vector) << count;
   }
 }

@@ -53,7 +53,7 @@ TEST(RunAtDensity, EqualisedSamplesAreTheReadBackThroughTheDesignedTapsAndTheBit
         EXPECT_NEAR(run.equalized[k], z, 1e-12) << c.what << ", run " << n << ", sample " << k;
       }
       std::vector<std::uint8_t> bits(kBitsPerRun);
-      TTargetViterbi(design.target).DetectReference(run.equalized, bits);
+      TViterbi(TrellisLevels(design.target)).DetectReference(run.equalized, TTermination::Terminated, bits);
       EXPECT_EQ(run.detected, bits) << c.what << ", run " << n;
       EXPECT_EQ(run.detectedUser, UserBitsFromPrecoded(bits)) << c.what << ", run " << n;
     }
@@ -70,7 +70,7 @@ TEST(RunAtDensity, TheReadBackIsTheWrittenBitsOnTheQuietMediumPlusTheRunsNoisePa
     std::vector<double> clean(noisy.readBack.size());
     ReadBack(SampledBitResponse(settings.channel), frame, noisy.firstSample, clean);
     std::vector<double> pattern(noisy.readBack.size());
-    StandardNormals(7, kRunDensityNoiseStream, n, pattern);
+    StandardNormals(7, kRecordingRunNoiseStream, n, pattern);
     for (std::size_t i = 0; i < clean.size(); ++i)
       EXPECT_NEAR(noisy.readBack[i], clean[i] + SigmaForPeakSnrDb(20.0) * pattern[i], 1e-12) << "run " << n;
     for (int k = 0; k < kBitsPerRun; ++k) EXPECT_EQ(noisy.written[k], runs[n - 1].precodedBits[k] & 1);

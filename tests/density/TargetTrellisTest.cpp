@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "channel/RunAtDensity.h"
@@ -29,6 +30,11 @@ TEST(TargetTrellis, BestPathIsTheDetectorsAndSurvivorsArePathsOfTheTrellis) {
       const int memory = run.design.target.Memory();
       const TTargetTrellis trellis = BuildTargetTrellis(run.design.target, run.equalized);
       EXPECT_EQ(trellis.best, PathOfWrittenBits(run.detected, memory)) << target << " run " << n;
+      // The detector's path and the trellis's own decisions agree: up to the end of
+      // the data it is the survivor of the state it is in there.
+      const TTargetPath& through = trellis.survivors[trellis.best[kBitsPerRun]];
+      EXPECT_TRUE(std::equal(through.begin(), through.begin() + kBitsPerRun + 1, trellis.best.begin()))
+          << target << " run " << n;
       ASSERT_EQ(trellis.survivors.size(), static_cast<std::size_t>(1 << memory));
       for (int s = 0; s < (1 << memory); ++s) {
         const TTargetPath& survivor = trellis.survivors[s];

@@ -8,6 +8,7 @@
 #include "channel/Noise.h"
 #include "channel/TargetViterbi.h"
 #include "channel/ViterbiTrellis.h"
+#include "channel/kernels/Kernels.h"
 
 namespace {
 
@@ -67,78 +68,50 @@ std::vector<double> TyingFrame(std::size_t length, std::uint64_t index) {
   return samples;
 }
 
-std::vector<std::uint16_t> Decisions(decltype(&trellis::ForwardTargetScalar) forward,
-                                     const trellis::TTargetLevels& levels, std::span<const double> samples) {
+std::vector<std::uint16_t> Decisions(trellis::TForward* forward, const trellis::TTargetLevels& levels,
+                                     std::span<const double> samples) {
   std::vector<std::uint16_t> decisions(samples.size());
   double metrics[kTrellisStates];
   forward(levels, samples, decisions.data(), metrics);
   return decisions;
 }
 
-}  // namespace
-
-namespace {
-
-struct TVectorPass {
-  const char* name;
-  decltype(&trellis::ForwardTargetScalar) forward;
-  bool supported;  // by this processor
-  friend void PrintTo(const TVectorPass& pass, std::ostream* out) { *out << pass.name; }
-};
-std::vector<TVectorPass> VectorPasses() {
-  __builtin_cpu_init();
-  return {{"avx512", &trellis::ForwardTargetAvx512, __builtin_cpu_supports("avx512f") != 0},
-          {"avx2", &trellis::ForwardTargetAvx2, __builtin_cpu_supports("avx2") != 0}};
-}
+const TTermination kTerminations[] = {TTermination::Terminated, TTermination::Unterminated};
 
 }  // namespace
 
-class TargetViterbiPass : public testing::TestWithParam<TVectorPass> {};
-
-// Each vector pass makes the scalar twin's decision words, every state and step, on
-// noisy frames (long enough to renormalise many times) and on frames full of exact ties.
-TEST_P(TargetViterbiPass, MakesTheScalarTwinsDecisions) {
-  const TVectorPass& pass = GetParam();
-  if (!pass.supported) GTEST_SKIP() << "no " << pass.name << " on this processor";
+// The detector's bits, alone, two and four frames side by side, terminated or not, are the reference's.
+TEST(TargetViterbi, EveryWayOfDetectingGivesTheReferencesBits) {
   for (const TPartialResponseTarget& target : Targets()) {
-    const TTargetViterbi detector(target);
-    std::uint64_t index = 0;
-    for (std::size_t length : {1u, 5u, 100u, 5000u})
-      for (double sigma : {0.05, 0.5, 2.0}) {
-        const std::vector<double> frame = NoisyFrame(target, length, sigma, ++index);
-        ASSERT_EQ(Decisions(pass.forward, detector.Levels(), frame),
-                  Decisions(&trellis::ForwardTargetScalar, detector.Levels(), frame))
-            << target.name << ", length " << length << ", sigma " << sigma;
+    TViterbi detector(TrellisLevels(target));
+    for (TTermination termination : kTerminations)
+      for (std::size_t length : {1u, 33u, 4096u}) {
+        const std::string label = target.name + ", length " + std::to_string(length) +
+                                  (termination == TTermination::Terminated ? ", terminated" : ", unterminated");
+        // Noisy frames carry the tail; an unterminated reading stops before it.
+        const std::size_t samples = length + (termination == TTermination::Terminated ? target.Memory() : 0);
+        const std::vector<double> frames[4] = {NoisyFrame(target, length, 0.6, 2 * length), TyingFrame(samples, length),
+                                               NoisyFrame(target, length, 1.5, 2 * length + 1),
+                                               TyingFrame(samples, length + 1)};
+        std::span<const double> spans[4];
+        std::vector<std::uint8_t> reference[4], alone[4], side[4];
+        std::span<std::uint8_t> sideBits[4];
+        for (int f = 0; f < 4; ++f) {
+          spans[f] = {frames[f].data(), samples};
+          // 2: no bit, so a pass that writes nothing shows.
+          reference[f].resize(length), alone[f].assign(length, 2), side[f].assign(length, 2);
+          sideBits[f] = side[f];
+          detector.DetectReference(spans[f], termination, reference[f]);
+          detector.Detect(spans[f], termination, alone[f]);
+          EXPECT_EQ(alone[f], reference[f]) << label << ", frame " << f;
+        }
+        detector.DetectPair(spans[0], spans[1], termination, side[0], side[1]);
+        EXPECT_EQ(side[0], reference[0]) << label << ", pair";
+        EXPECT_EQ(side[1], reference[1]) << label << ", pair, ties";
+        for (std::vector<std::uint8_t>& bits : side) std::fill(bits.begin(), bits.end(), 2);
+        detector.DetectQuad(spans, termination, sideBits);
+        for (int f = 0; f < 4; ++f) EXPECT_EQ(side[f], reference[f]) << label << ", quad, frame " << f;
       }
-    for (std::size_t length : {7u, 3000u}) {
-      const std::vector<double> frame = TyingFrame(length, ++index);
-      ASSERT_EQ(Decisions(pass.forward, detector.Levels(), frame),
-                Decisions(&trellis::ForwardTargetScalar, detector.Levels(), frame))
-          << target.name << ", ties, length " << length;
-    }
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(Passes, TargetViterbiPass, testing::ValuesIn(VectorPasses()),
-                         [](const testing::TestParamInfo<TVectorPass>& info) { return info.param.name; });
-
-// The detector's bits, alone and two frames side by side, are the reference's.
-TEST(TargetViterbi, DetectAndDetectPairGiveTheReferencesBits) {
-  for (const TPartialResponseTarget& target : Targets()) {
-    TTargetViterbi detector(target);
-    for (std::size_t length : {1u, 33u, 4096u}) {
-      const std::size_t tail = target.Memory();
-      const std::vector<double> first = NoisyFrame(target, length, 0.6, 2 * length);
-      std::vector<double> second = TyingFrame(length + tail, length);
-      std::vector<std::uint8_t> reference(length), alone(length), pairFirst(length), pairSecond(length);
-      detector.DetectReference(first, reference);
-      detector.Detect(first, alone);
-      EXPECT_EQ(alone, reference) << target.name << ", length " << length;
-      detector.DetectPair(first, second, pairFirst, pairSecond);
-      EXPECT_EQ(pairFirst, reference) << target.name << ", length " << length;
-      detector.DetectReference(second, reference);
-      EXPECT_EQ(pairSecond, reference) << target.name << ", ties, length " << length;
-    }
   }
 }
 
@@ -147,7 +120,7 @@ TEST(TargetViterbi, DetectAndDetectPairGiveTheReferencesBits) {
 // of two random paths (near-ties) or around one path with strong noise.
 TEST(TargetViterbi, NoPathOfAShortFrameIsCloserThanTheDetectedOne) {
   for (const TPartialResponseTarget& target : Targets()) {
-    TTargetViterbi detector(target);
+    TViterbi detector(TrellisLevels(target));
     for (std::size_t length = 8; length <= 10; ++length)
       for (std::uint64_t trial = 0; trial < 6; ++trial) {
         const std::uint64_t index = 100 * length + trial;
@@ -169,8 +142,8 @@ TEST(TargetViterbi, NoPathOfAShortFrameIsCloserThanTheDetectedOne) {
           best = std::min(best, Distance(samples, NoiselessSamples(target, path)));
         }
         std::vector<std::uint8_t> fast(length), reference(length);
-        detector.Detect(samples, fast);
-        detector.DetectReference(samples, reference);
+        detector.Detect(samples, TTermination::Terminated, fast);
+        detector.DetectReference(samples, TTermination::Terminated, reference);
         EXPECT_LE(Distance(samples, NoiselessSamples(target, fast)), best + 1e-9)
             << target.name << ", length " << length << ", trial " << trial;
         EXPECT_EQ(fast, reference) << target.name << ", length " << length << ", trial " << trial;
@@ -184,7 +157,7 @@ TEST(TargetViterbi, NoPathOfAShortFrameIsCloserThanTheDetectedOne) {
 TEST(TargetViterbi, AnExactTieGoesToThePathWhoseOldestBitIsZero) {
   for (const TPartialResponseTarget& target : Targets()) {
     if (target.name.starts_with("real")) continue;  // halves of these levels are not exact
-    TTargetViterbi detector(target);
+    TViterbi detector(TrellisLevels(target));
     const std::vector<std::uint8_t> one = {1, 0, 0, 0, 0, 0};
     const std::size_t length = one.size();
     const std::vector<double> quiet = NoiselessSamples(target, std::vector<std::uint8_t>(length, 0));
@@ -193,62 +166,65 @@ TEST(TargetViterbi, AnExactTieGoesToThePathWhoseOldestBitIsZero) {
     for (std::size_t k = 0; k < samples.size(); ++k) samples[k] = 0.5 * (quiet[k] + single[k]);
     ASSERT_EQ(Distance(samples, quiet), Distance(samples, single)) << target.name;
     std::vector<std::uint8_t> fast(length, 1), reference(length, 1);
-    detector.Detect(samples, fast);
-    detector.DetectReference(samples, reference);
+    detector.Detect(samples, TTermination::Terminated, fast);
+    detector.DetectReference(samples, TTermination::Terminated, reference);
     EXPECT_EQ(fast, std::vector<std::uint8_t>(length, 0)) << target.name;
     EXPECT_EQ(reference, std::vector<std::uint8_t>(length, 0)) << target.name;
   }
 }
 
 // E2PR4 on the target trellis is the program's E2PR4 detector: the same level
-// table, the same decisions from the general passes, and the same bits.
+// table, the same decisions from the passes of any target, and the same bits.
 TEST(TargetViterbi, E2pr4IsTheProgramsDetector) {
-  TTargetViterbi detector(NamedTarget("e2pr4"));
-  ASSERT_TRUE(detector.IsE2pr4Instance());
+  TViterbi detector(TrellisLevels(NamedTarget("e2pr4")));
+  ASSERT_TRUE(detector.HasE2pr4Levels());
   for (int x = 0; x < 2; ++x)
     for (int n = 0; n < kTrellisStates; ++n) EXPECT_EQ(detector.Levels().level[x][n], trellis::BranchLevel(n, x));
   for (std::size_t length : {10u, 4096u, 20000u}) {
     const std::vector<double> samples = NoisyFrame(NamedTarget("e2pr4"), length, 0.7, length);
-    std::vector<std::uint16_t> programs(samples.size());
-    double metrics[kTrellisStates];
-    trellis::ForwardScalar(samples, programs.data(), metrics);
+    const std::vector<std::uint16_t> programs = Decisions(&trellis::ForwardScalar, detector.Levels(), samples);
     EXPECT_EQ(Decisions(&trellis::ForwardTargetScalar, detector.Levels(), samples), programs);
-    for (const TVectorPass& pass : VectorPasses())
-      if (pass.supported) {
-        EXPECT_EQ(Decisions(pass.forward, detector.Levels(), samples), programs) << pass.name;
+    for (const kernels::TKernel<trellis::TForward>& pass : kernels::kTargetForward)
+      if (kernels::ProcessorRuns(pass.instructionSet)) {
+        EXPECT_EQ(Decisions(pass.function, detector.Levels(), samples), programs) << pass.name;
       }
     std::vector<std::uint8_t> fast(length), reference(length);
-    detector.Detect(samples, fast);
-    detector.DetectReference(samples, reference);
+    detector.Detect(samples, TTermination::Terminated, fast);
+    detector.DetectReference(samples, TTermination::Terminated, reference);
     EXPECT_EQ(fast, DetectViterbi(samples));
     EXPECT_EQ(reference, DetectViterbiReference(samples));
   }
-  EXPECT_FALSE(TTargetViterbi(NamedTarget("epr4")).IsE2pr4Instance());
-  EXPECT_FALSE(TTargetViterbi(TPartialResponseTarget{"real4", {1, 2, 0, -2, -0.999}}).IsE2pr4Instance());
+  EXPECT_TRUE(TViterbi().HasE2pr4Levels());
+  EXPECT_FALSE(TViterbi(TrellisLevels(NamedTarget("epr4"))).HasE2pr4Levels());
+  EXPECT_FALSE(TViterbi(TrellisLevels({"real4", {1, 2, 0, -2, -0.999}})).HasE2pr4Levels());
 }
 
 // Without noise every target gives back the written bits.
 TEST(TargetViterbi, NoiselessFramesAreDetectedExactly) {
   for (const TPartialResponseTarget& target : Targets()) {
-    TTargetViterbi detector(target);
+    TViterbi detector(TrellisLevels(target));
     const std::vector<std::uint8_t> written = Bits(3000, 21, target.Memory());
     std::vector<std::uint8_t> detected(written.size());
-    detector.Detect(NoiselessSamples(target, written), detected);
+    detector.Detect(NoiselessSamples(target, written), TTermination::Terminated, detected);
     EXPECT_EQ(detected, written) << target.name;
   }
 }
 
 TEST(TargetViterbi, RejectsTargetsAndFramesItCannotRun) {
-  EXPECT_THROW(TTargetViterbi(TPartialResponseTarget{"flat", {1}}), std::invalid_argument);
-  EXPECT_THROW(TTargetViterbi(TPartialResponseTarget{"long", {1, 1, 1, 1, 1, 1}}), std::invalid_argument);
-  TTargetViterbi detector(NamedTarget("epr4"));
+  EXPECT_THROW(TrellisLevels({"flat", {1}}), std::invalid_argument);
+  EXPECT_THROW(TrellisLevels({"long", {1, 1, 1, 1, 1, 1}}), std::invalid_argument);
+  EXPECT_THROW(TViterbi(trellis::TTargetLevels{}), std::invalid_argument);
+  TViterbi detector(TrellisLevels(NamedTarget("epr4")));
   std::vector<double> samples(10);
   std::vector<std::uint8_t> written(8);
-  EXPECT_THROW(detector.Detect(samples, written), std::invalid_argument);
-  EXPECT_THROW(detector.DetectReference(samples, written), std::invalid_argument);
+  EXPECT_THROW(detector.Detect(samples, TTermination::Terminated, written), std::invalid_argument);
+  EXPECT_THROW(detector.DetectReference(samples, TTermination::Terminated, written), std::invalid_argument);
   written.resize(7);
-  EXPECT_NO_THROW(detector.Detect(samples, written));
-  std::vector<double> longer(11);
-  std::vector<std::uint8_t> eight(8);
-  EXPECT_THROW(detector.DetectPair(samples, longer, written, eight), std::invalid_argument);
+  EXPECT_NO_THROW(detector.Detect(samples, TTermination::Terminated, written));
+  std::vector<std::uint8_t> ten(10);
+  EXPECT_NO_THROW(detector.Detect(samples, TTermination::Unterminated, ten));
+  std::vector<double> longer(11), two(2);
+  std::vector<std::uint8_t> eight(8), none;
+  EXPECT_THROW(detector.DetectPair(samples, longer, TTermination::Terminated, written, eight), std::invalid_argument);
+  EXPECT_THROW(detector.Detect(two, TTermination::Terminated, none), std::invalid_argument);
 }

@@ -17,7 +17,7 @@ TEST(BerStatistics, TheIntervalIsThePoissonIntervalOfTheEvents) {
   };
   const TCase cases[] = {{1, 0.025318, 5.571643}, {10, 4.795389, 18.390356}, {100, 81.363991, 121.626794}};
   for (const TCase& c : cases) {
-    TBerCounts counts;
+    TPointCounts counts;
     counts.bits = 1'000'000;
     counts.errorEvents = c.events;
     counts.bitErrors = 3 * c.events;
@@ -32,7 +32,7 @@ TEST(BerStatistics, TheIntervalIsThePoissonIntervalOfTheEvents) {
 
 // No events: from 0 up to 3.689 events' worth of the minimum-distance events' bit errors.
 TEST(BerStatistics, NoEventsGiveAnUpperLimitOnly) {
-  TBerCounts counts;
+  TPointCounts counts;
   counts.bits = 1'000'000;
   const TMinimumDistance nearest = FindMinimumDistanceEvents();
   const TBerInterval interval = BerInterval95(counts);
@@ -54,7 +54,7 @@ TEST(BerStatistics, TheBoundFallsWithTheSnr) {
 namespace {
 
 TBerInterval IntervalOf(std::uint64_t events, std::uint64_t bits = UINT64_MAX) {
-  TBerCounts counts;
+  TPointCounts counts;
   counts.bits = bits;
   counts.errorEvents = events;
   counts.bitErrors = events;

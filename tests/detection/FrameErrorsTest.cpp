@@ -5,6 +5,7 @@
 #include "FrameMaker.h"
 #include "channel/ErrorEvents.h"
 #include "channel/FrameErrors.h"
+#include "channel/kernels/Kernels.h"
 
 namespace {
 
@@ -23,10 +24,13 @@ struct TCountPass {
   bool supported;
 };
 
+// The scalar twin, every vector row of the kernel table, and the dispatch.
 std::vector<TCountPass> CountPasses() {
-  return {{"scalar", &frame_errors::CountScalar, true},
-          {"avx512", &frame_errors::CountAvx512, frame_errors::RunsAvx512()},
-          {"fastest", &CountFrameErrors, true}};
+  std::vector<TCountPass> passes = {{"scalar", &frame_errors::CountScalar, true}};
+  for (const auto& row : kernels::kCountFrameErrors)
+    passes.push_back({row.name, row.function, kernels::ProcessorRuns(row.instructionSet)});
+  passes.push_back({"fastest", &CountFrameErrors, true});
+  return passes;
 }
 
 class FrameErrorsPass : public ::testing::TestWithParam<TCountPass> {

@@ -8,6 +8,7 @@
 
 #include "channel/Noise.h"
 #include "channel/NoiseBuilds.h"
+#include "channel/kernels/Kernels.h"
 
 namespace {
 
@@ -119,16 +120,6 @@ TEST(Noise, RandomBitsAreBalancedAndAddressed) {
 
 namespace {
 
-struct TNoiseBuild {
-  const char* name;
-  noise::TChunkNormals chunkNormals;
-  bool (*runs)();
-};
-
-void PrintTo(const TNoiseBuild& build, std::ostream* out) { *out << build.name; }
-
-class NoiseBuild : public ::testing::TestWithParam<TNoiseBuild> {};
-
 std::vector<double> NormalsOf(noise::TChunkNormals build, std::uint64_t seed, std::uint32_t stream, std::uint64_t index,
                               std::size_t count) {
   std::vector<double> values(count);
@@ -144,37 +135,6 @@ long FirstDifference(const std::vector<double>& a, const std::vector<double>& b)
 }
 
 }  // namespace
-
-// Each vector build gives the plain build's values bit for bit: many whole
-// chunks, lengths that end inside a chunk and inside a block, at several seeds,
-// streams and indices (high halves too).
-TEST_P(NoiseBuild, GivesThePlainBuildsValuesBitForBit) {
-  const TNoiseBuild& build = GetParam();
-  if (!build.runs()) GTEST_SKIP() << "this processor does not run the " << build.name << " build";
-  constexpr std::size_t kChunk = noise::kBlocksPerChunk * 4;
-  const std::size_t lengths[] = {1, 3, 4, 5, kChunk - 1, kChunk, kChunk + 1, 37 * kChunk + 4 * 17 + 3, 300 * kChunk};
-  struct TAddress {
-    std::uint64_t seed;
-    std::uint32_t stream;
-    std::uint64_t index;
-  };
-  const TAddress addresses[] = {
-      {1, 0, 0}, {42, 1, 7}, {0x0123456789ABCDEFull, 0xFFFF'FFFFu, 0x0000000500000009ull}, {~0ull, 12345, ~0ull}};
-  for (const TAddress& a : addresses)
-    for (std::size_t length : lengths) {
-      const std::vector<double> plain = NormalsOf(&noise::ChunkNormalsPlain, a.seed, a.stream, a.index, length);
-      const std::vector<double> vector = NormalsOf(build.chunkNormals, a.seed, a.stream, a.index, length);
-      ASSERT_EQ(FirstDifference(vector, plain), -1) << build.name << ": seed " << a.seed << ", stream " << a.stream
-                                                    << ", index " << a.index << ", length " << length;
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Noise, NoiseBuild,
-                         ::testing::Values(TNoiseBuild{"avx2", &noise::ChunkNormalsAvx2, &noise::RunsAvx2},
-                                           TNoiseBuild{"avx512", &noise::ChunkNormalsAvx512, &noise::RunsAvx512}),
-                         [](const ::testing::TestParamInfo<TNoiseBuild>& info) {
-                           return std::string(info.param.name);
-                         });
 
 // The plain build's words are Random123's Philox4x32 blocks over whole and part
 // chunks, at addresses whose every word matters (high halves of seed and index too).
@@ -205,9 +165,12 @@ TEST(Noise, ThePlainBuildDrawsRandom123sPhiloxBlocks) {
 
 // The generator runs the widest build the processor has, and StandardNormals is that build's.
 TEST(Noise, StandardNormalsRunsTheWidestBuildThisProcessorRuns) {
-  const noise::TChunkNormals widest = noise::RunsAvx512() ? &noise::ChunkNormalsAvx512
-                                      : noise::RunsAvx2() ? &noise::ChunkNormalsAvx2
-                                                          : &noise::ChunkNormalsPlain;
+  noise::TChunkNormals widest = &noise::ChunkNormalsPlain;
+  for (const auto& build : kernels::kChunkNormals)
+    if (kernels::ProcessorRuns(build.instructionSet)) {
+      widest = build.function;
+      break;
+    }
   EXPECT_EQ(noise::FastestChunkNormals(), widest);
   const std::vector<double> values = Normals(9, 2, 5, 5000);
   EXPECT_EQ(FirstDifference(values, NormalsOf(widest, 9, 2, 5, 5000)), -1);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "channel/Noise.h"
@@ -65,6 +66,11 @@ TEST(RunDetection, TheTrellisBestPathDecodesToTheViterbiBits) {
       const TRunTrellis trellis = BuildRunTrellis(d.noisy);
       EXPECT_EQ(BitsOfPath(trellis.best), d.viterbiPrecoded) << snr << " dB, run " << i + 1;
       EXPECT_EQ(trellis.survivors[0][kRunSamples], 0);
+      // The detector's path and the trellis's own add-compare-select agree: up to the
+      // end of the data it is the survivor of the state it is in there.
+      const TTrellisPath& survivor = trellis.survivors[trellis.best[kBitsPerRun]];
+      EXPECT_TRUE(std::equal(survivor.begin(), survivor.begin() + kBitsPerRun + 1, trellis.best.begin()))
+          << snr << " dB, run " << i + 1;
     }
   }
 }

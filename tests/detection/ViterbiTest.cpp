@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <string>
 
-#include "channel/ViterbiTrellis.h"
+#include "channel/Detection.h"
 #include "tests/detection/FrameMaker.h"
 
 namespace {
@@ -20,117 +19,13 @@ double PathMetric(std::span<const double> samples, std::span<const std::uint8_t>
   return metric;
 }
 
-struct TForwardCase {
-  const char* name;
-  void (*forward)(std::span<const double>, std::uint16_t*, double*);
-  bool supported;
-};
-
-std::vector<TForwardCase> VectorPasses() {
-  __builtin_cpu_init();
-  return {{"avx512", &trellis::ForwardAvx512, __builtin_cpu_supports("avx512f") != 0},
-          {"avx2", &trellis::ForwardAvx2, __builtin_cpu_supports("avx2") != 0}};
-}
-
-void PrintTo(const TForwardCase& pass, std::ostream* out) { *out << pass.name; }
-
-class VectorPass : public ::testing::TestWithParam<TForwardCase> {};
-
-std::vector<std::uint8_t> DetectWith(const TForwardCase& pass, std::span<const double> samples,
-                                     TTermination termination) {
-  std::vector<std::uint16_t> decisions(samples.size());
-  double metrics[kTrellisStates];
-  pass.forward(samples, decisions.data(), metrics);
-  std::vector<std::uint8_t> precoded(DataSampleCount(samples.size(), termination));
-  trellis::TraceBack(decisions.data(), samples.size(), trellis::EndState(metrics, termination), precoded);
-  return precoded;
-}
-
 const TTermination kTerminations[] = {TTermination::Terminated, TTermination::Unterminated};
 
 }  // namespace
 
-// Every vector pass gives the scalar twin's bits, on short and long frames, at
-// noise levels from clean to very noisy (many ties and near-ties of metrics).
-TEST_P(VectorPass, GivesTheScalarTwinsBits) {
-  const TForwardCase& pass = GetParam();
-  if (!pass.supported) GTEST_SKIP() << "this processor lacks " << pass.name;
-  const std::size_t lengths[] = {1, 7, 100, 4096, 300000};
-  const double sigmas[] = {0.05, 0.4, 0.8, 2.0};
-  std::uint64_t seed = 1;
-  for (TTermination termination : kTerminations)
-    for (std::size_t length : lengths)
-      for (double sigma : sigmas) {
-        const TTestFrame frame = MakeTestFrame(length, termination, sigma, ++seed);
-        ASSERT_EQ(DetectWith(pass, frame.samples, termination), DetectViterbiReference(frame.samples, termination))
-            << pass.name << ", length " << length << ", sigma " << sigma;
-      }
-}
-
-INSTANTIATE_TEST_SUITE_P(Viterbi, VectorPass, ::testing::ValuesIn(VectorPasses()),
-                         [](const ::testing::TestParamInfo<TForwardCase>& info) {
-                           return std::string(info.param.name);
-                         });
-
-// The AVX-512 pass over two frames side by side gives the scalar twin's bits of each.
-TEST(Viterbi, TheAvx512PairPassGivesTheScalarTwinsBitsOfEachFrame) {
-  __builtin_cpu_init();
-  if (!__builtin_cpu_supports("avx512f")) GTEST_SKIP() << "this processor lacks avx512";
-  for (TTermination termination : kTerminations)
-    for (std::size_t length : {1u, 33u, 4096u, 70000u}) {
-      const TTestFrame first = MakeTestFrame(length, termination, 0.7, 31, length);
-      const TTestFrame second = MakeTestFrame(length, termination, 0.9, 32, length);
-      const std::size_t steps = first.samples.size();
-      std::vector<std::uint16_t> firstDecisions(steps), secondDecisions(steps);
-      std::uint16_t* const decisions[2] = {firstDecisions.data(), secondDecisions.data()};
-      double firstMetrics[kTrellisStates], secondMetrics[kTrellisStates];
-      double* const metrics[2] = {firstMetrics, secondMetrics};
-      trellis::ForwardAvx512Pair({first.samples, second.samples}, decisions, metrics);
-      const TTestFrame* frames[2] = {&first, &second};
-      for (int f = 0; f < 2; ++f) {
-        std::vector<std::uint8_t> precoded(DataSampleCount(steps, termination));
-        trellis::TraceBack(decisions[f], steps, trellis::EndState(metrics[f], termination), precoded);
-        EXPECT_EQ(precoded, DetectViterbiReference(frames[f]->samples, termination))
-            << "frame " << f << ", length " << length;
-      }
-    }
-}
-
-// The AVX-512 pass over four frames side by side gives the scalar twin's decisions and metrics of each.
-TEST(Viterbi, TheAvx512QuadPassGivesTheScalarTwinsDecisionsOfEachFrame) {
-  __builtin_cpu_init();
-  if (!__builtin_cpu_supports("avx512f")) GTEST_SKIP() << "this processor lacks avx512";
-  for (std::size_t length : {1u, 33u, 4096u, 70000u}) {
-    std::vector<TTestFrame> frames;
-    for (int f = 0; f < 4; ++f)
-      frames.push_back(MakeTestFrame(length, TTermination::Terminated, 0.5 + 0.3 * f, 51 + f));
-    const std::size_t steps = frames[0].samples.size();
-    std::vector<std::uint16_t> decisions[4];
-    double metrics[4][kTrellisStates];
-    std::span<const double> samples[4];
-    std::uint16_t* frameDecisions[4];
-    double* frameMetrics[4];
-    for (int f = 0; f < 4; ++f) {
-      decisions[f].resize(steps);
-      samples[f] = frames[f].samples;
-      frameDecisions[f] = decisions[f].data();
-      frameMetrics[f] = metrics[f];
-    }
-    trellis::ForwardAvx512Quad(samples, frameDecisions, frameMetrics);
-    for (int f = 0; f < 4; ++f) {
-      std::vector<std::uint16_t> scalarDecisions(steps);
-      double scalarMetrics[kTrellisStates];
-      trellis::ForwardScalar(frames[f].samples, scalarDecisions.data(), scalarMetrics);
-      EXPECT_EQ(decisions[f], scalarDecisions) << "frame " << f << ", length " << length;
-      for (int n = 0; n < kTrellisStates; ++n)
-        EXPECT_EQ(metrics[f][n], scalarMetrics[n]) << "frame " << f << ", state " << n << ", length " << length;
-    }
-  }
-}
-
 // Four frames side by side give the bits each gives alone; frames of different lengths are refused.
 TEST(Viterbi, FourFramesGiveTheBitsOfEachAlone) {
-  TViterbiDetector detector;
+  TViterbi detector;
   for (TTermination termination : kTerminations)
     for (std::size_t length : {1u, 33u, 4096u}) {
       std::vector<TTestFrame> frames;
@@ -153,33 +48,8 @@ TEST(Viterbi, FourFramesGiveTheBitsOfEachAlone) {
   EXPECT_THROW(detector.DetectQuad(samples, TTermination::Terminated, precoded), std::invalid_argument);
 }
 
-// The vector trace back of a pair writes the scalar twin's bits of each frame,
-// on lengths about its 16-step groups, from every end state.
-TEST(Viterbi, TheAvx512PairTraceBackGivesTheScalarTwinsBits) {
-  if (!trellis::RunsTraceBackPairAvx512()) GTEST_SKIP() << "this processor lacks avx512bw or avx512vl";
-  for (TTermination termination : kTerminations)
-    for (std::size_t length : {1u, 15u, 16u, 17u, 32u, 33u, 4096u, 70001u}) {
-      const TTestFrame first = MakeTestFrame(length, termination, 1.0, 41, length);
-      const TTestFrame second = MakeTestFrame(length, termination, 1.3, 42, length);
-      const std::size_t steps = first.samples.size();
-      std::vector<std::uint16_t> firstDecisions(steps), secondDecisions(steps);
-      double metrics[kTrellisStates];
-      trellis::ForwardScalar(first.samples, firstDecisions.data(), metrics);
-      trellis::ForwardScalar(second.samples, secondDecisions.data(), metrics);
-      const std::uint16_t* const decisions[2] = {firstDecisions.data(), secondDecisions.data()};
-      for (int endState = 0; endState < kTrellisStates; ++endState) {
-        const int endStates[2] = {endState, kTrellisStates - 1 - endState};
-        std::vector<std::uint8_t> vectorFirst(length), vectorSecond(length), scalarFirst(length), scalarSecond(length);
-        trellis::TraceBackPairAvx512(decisions, steps, endStates, vectorFirst, vectorSecond);
-        trellis::TraceBackPair(decisions, steps, endStates, scalarFirst, scalarSecond);
-        ASSERT_EQ(vectorFirst, scalarFirst) << "length " << length << ", end state " << endState;
-        ASSERT_EQ(vectorSecond, scalarSecond) << "length " << length << ", end state " << endState;
-      }
-    }
-}
-
 TEST(Viterbi, TheDetectorObjectGivesTheFunctionsBits) {
-  TViterbiDetector detector;
+  TViterbi detector;
   for (std::size_t length : {4096u, 10u, 5000u}) {
     const TTestFrame frame = MakeTestFrame(length, TTermination::Terminated, 0.6, length);
     std::vector<std::uint8_t> detected(length);
@@ -190,7 +60,7 @@ TEST(Viterbi, TheDetectorObjectGivesTheFunctionsBits) {
 
 // Two frames side by side give the bits each gives alone.
 TEST(Viterbi, APairOfFramesGivesTheBitsOfEachAlone) {
-  TViterbiDetector detector;
+  TViterbi detector;
   for (TTermination termination : kTerminations)
     for (std::size_t length : {1u, 33u, 4096u, 70000u}) {
       const TTestFrame first = MakeTestFrame(length, termination, 0.7, 21, length);

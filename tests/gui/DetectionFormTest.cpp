@@ -80,15 +80,21 @@ bool HandleMessagesUntil(const std::function<bool()>& done) {
   return true;
 }
 
-// A number typed into the SNR field (xdotool, Ctrl+A over the field, Return)
-// that the field rounds or clamps: the field shows the value used and the
-// note beside it says so, until the next value taken as typed or stepped to.
-TEST_F(DetectionFormTest, ATypedSnrRoundedOrClampedIsSaidBesideTheField) {
+// The form shown on the server, its window viewable and given the X input focus.
+guitest::ClientWindow ShownAndFocused() {
   form->Show();
   Application->ProcessMessages();  // the window reaches the server
   guitest::ClientWindow window = server->waitForWindow("E2PR4 Signal Simulator: Detection");
   window.waitUntilViewable();
   window.focus();
+  return window;
+}
+
+// A number typed into the SNR field (xdotool, Ctrl+A over the field, Return)
+// that the field rounds or clamps: the field shows the value used and the
+// note beside it says so, until the next value taken as typed or stepped to.
+TEST_F(DetectionFormTest, ATypedSnrRoundedOrClampedIsSaidBesideTheField) {
+  const guitest::ClientWindow window = ShownAndFocused();
   struct TTyped {
     const char* typed;
     const char* shown;
@@ -110,6 +116,59 @@ TEST_F(DetectionFormTest, ATypedSnrRoundedOrClampedIsSaidBesideTheField) {
   window.key("Up");
   EXPECT_TRUE(HandleMessagesUntil([] { return AnsiString(form->SnrEdit->Text()) == "0.5"; }));
   EXPECT_EQ(AnsiString(form->SnrNoteLabel->Caption), "") << "a value stepped to clears the note";
+}
+
+// Each number field takes the focus with its text selected, as the window
+// opens, by a click or by Tab, so that a number typed then replaces the one
+// shown instead of following it (25 typed at 18.0 made "18.025", rounded to 18.0).
+TEST_F(DetectionFormTest, ANumberTypedIntoAFieldJustFocusedReplacesTheOneShown) {
+  struct TField {
+    const char* name;
+    TSpinEdit* edit;
+    double shownBefore;
+    const char* typed;
+    const char* shownAfter;
+  };
+  const TField snr{"SNR", form->SnrEdit, 18, "25", "25.0"}, density{"Ds", form->DensityEdit, 2.5, "3", "3.0"},
+      taps{"Taps", form->TapsEdit, 15, "9", "9"}, jitter{"Jitter", form->JitterEdit, 0.05, "0.12", "0.12"};
+  const auto typeInto = [](const guitest::ClientWindow& window, const TField& field) {
+    window.type(field.typed);
+    window.key("Return");
+    EXPECT_TRUE(HandleMessagesUntil([&] { return AnsiString(field.edit->Text()) == field.shownAfter; }))
+        << field.name << " shows " << AnsiString(field.edit->Text());
+  };
+  // A click right of the text, clear of the arrows: without the selection the cursor lands after the text.
+  const auto clickInto = [](const guitest::ClientWindow& window, const TField& field) {
+    window.click(field.edit->Left + field.edit->Width - 20, field.edit->Top + field.edit->Height / 2);
+  };
+
+  snr.edit->Value = snr.shownBefore;
+  const guitest::ClientWindow window = ShownAndFocused();
+  {
+    SCOPED_TRACE("SNR, focused as the window opens");
+    typeInto(window, snr);
+  }
+  // Clicked in an order where the field clicked never has the focus already.
+  for (const TField& field : {density, taps, jitter, snr}) {
+    SCOPED_TRACE(std::string(field.name) + ", clicked");
+    field.edit->Value = field.shownBefore;
+    clickInto(window, field);
+    typeInto(window, field);
+  }
+  // Reached from the field before it in the tab order, or for the first one from the one after it.
+  struct TTabbed {
+    const TField& field;
+    const TField& from;
+    const char* key;
+  };
+  for (const TTabbed& c : {TTabbed{density, snr, "Tab"}, TTabbed{taps, density, "Tab"}, TTabbed{jitter, taps, "Tab"},
+                           TTabbed{snr, density, "shift+Tab"}}) {
+    SCOPED_TRACE(std::string(c.field.name) + ", reached with " + c.key);
+    c.field.edit->Value = c.field.shownBefore;
+    clickInto(window, c.from);
+    window.key(c.key);
+    typeInto(window, c.field);
+  }
 }
 
 }  // namespace

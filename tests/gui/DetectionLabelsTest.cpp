@@ -76,10 +76,14 @@ TEST(DetectionLabels, EachLevelValueAndStateNumberStandsAtItsRowAndReadsAsItsDig
   RunningProgram& program = session.program;
   session.Run();
   const Rect client = window.geometry();
+  const int trellisTop = kPictureTop + dp::kTrellisTop - dp::kStateStep / 2;
+  const int trellisBottom = trellisTop + kTrellisStates * dp::kStateStep;
   Image shown = window.grab({0, 0, client.width, client.height});
-  waitUntil("the labels drawn", program.server.timeout(), [&] {
+  waitUntil("the level values and the state numbers drawn", program.server.timeout(), [&] {
     shown = window.grab({0, 0, client.width, client.height});
-    return InkRows(shown, 60, kPictureLeft - 2, kPictureTop, kPictureTop + dp::kSamplesHeight).size() == 7;
+    return InkRows(shown, 60, kPictureLeft - 2, kPictureTop, kPictureTop + dp::kSamplesHeight).size() == 7 &&
+           InkRows(shown, 60, kPictureLeft - 2, trellisTop, trellisBottom).size() ==
+               static_cast<std::size_t>(kTrellisStates);
   });
   window.capture("labelled.png");
 
@@ -104,9 +108,7 @@ TEST(DetectionLabels, EachLevelValueAndStateNumberStandsAtItsRowAndReadsAsItsDig
   EXPECT_NE(GlyphText(shown, levels[3], 8), GlyphText(shown, levels[2], 8));
 
   // States 0 to 15 at their trellis rows; two digits from 10 on.
-  const int trellisTop = kPictureTop + dp::kTrellisTop - dp::kStateStep / 2;
-  const std::vector<Glyphs> states =
-      InkRows(shown, 60, kPictureLeft - 2, trellisTop, trellisTop + kTrellisStates * dp::kStateStep);
+  const std::vector<Glyphs> states = InkRows(shown, 60, kPictureLeft - 2, trellisTop, trellisBottom);
   ASSERT_EQ(states.size(), static_cast<std::size_t>(kTrellisStates));
   for (int state = 0; state < kTrellisStates; ++state) {
     EXPECT_NEAR(states[state].Middle2(), 2 * (kPictureTop + dp::StateRowTop(state)), 2) << "state " << state;

@@ -64,16 +64,20 @@ std::string ThickPathBits(const Image& shown) {
   return BitText(UserBitsFromPrecoded(precoded));
 }
 
-Image SettledPicture(const ClientWindow& window, const XServer& server) {
+// The user bits of the thick path once it shows `expected` (the window draws a run after the key that
+// made it), or what it showed when the server's timeout ran out.
+std::string ThickPathShowing(const ClientWindow& window, const XServer& server, const std::string& expected) {
   const Rect client = window.geometry();
-  Image last = window.grab({0, 0, client.width, client.height});
-  waitUntil("the detection window settled", server.timeout(), [&] {
-    Image next = window.grab({0, 0, client.width, client.height});
-    const bool same = CountDifferences(next, last) == 0;
-    last = std::move(next);
-    return same;
-  });
-  return last;
+  std::string shown;
+  try {
+    waitUntil("the thick path of the copied lines", server.timeout(), [&] {
+      shown = ThickPathBits(window.grab({0, 0, client.width, client.height}));
+      return shown == expected;
+    });
+  } catch (const HarnessError&) {
+    // Compared, and reported, by the caller.
+  }
+  return shown;
 }
 
 }  // namespace
@@ -87,7 +91,8 @@ TEST(DetectionWindow, WithTheNoiseOffThereAreNoErrorsAndTheThickPathIsTheSentPat
   EXPECT_EQ(Field(lines, "Viterbi"), Field(lines, "Raw Data"));
   EXPECT_EQ(Field(lines, "Threshold"), Field(lines, "Raw Data"));
   EXPECT_EQ(Field(lines, "Errors"), "Viterbi 0, Threshold 0");
-  EXPECT_EQ(ThickPathBits(SettledPicture(session.window, session.program.server)), Field(lines, "Raw Data"));
+  EXPECT_EQ(ThickPathShowing(session.window, session.program.server, Field(lines, "Raw Data")),
+            Field(lines, "Raw Data"));
 }
 
 // The Viterbi line is what `e2pr4sim detect` reads from the copied samples, the
@@ -108,7 +113,8 @@ TEST(DetectionWindow, CopiedLinesAgreeWithTheDetectCommandTheSlicerAndTheThickPa
     EXPECT_EQ(Field(detected.out, "Raw Data"), Field(lines, "Viterbi")) << "run " << run;
     const std::span<const double> data(samples.data(), kBitsPerRun);
     EXPECT_EQ(BitText(DetectThreshold(data)), Field(lines, "Threshold")) << "run " << run;
-    EXPECT_EQ(ThickPathBits(SettledPicture(session.window, session.program.server)), Field(lines, "Viterbi"))
+    EXPECT_EQ(ThickPathShowing(session.window, session.program.server, Field(lines, "Viterbi")),
+              Field(lines, "Viterbi"))
         << "run " << run;
   }
 }
@@ -275,7 +281,10 @@ TEST(DetectionWindow, CtrlSSavesItsPictureAsTheMainWindowsCtrlSDoes) {
     const ClientWindow detection = program.server.waitForWindow(kTitle);
     detection.waitUntilViewable();
     detection.focus();
-    const Image shown = SettledPicture(detection, program.server);
+    // Taking the focus redraws its SNR field.
+    saving::WaitUntilSettled(detection, program.server);
+    const Rect client = detection.geometry();
+    const Image shown = detection.grab({0, 0, client.width, client.height});
     detection.key("ctrl+s");
     saving::AcceptSaveDialog(program.server);
     const fs::path saved = folder / "e2pr4sim-detection-1.png";

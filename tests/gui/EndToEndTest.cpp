@@ -26,8 +26,11 @@ void ExpectRunText(const Image& shot, const golden::Run& run, int number) {
         << "run " << number << ", line at (" << at.x << ", " << at.y << ")";
 }
 
+// The window once it shows run `run` (0: the start-up frame); after a press, once it has drawn the
+// focus the press gave it too.
 Image CaptureRun(const RunningProgram& session, int run, const std::string& name) {
   session.WaitForPlot(expected::Plot(run));
+  if (run > 0) expected::WaitForFocusFrame(session.window);
   return session.window.capture(name);
 }
 
@@ -64,7 +67,9 @@ TEST(EndToEnd, TheWholeProgramAsAUserMeetsIt) {
     const Image before = session.window.capture("4-before-minimise.png");
     session.window.minimize();
     session.window.restore();
-    const Image after = CaptureRun(session, 3, "5-after-restore.png");
+    session.WaitForPlot(expected::Plot(3));
+    session.window.waitForImage({0, 0, before.width(), before.height()}, before);
+    const Image after = session.window.capture("5-after-restore.png");
     ExpectRunText(after, golden::kRuns[2], 3);
     EXPECT_EQ(CountDifferences(before, after), 0);
 

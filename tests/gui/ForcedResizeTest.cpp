@@ -52,6 +52,7 @@ Image ShowFirstRun(const RunningProgram& program) {
   window.focus();
   window.click(expected::kButtonCentreX, expected::kButtonCentreY);
   expected::WaitForPlot(window, expected::Plot(1), program.server.timeout());
+  expected::WaitForFocusFrame(window);
   return window.capture("before.png");
 }
 

@@ -104,6 +104,7 @@ TEST(MainWindow, ARestartedProgramShowsTheSameFirstRun) {
     RunningProgram session(serverOptionsForCurrentTest(), E2PR4SIM_PATH);
     session.Press("click");
     session.WaitForPlot(expected::Plot(1));
+    expected::WaitForFocusFrame(session.window);  // the press gave the window the focus
     *shot = session.window.capture("first-run.png");
     session.window.close();
     EXPECT_EQ(session.process.waitForExit(), 0);
@@ -126,11 +127,14 @@ TEST(MainWindowWithWindowManager, NoMaximiseNoResizeAndNothingLostByMinimising) 
 
   session.Press("click");
   session.WaitForPlot(expected::Plot(1));
+  expected::WaitForFocusFrame(session.window);
   const Image before = session.window.capture("before-minimise.png");
   session.window.minimize();
   EXPECT_TRUE(session.window.isIconic());
   session.window.restore();
   session.WaitForPlot(expected::Plot(1));
+  // The window manager gives the restored window the focus, which it draws after its first repaint.
+  session.window.waitForImage({0, 0, before.width(), before.height()}, before);
   const Image after = session.window.capture("after-restore.png");
   for (TextLine line : {kRawLine, kPrecodedLine, kNrziLine, kSampledLine}) {
     EXPECT_TRUE(HasText(after, line)) << "the run's text survives a full repaint";

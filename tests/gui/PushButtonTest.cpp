@@ -29,10 +29,10 @@ class PushButton : public ::testing::Test {
     session.window.click(kButtonCentreX, kButtonCentreY);
     session.WaitForPlot(expected::Plot(run));
   }
-  Image Button() const {
-    return session.window.grab(
-        {expected::kButtonLeft, expected::kButtonTop, expected::kButtonWidth, expected::kButtonHeight});
+  static Rect ButtonRect() {
+    return {expected::kButtonLeft, expected::kButtonTop, expected::kButtonWidth, expected::kButtonHeight};
   }
+  Image Button() const { return session.window.grab(ButtonRect()); }
 
   RunningProgram session{guitest::serverOptionsForCurrentTest(), E2PR4SIM_PATH};
 };
@@ -46,6 +46,7 @@ TEST_F(PushButton, RightAndMiddleClicksDoNotRun) {
 
 TEST_F(PushButton, SpaceHeldDownShowsPressedAndRunsOnceWhenReleased) {
   session.window.focus();  // the X input focus only: the button was never clicked
+  expected::WaitForFocusFrame(session.window);
   const Image released = Button();
   Xdotool({"keydown", "space"});
   waitUntil("the button to show pressed", session.server.timeout(),
@@ -56,7 +57,8 @@ TEST_F(PushButton, SpaceHeldDownShowsPressedAndRunsOnceWhenReleased) {
   Xdotool({"keyup", "space"});
   session.WaitForPlot(expected::Plot(1));
   ClickToRun(2);
-  EXPECT_EQ(CountDifferences(released, Button()), 0) << "the button shows released again";
+  session.window.waitForImage(ButtonRect(), released);  // the button shows released again
+  EXPECT_EQ(CountDifferences(released, Button()), 0) << "and stays so";
 }
 
 TEST_F(PushButton, APressReleasedOffTheButtonDoesNotRun) {

@@ -35,6 +35,7 @@ TEST(ScaledForcedResize, UnderIcewmTheFormComesBackToItsScaledSize) {
   window.focus();
   scaled::ClickButton(window, kScale);
   scaled::WaitForPlot(window, expected::Plot(1), kScale, server.timeout());
+  expected::WaitForFocusFrame(window, kScale);
   const Image before = window.capture("before.png");
   for (Size forced : {Size{1500, 1100}, Size{400, 300}}) {
     server.runTool(

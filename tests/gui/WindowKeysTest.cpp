@@ -49,11 +49,24 @@ std::optional<std::string> Selection(const XServer& server, const char* which) {
   }
 }
 
-std::string FirstRunLines() {
+// The lines Ctrl+C copies after run `number` (1 is the first after start).
+std::string RunLinesOf(int number) {
   TPlotBuffer plot;
   TRunRecord run;
-  TRunSeries().Next(run, plot.ScanTable());
+  TRunSeries series;
+  for (int i = 0; i < number; ++i) series.Next(run, plot.ScanTable());
   return RunLines(run.rawBits, run.precodedBits, run.nrziBits, run.sampledValues);
+}
+
+std::string FirstRunLines() { return RunLinesOf(1); }
+
+// Waits until another client reads `expected` from the selection `which`.
+void WaitForSelection(const XServer& server, const char* which, const std::string& expected) {
+  std::optional<std::string> shown;
+  waitUntil(
+      std::string("the run on the ") + which, server.timeout(),
+      [&] { return (shown = Selection(server, which)) == expected; },
+      [&] { return std::string(which) + ": \"" + shown.value_or("(nothing)") + "\""; }, Millis{50});
 }
 
 }  // namespace
@@ -147,12 +160,41 @@ TEST(WindowKeys, CtrlCCopiesTheRunToClipboardAndPrimarySelectionButNothingBefore
 
   program.window.key("ctrl+c");
   const std::string expected = FirstRunLines();
-  std::optional<std::string> clipboard;
-  waitUntil(
-      "the run on the clipboard", program.server.timeout(),
-      [&] { return (clipboard = Selection(program.server, "clipboard")) == expected; },
-      [&] { return "clipboard: \"" + clipboard.value_or("(nothing)") + "\""; }, Millis{50});
+  WaitForSelection(program.server, "clipboard", expected);
   EXPECT_EQ(Selection(program.server, "primary"), expected);
+}
+
+// A reader that asks for the copied lines and is gone before they are written
+// (its window destroyed, or its whole connection closed), or that names no
+// property for them, is no fault of the program's: it goes on answering the
+// next reader, runs and copies again.
+TEST(WindowKeys, ACarelessSelectionReaderLeavesTheProgramRunningAndCopying) {
+  ScratchFolder folder;
+  RunningProgram program = StartedIn(folder.path());
+  program.window.focus();
+  Press(program, 1);
+  program.window.key("ctrl+c");
+  const std::string first = FirstRunLines();
+  WaitForSelection(program.server, "clipboard", first);
+  struct TReader {
+    const char* selection;  // as the reader names it
+    const char* xclipName;  // as xclip does
+    const char* how;        // its window destroyed, its connection closed, or no property named
+  };
+  for (const TReader& reader :
+       {TReader{"CLIPBOARD", "clipboard", "destroy"}, TReader{"CLIPBOARD", "clipboard", "disconnect"},
+        TReader{"CLIPBOARD", "clipboard", "no-property"}, TReader{"PRIMARY", "primary", "destroy"},
+        TReader{"PRIMARY", "primary", "disconnect"}, TReader{"PRIMARY", "primary", "no-property"}}) {
+    SCOPED_TRACE(std::string(reader.selection) + ", " + reader.how);
+    program.server.runTool({SELECTION_READER_PROBE, reader.selection, reader.how});
+    EXPECT_EQ(Selection(program.server, reader.xclipName), first) << "the next reader is answered";
+    ASSERT_TRUE(program.process.running()) << program.process.readStderr();
+  }
+  program.window.focus();
+  Press(program, 2);
+  program.window.key("ctrl+c");
+  WaitForSelection(program.server, "primary", RunLinesOf(2));
+  EXPECT_EQ(program.process.readStderr(), "");
 }
 
 TEST(WindowKeys, F1ShowsTheAboutBoxWhichReturnAndEscapeClose) {

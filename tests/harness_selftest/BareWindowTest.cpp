@@ -83,12 +83,14 @@ TEST_P(BareWindowWithoutWindowManager, MinimisingNeedsAWindowManager) {
 class BareWindowWithOpenbox : public BareWindow {};
 INSTANTIATE_TEST_SUITE_P(, BareWindowWithOpenbox, ::testing::Values(true));
 
+// The window manager sets WM_STATE and _NET_WM_STATE one after the other: each is waited for.
 TEST_P(BareWindowWithOpenbox, MinimisesAndRestores) {
   window.minimize();
   EXPECT_TRUE(window.isIconic());
-  EXPECT_TRUE(contains(window.netWmState(), "_NET_WM_STATE_HIDDEN"));
+  waitUntil("_NET_WM_STATE_HIDDEN", server.timeout(),
+            [&] { return contains(window.netWmState(), "_NET_WM_STATE_HIDDEN"); });
   window.restore();
-  EXPECT_FALSE(window.isIconic());
+  waitUntil("WM_STATE normal again", server.timeout(), [&] { return !window.isIconic(); });
   window.waitForPixel(40, 439, kGreen);
 }
 

@@ -3,8 +3,9 @@
 # equalizer's lines and figure, ber over a recording channel (the same table for
 # one thread and two, four shards by GNU parallel merged equal to one process),
 # --find with its figure, ber-plot over several tables, the ideal channel's
-# table unchanged by the new options' presence, and bad input refused in one
-# line (status 2 for the command line, 1 for an ill-conditioned design).
+# table unchanged by the new options' presence, detect on a recording channel's
+# read-back and on a target's levels, and bad input refused in one line (status
+# 2 for the command line, 1 for an ill-conditioned design).
 set -u
 program=$(realpath "${1:?usage: check-density-commands.sh PROGRAM}")
 source "$(dirname "$0")/command-checks.bash"
@@ -79,6 +80,27 @@ expect_refused 1 "it is a folder" ber-plot "$scratch/shards" --plot "$scratch/x.
 # The ideal channel's table is the same with --channel ideal as without it.
 env -u DISPLAY "$program" ber --snr 9:12:1.5 --bits 100000 --frame 1000 --channel ideal >"$scratch/ideal-again.csv"
 cmp -s "$scratch/ideal.csv" "$scratch/ideal-again.csv" || fail "--channel ideal changed the ideal table"
+
+# detect --channel: an exported run's read-back (detect.csv, from the first sample the equaliser reads)
+# equalised and detected gives the run's bits back; --target reads a target's levels.
+run --export "$scratch/runs" --runs 4 --no-png --snr 13 --channel lorentz:2.5 --target epr4 --taps 11 --jitter 0.05
+[ "$status" -eq 0 ] || fail "export on lorentz:2.5: status $status: $(cat "$scratch/err")"
+for row in 2 3 4 5; do
+  sed -n "${row}p" "$scratch/runs/detect.csv" | cut -d, -f5 >"$scratch/read-back.txt"
+  want=$(sed -n "${row}p" "$scratch/runs/detect.csv" | cut -d, -f7)
+  run detect "$scratch/read-back.txt" --channel lorentz:2.5 --target epr4 --taps 11 --jitter 0.05 --snr 13
+  [ "$status" -eq 0 ] && [ "$(head -n1 "$scratch/out")" = "Raw Data: $want" ] ||
+    fail "detect --channel, detect.csv row $row: status $status, $(head -n1 "$scratch/out"), not $want"
+done
+printf '1 2 0 -2 -1 1 1 -1 -1\n' >"$scratch/epr4.txt"  # written 1 1 0 0 0 1, then the tail of 3
+run detect --target epr4 "$scratch/epr4.txt"
+[ "$status" -eq 0 ] && [ "$(cat "$scratch/out")" = $'Raw Data: 110010\nPrecoder: 110001' ] ||
+  fail "detect --target epr4: status $status, $(cat "$scratch/out" "$scratch/err")"
+expect_refused 2 "detect --channel needs --snr" detect --channel lorentz:2.5 "$scratch/epr4.txt"
+expect_refused 2 "with --channel only" detect --target epr4 --taps 11 "$scratch/epr4.txt"
+expect_refused 2 "on the e2pr4 target only" detect --target pr4 --unterminated "$scratch/epr4.txt"
+expect_refused 1 "the read-back through the 15-tap equaliser needs at least 19" \
+  detect --channel lorentz:2.5 --target e2pr4 --snr 20 "$scratch/epr4.txt"
 
 # Bad input: one line, status 2; an ill-conditioned design: one line, status 1.
 for bad in "--channel lorentz:0" "--channel lorentz:10.5" "--channel gauss:2" "--channel lorentz:2 --target pr3" \

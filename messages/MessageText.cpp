@@ -1,4 +1,4 @@
-#include "app/text/MessageText.h"
+#include "messages/MessageText.h"
 
 #include <algorithm>
 

@@ -1,20 +1,13 @@
 #pragma once
-// Where the density channel's random numbers come from. The streams stay apart
-// from the ideal channel's (kBerBitsStream and kBerNoiseStream, 0xBE00000x,
-// and kRunNoiseStream 0xFFFFFFFF), so the two never share a value.
-//
-// The noise and the jitter of a frame are keyed by the SNR as well as the
-// frame, so every point of a sweep draws its own; the written bits are keyed by
-// the frame alone, so every point, density and target sees the same data.
+// The index under which a BER point draws frame f's noise at an SNR: the noise
+// and the jitter of a frame are keyed by the SNR as well as the frame, so every
+// point of a sweep draws its own, while the data bits are keyed by the frame
+// alone, so every point, density and target sees the same data.
 
 #include <cstdint>
 #include <stdexcept>
 
-constexpr std::uint32_t kDensityBitsStream = 0xDE000001;
-constexpr std::uint32_t kDensityNoiseStream = 0xDE000002;
-constexpr std::uint32_t kDensityJitterStream = 0xDE000003;
-
-// The SNR in thousandths of a dB lies in -2^23 ... 2^23 - 1 and the frame below 2^40.
+// The SNR in thousandths of a dB lies in -2^23 ... 2^23 - 1 and the frame in 0 ... 2^40 - 1.
 constexpr long kSnrKeyLimitMilliDb = 1L << 23;
 constexpr std::uint64_t kSnrKeyFrames = std::uint64_t{1} << 40;
 

@@ -1,0 +1,70 @@
+#pragma once
+// Every vector kernel of the program, one table for each signature, widest
+// first; kernels::Fastest (KernelTable.h) picks a table's row for this
+// processor, and one test compares every row with its scalar twin bit for bit.
+
+#include "channel/FrameErrors.h"
+#include "channel/NoiseBuilds.h"
+#include "channel/ViterbiTrellis.h"
+#include "channel/kernels/DensityFrameKernels.h"
+#include "channel/kernels/KernelTable.h"
+
+namespace kernels {
+
+// The Viterbi detector's forward passes on the E2PR4 target (ViterbiVector.cpp).
+inline constexpr TKernel<trellis::TForward> kE2pr4Forward[] = {
+    {"e2pr4_forward_avx512", TInstructionSet::Avx512F, &trellis::ForwardAvx512, &trellis::ForwardScalar},
+    {"e2pr4_forward_avx2", TInstructionSet::Avx2, &trellis::ForwardAvx2, &trellis::ForwardScalar},
+};
+inline constexpr TKernel<trellis::TForwardFrames> kE2pr4ForwardPair[] = {
+    {"e2pr4_forward_pair_avx512", TInstructionSet::Avx512F, &trellis::ForwardAvx512Pair,
+     &trellis::EachAlone<trellis::ForwardScalar, 2>},
+};
+inline constexpr TKernel<trellis::TForwardFrames> kE2pr4ForwardQuad[] = {
+    {"e2pr4_forward_quad_avx512", TInstructionSet::Avx512F, &trellis::ForwardAvx512Quad,
+     &trellis::EachAlone<trellis::ForwardScalar, 4>},
+};
+
+// The forward passes on any target of memory 1 ... 4 (TargetViterbiVector.cpp).
+inline constexpr TKernel<trellis::TForward> kTargetForward[] = {
+    {"target_forward_avx512", TInstructionSet::Avx512F, &trellis::ForwardTargetAvx512, &trellis::ForwardTargetScalar},
+    {"target_forward_avx2", TInstructionSet::Avx2, &trellis::ForwardTargetAvx2, &trellis::ForwardTargetScalar},
+};
+inline constexpr TKernel<trellis::TForwardFrames> kTargetForwardPair[] = {
+    {"target_forward_pair_avx512", TInstructionSet::Avx512F, &trellis::ForwardTargetAvx512Pair,
+     &trellis::EachAlone<trellis::ForwardTargetScalar, 2>},
+};
+inline constexpr TKernel<trellis::TForwardFrames> kTargetForwardQuad[] = {
+    {"target_forward_quad_avx512", TInstructionSet::Avx512F, &trellis::ForwardTargetAvx512Quad,
+     &trellis::EachAlone<trellis::ForwardTargetScalar, 4>},
+};
+
+// The E2PR4 trace back of a pair (ViterbiVector.cpp).
+inline constexpr TKernel<trellis::TTraceBackPair> kTraceBackPair[] = {
+    {"trace_back_pair_avx512", TInstructionSet::Avx512FBwVl, &trellis::TraceBackPairAvx512, &trellis::TraceBackPair},
+};
+
+// The noise generator's normals of a chunk (Noise.cpp).
+inline constexpr TKernel<noise::TChunkNormalsBuild> kChunkNormals[] = {
+    {"chunk_normals_avx512", TInstructionSet::Avx512FBwVlDqCd, &noise::ChunkNormalsAvx512, &noise::ChunkNormalsPlain},
+    {"chunk_normals_avx2", TInstructionSet::Avx2, &noise::ChunkNormalsAvx2, &noise::ChunkNormalsPlain},
+};
+
+// The recording channel's frame chain (DensityFrameKernels.cpp).
+inline constexpr TKernel<density_kernels::TAddRow> kAddRow[] = {
+    {"add_row_avx512", TInstructionSet::Avx512F, &density_kernels::AddRowAvx512, &density_kernels::AddRowScalar},
+};
+inline constexpr TKernel<density_kernels::TFilter> kFilter[] = {
+    {"filter_avx512", TInstructionSet::Avx512F, &density_kernels::FilterAvx512, &density_kernels::FilterScalar},
+};
+inline constexpr TKernel<density_kernels::TAddLorentzShift> kAddLorentzShift[] = {
+    {"add_lorentz_shift_avx512", TInstructionSet::Avx512F, &density_kernels::AddLorentzShiftAvx512,
+     &density_kernels::AddLorentzShiftScalar},
+};
+
+// The errors of a detected frame (FrameErrorsVector.cpp).
+inline constexpr TKernel<frame_errors::TCount> kCountFrameErrors[] = {
+    {"count_frame_errors_avx512", TInstructionSet::Avx512FBwVl, &frame_errors::CountAvx512, &frame_errors::CountScalar},
+};
+
+}  // namespace kernels

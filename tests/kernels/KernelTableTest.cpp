@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "channel/Noise.h"
+#include "channel/TargetViterbi.h"
+#include "channel/kernels/Kernels.h"
+
+namespace {
+
+using kernels::TKernel;
+
+// ---- Inputs ----
+
+std::vector<double> Normals(std::size_t count, std::uint64_t index) {
+  std::vector<double> values(count);
+  StandardNormals(5, 6, index, values);
+  return values;
+}
+
+// A random path through the trellis of `levels`, its noiseless samples and noise of sigma.
+std::vector<double> NoisyPath(const trellis::TTargetLevels& levels, std::size_t length, double sigma,
+                              std::uint64_t index) {
+  std::vector<std::uint8_t> bits(length);
+  RandomBits(3, 7, index, bits);
+  const std::vector<double> noise = Normals(length, index);
+  const int half = 1 << (levels.memory - 1);
+  std::vector<double> samples(length);
+  int state = 0;
+  for (std::size_t k = 0; k < length; ++k) {
+    const int next = bits[k] + 2 * (state % half);
+    samples[k] = levels.level[state / half][next] + sigma * noise[k];
+    state = next;
+  }
+  return samples;
+}
+
+// Samples on a grid of quarters: the squared distances to integer and half-integer levels
+// are exact, and many metrics tie exactly.
+std::vector<double> TyingSamples(std::size_t length, std::uint64_t index) {
+  std::vector<std::uint8_t> bits(4 * length);
+  RandomBits(5, 9, index, bits);
+  std::vector<double> samples(length);
+  for (std::size_t k = 0; k < length; ++k)
+    samples[k] = 0.25 * (bits[4 * k] + 2 * bits[4 * k + 1] + 4 * bits[4 * k + 2]) - 1.0 - bits[4 * k + 3];
+  return samples;
+}
+
+// Frames for the forward passes: the ends (1 and 7 samples), either side of the
+// renormalisation period, long ones renormalised many times, clean to very noisy, and ties.
+std::vector<std::vector<double>> ForwardFrames(const trellis::TTargetLevels& levels) {
+  std::vector<std::vector<double>> frames;
+  std::uint64_t index = 0;
+  for (std::size_t length : {1u, 5u, 7u, 100u, 1023u, 1024u, 1025u, 4096u, 5000u, 300000u})
+    for (double sigma : {0.05, 0.4, 0.8, 2.0}) frames.push_back(NoisyPath(levels, length, sigma, ++index));
+  for (std::size_t length : {7u, 3000u}) frames.push_back(TyingSamples(length, ++index));
+  return frames;
+}
+
+// The E2PR4 levels, and every named target's and two real-valued ones' with no level twice.
+std::vector<trellis::TTargetLevels> AllLevels() {
+  std::vector<trellis::TTargetLevels> all;
+  for (const char* name : {"dicode", "pr4", "pr2", "epr4", "pr1221", "e2pr4"})
+    all.push_back(TrellisLevels(NamedTarget(name)));
+  all.push_back(TrellisLevels({"real3", {1, 0.8, -0.3, -0.5}}));
+  all.push_back(TrellisLevels({"real4", {1, 0.8, -0.3, -0.5, 0.15}}));
+  return all;
+}
+
+// ---- Comparisons ----
+
+// The first position where two sequences of doubles differ in any bit, or -1.
+long FirstDifference(std::span<const double> a, std::span<const double> b) {
+  if (a.size() != b.size()) return 0;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::bit_cast<std::uint64_t>(a[i]) != std::bit_cast<std::uint64_t>(b[i])) return static_cast<long>(i);
+  return -1;
+}
+
+struct TPassOutput {
+  std::vector<std::uint16_t> decisions;
+  double metrics[kTrellisStates];
+};
+
+void CompareForward(const TKernel<trellis::TForward>& row, const std::vector<trellis::TTargetLevels>& allLevels) {
+  for (const trellis::TTargetLevels& levels : allLevels)
+    for (const std::vector<double>& frame : ForwardFrames(levels)) {
+      TPassOutput vector{std::vector<std::uint16_t>(frame.size()), {}}, twin = vector;
+      row.function(levels, frame, vector.decisions.data(), vector.metrics);
+      row.scalarTwin(levels, frame, twin.decisions.data(), twin.metrics);
+      ASSERT_EQ(vector.decisions, twin.decisions) << "memory " << levels.memory << ", length " << frame.size();
+      ASSERT_EQ(FirstDifference(vector.metrics, twin.metrics), -1)
+          << "memory " << levels.memory << ", length " << frame.size();
+    }
+}
+
+// kFrames frames of one length side by side: a noisy one, ties, then noisier ones.
+void CompareForwardFrames(const TKernel<trellis::TForwardFrames>& row, int frames,
+                          const std::vector<trellis::TTargetLevels>& allLevels) {
+  for (const trellis::TTargetLevels& levels : allLevels)
+    for (std::size_t length : {1u, 33u, 1025u, 4096u, 70000u}) {
+      std::vector<std::vector<double>> samples;
+      for (int f = 0; f < frames; ++f)
+        samples.push_back(f == 1 ? TyingSamples(length, length) : NoisyPath(levels, length, 0.5 + 0.3 * f, f));
+      std::vector<std::span<const double>> spans(samples.begin(), samples.end());
+      std::vector<TPassOutput> vector(frames, {std::vector<std::uint16_t>(length), {}}), twin = vector;
+      std::vector<std::uint16_t*> vectorDecisions, twinDecisions;
+      std::vector<double*> vectorMetrics, twinMetrics;
+      for (int f = 0; f < frames; ++f) {
+        vectorDecisions.push_back(vector[f].decisions.data());
+        twinDecisions.push_back(twin[f].decisions.data());
+        vectorMetrics.push_back(vector[f].metrics);
+        twinMetrics.push_back(twin[f].metrics);
+      }
+      row.function(levels, spans.data(), vectorDecisions.data(), vectorMetrics.data());
+      row.scalarTwin(levels, spans.data(), twinDecisions.data(), twinMetrics.data());
+      for (int f = 0; f < frames; ++f) {
+        ASSERT_EQ(vector[f].decisions, twin[f].decisions)
+            << "memory " << levels.memory << ", length " << length << ", frame " << f;
+        ASSERT_EQ(FirstDifference(vector[f].metrics, twin[f].metrics), -1)
+            << "memory " << levels.memory << ", length " << length << ", frame " << f;
+      }
+    }
+}
+
+// Lengths about the vector pass's 16-step groups, with and without a tail to skip, from every end state.
+void CompareTraceBackPair(const TKernel<trellis::TTraceBackPair>& row) {
+  const trellis::TTargetLevels levels = trellis::E2pr4Levels();
+  for (std::size_t tail : {0u, 4u})
+    for (std::size_t length : {1u, 15u, 16u, 17u, 32u, 33u, 4096u, 70001u}) {
+      const std::size_t steps = length + tail;
+      std::vector<std::uint16_t> firstDecisions(steps), secondDecisions(steps);
+      double metrics[kTrellisStates];
+      trellis::ForwardScalar(levels, NoisyPath(levels, steps, 1.0, 41), firstDecisions.data(), metrics);
+      trellis::ForwardScalar(levels, NoisyPath(levels, steps, 1.3, 42), secondDecisions.data(), metrics);
+      const std::uint16_t* const decisions[2] = {firstDecisions.data(), secondDecisions.data()};
+      for (int endState = 0; endState < kTrellisStates; ++endState) {
+        const int endStates[2] = {endState, kTrellisStates - 1 - endState};
+        std::vector<std::uint8_t> vectorFirst(length), vectorSecond(length), twinFirst(length), twinSecond(length);
+        row.function(decisions, steps, endStates, vectorFirst, vectorSecond);
+        row.scalarTwin(decisions, steps, endStates, twinFirst, twinSecond);
+        ASSERT_EQ(vectorFirst, twinFirst) << "length " << length << ", tail " << tail << ", end state " << endState;
+        ASSERT_EQ(vectorSecond, twinSecond) << "length " << length << ", tail " << tail << ", end state " << endState;
+      }
+    }
+}
+
+// Many whole chunks, lengths that end inside a chunk and inside a block, at several seeds,
+// streams and indices (high halves too).
+void CompareChunkNormals(const TKernel<noise::TChunkNormalsBuild>& row) {
+  constexpr std::size_t kChunk = noise::kBlocksPerChunk * 4;
+  const std::size_t lengths[] = {1, 3, 4, 5, kChunk - 1, kChunk, kChunk + 1, 37 * kChunk + 4 * 17 + 3, 300 * kChunk};
+  struct TAddress {
+    std::uint64_t seed;
+    std::uint32_t stream;
+    std::uint64_t index;
+  };
+  const TAddress addresses[] = {
+      {1, 0, 0}, {42, 1, 7}, {0x0123456789ABCDEFull, 0xFFFF'FFFFu, 0x0000000500000009ull}, {~0ull, 12345, ~0ull}};
+  for (const TAddress& a : addresses)
+    for (std::size_t length : lengths) {
+      std::vector<double> vector(length), twin(length);
+      noise::StandardNormalsWith(row.function, a.seed, a.stream, a.index, vector);
+      noise::StandardNormalsWith(row.scalarTwin, a.seed, a.stream, a.index, twin);
+      ASSERT_EQ(FirstDifference(vector, twin), -1)
+          << "seed " << a.seed << ", stream " << a.stream << ", index " << a.index << ", length " << length;
+    }
+}
+
+// Widths of one and of many vectors, and one not a multiple of the vector.
+void CompareAddRow(const TKernel<density_kernels::TAddRow>& row) {
+  for (int width : {8, 13, 152, 160}) {
+    const std::vector<double> added = Normals(width, width);
+    std::vector<double> vector = Normals(width, width + 1), twin = vector;
+    row.function(vector.data(), added.data(), width);
+    row.scalarTwin(twin.data(), added.data(), width);
+    ASSERT_EQ(FirstDifference(vector, twin), -1) << "width " << width;
+  }
+}
+
+void CompareFilter(const TKernel<density_kernels::TFilter>& row) {
+  for (std::size_t taps : {1u, 15u, 63u})
+    for (std::size_t count : {1u, 13u, 4100u}) {
+      const std::vector<double> weights = Normals(taps, count), in = Normals(count + taps - 1, count + 1);
+      std::vector<double> vector = Normals(count, count + 2), twin = vector;
+      row.function(weights, in.data(), vector.data(), count);
+      row.scalarTwin(weights, in.data(), twin.data(), count);
+      ASSERT_EQ(FirstDifference(vector, twin), -1) << taps << " taps, count " << count;
+    }
+}
+
+void CompareAddLorentzShift(const TKernel<density_kernels::TAddLorentzShift>& row) {
+  for (double sign : {-1.0, 1.0})
+    for (int count : {1, 9, 129}) {
+      const std::vector<double> base = Normals(count, count + 3);
+      std::vector<double> vector = Normals(count, count + 4), twin = vector;
+      row.function(sign, -64.137, 0.8, base.data(), vector.data(), count);
+      row.scalarTwin(sign, -64.137, 0.8, base.data(), twin.data(), count);
+      ASSERT_EQ(FirstDifference(vector, twin), -1) << "sign " << sign << ", count " << count;
+    }
+}
+
+// Detected noisy frames of lengths about the 64-bit words, and samples on and about every threshold.
+void CompareCountFrameErrors(const TKernel<frame_errors::TCount>& row) {
+  std::uint64_t index = 0;
+  for (std::size_t length : {1u, 3u, 4u, 5u, 63u, 64u, 65u, 127u, 128u, 129u, 4096u, 10001u})
+    for (double sigma : {0.3, 0.7, 1.2, 3.0}) {
+      std::vector<std::uint8_t> userBits(length), precoded(length);
+      RandomBits(8, 1, ++index, userBits);
+      PrecodeBits(userBits, precoded);
+      std::vector<double> samples(length + kTailSamples);
+      std::vector<std::uint8_t> tailed(precoded);
+      tailed.resize(samples.size(), 0);
+      TargetSamples(tailed, samples);
+      const std::vector<double> noise = Normals(samples.size(), index);
+      for (std::size_t k = 0; k < samples.size(); ++k) samples[k] += sigma * noise[k];
+      const std::vector<std::uint8_t> detected = DetectViterbiReference(samples);
+      const TFrameBits frame{userBits, precoded, detected, {samples.data(), length}};
+      ASSERT_EQ(row.function(frame), row.scalarTwin(frame)) << "length " << length << ", sigma " << sigma;
+    }
+  std::vector<double> samples;
+  for (double edge : {-3.5, -2.5, -1.5, -0.5, 0.5, 1.5, 2.5, 3.49, 3.5})
+    for (double step : {-1e-12, 0.0, 1e-12}) samples.push_back(edge + step);
+  samples.insert(samples.end(), {-9.0, 9.0, 0.0, -0.0});
+  for (std::uint8_t user : {0, 1}) {
+    const std::vector<std::uint8_t> userBits(samples.size(), user), bits(samples.size(), 0);
+    const TFrameBits frame{userBits, bits, bits, samples};
+    ASSERT_EQ(row.function(frame), row.scalarTwin(frame)) << "user bits " << int(user);
+  }
+}
+
+// ---- The rows ----
+
+// A row of any table and the comparison of its function with its twin.
+struct TRowCase {
+  std::string name;
+  kernels::TInstructionSet instructionSet;
+  std::function<void()> compare;
+  friend void PrintTo(const TRowCase& row, std::ostream* out) { *out << row.name; }
+};
+
+template <typename TFunction, std::size_t kRows, typename TCompare>
+void AddRows(std::vector<TRowCase>& rows, const TKernel<TFunction> (&table)[kRows], TCompare compare) {
+  for (const TKernel<TFunction>& row : table)
+    rows.push_back({row.name, row.instructionSet, [&row, compare] { compare(row); }});
+}
+
+std::vector<TRowCase> EveryRow() {
+  const std::vector<trellis::TTargetLevels> e2pr4 = {trellis::E2pr4Levels()}, any = AllLevels();
+  std::vector<TRowCase> rows;
+  AddRows(rows, kernels::kE2pr4Forward, [e2pr4](const auto& row) { CompareForward(row, e2pr4); });
+  AddRows(rows, kernels::kE2pr4ForwardPair, [e2pr4](const auto& row) { CompareForwardFrames(row, 2, e2pr4); });
+  AddRows(rows, kernels::kE2pr4ForwardQuad, [e2pr4](const auto& row) { CompareForwardFrames(row, 4, e2pr4); });
+  AddRows(rows, kernels::kTargetForward, [any](const auto& row) { CompareForward(row, any); });
+  AddRows(rows, kernels::kTargetForwardPair, [any](const auto& row) { CompareForwardFrames(row, 2, any); });
+  AddRows(rows, kernels::kTargetForwardQuad, [any](const auto& row) { CompareForwardFrames(row, 4, any); });
+  AddRows(rows, kernels::kTraceBackPair, &CompareTraceBackPair);
+  AddRows(rows, kernels::kChunkNormals, &CompareChunkNormals);
+  AddRows(rows, kernels::kAddRow, &CompareAddRow);
+  AddRows(rows, kernels::kFilter, &CompareFilter);
+  AddRows(rows, kernels::kAddLorentzShift, &CompareAddLorentzShift);
+  AddRows(rows, kernels::kCountFrameErrors, &CompareCountFrameErrors);
+  return rows;
+}
+
+class KernelRow : public testing::TestWithParam<TRowCase> {};
+
+}  // namespace
+
+// Every row of every kernel table gives its scalar twin's bits, on inputs that
+// reach the kernel's edges; a row this processor cannot run is skipped by name.
+TEST_P(KernelRow, GivesItsScalarTwinsBits) {
+  const TRowCase& row = GetParam();
+  if (!kernels::ProcessorRuns(row.instructionSet))
+    GTEST_SKIP() << "this processor lacks " << kernels::InstructionSetName(row.instructionSet);
+  row.compare();
+}
+
+INSTANTIATE_TEST_SUITE_P(Kernels, KernelRow, testing::ValuesIn(EveryRow()),
+                         [](const testing::TestParamInfo<TRowCase>& info) { return info.param.name; });
