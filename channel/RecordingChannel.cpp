@@ -37,11 +37,11 @@ void CheckRecordingChannel(const TRecordingChannel& channel) {
 }
 
 double TransitionResponse(const TRecordingChannel& channel, double t) {
-  return ShapeRow(channel.shape).response(t, channel.density);
+  return WithShapeRow(channel.shape, [&](const TTransitionShapeRow& row) { return row.response(t, channel.density); });
 }
 
 double TransitionSlope(const TRecordingChannel& channel, double t) {
-  return ShapeRow(channel.shape).slope(t, channel.density);
+  return WithShapeRow(channel.shape, [&](const TTransitionShapeRow& row) { return row.slope(t, channel.density); });
 }
 
 double TSampledResponse::At(long m) const {
