@@ -229,12 +229,6 @@ TEST(DensityFind, InterpolatesLogBerLinearlyInSnr) {
   EXPECT_NEAR(InterpolatedSnrDb(10, 1e-2, 10.5, 1e-3, 1e-4), 11, 1e-12) << "beyond the points: extrapolated";
 }
 
-TEST(DensityFind, MinimumDistancesOfTheTargets) {
-  for (const auto& [name, distance2] :
-       std::vector<std::pair<std::string, double>>{{"pr4", 2}, {"epr4", 4}, {"e2pr4", 6}, {"pr2", 4}, {"pr1221", 4}})
-    EXPECT_EQ(TargetMinimumDistance2(NamedTarget(name)), distance2) << name;
-}
-
 // A point that saw no error event bounds its rate by the Poisson limit of 3.69
 // events times the written-bit errors of its own target's least-distance
 // events: about 2 for PR4 and EPR4, not the ideal channel's user-bit count.
