@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "channel/DistanceSpectrum.h"
+#include "channel/targets/GaussianTail.h"
 
 namespace {
 
@@ -55,6 +56,5 @@ TBerInterval BerInterval95(const TPointCounts& counts, double bitErrorsPerEventW
 
 double MinimumDistanceBound(double sigma) {
   const TMinimumDistance& nearest = MinimumDistance();
-  const double q = 0.5 * std::erfc(std::sqrt(nearest.distanceSquared) / (2 * sigma) / std::sqrt(2.0));
-  return nearest.userBitErrors * q;
+  return nearest.userBitErrors * GaussianTail(std::sqrt(nearest.distanceSquared) / (2 * sigma));
 }

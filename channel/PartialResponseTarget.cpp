@@ -1,30 +1,9 @@
 #include "channel/PartialResponseTarget.h"
 
-#include <array>
 #include <stdexcept>
 #include <string>
 
-namespace {
-
-struct TNamedTargetRow {
-  std::string_view name;
-  std::vector<double> g;
-};
-
-// The integer targets of the (1 - D)(1 + D)^n family, and those for perpendicular recording.
-const std::array<TNamedTargetRow, 6>& NamedTargets() {
-  static const std::array<TNamedTargetRow, 6> targets{{
-      {"dicode", {1, -1}},
-      {"pr4", {1, 0, -1}},
-      {"epr4", {1, 1, -1, -1}},
-      {"e2pr4", {1, 2, 0, -2, -1}},
-      {"pr2", {1, 2, 1}},
-      {"pr1221", {1, 2, 2, 1}},
-  }};
-  return targets;
-}
-
-}  // namespace
+#include "channel/targets/TargetTable.h"
 
 double TPartialResponseTarget::SignalPower() const {
   double sum = 0;
@@ -40,8 +19,8 @@ double TPartialResponseTarget::BranchLevel(int state, int bit) const {
 }
 
 TPartialResponseTarget NamedTarget(std::string_view name) {
-  for (const TNamedTargetRow& row : NamedTargets())
-    if (row.name == name) return {std::string(row.name), row.g};
+  for (const TTargetRow& row : TargetTable())
+    if (row.name == name && !row.Generalised()) return {std::string(row.name), row.g};
   throw std::invalid_argument("unknown target \"" + std::string(name) +
                               "\": choose pr4, epr4, e2pr4, pr2, pr1221 or dicode");
 }

@@ -24,5 +24,6 @@ struct TPartialResponseTarget {
   double BranchLevel(int state, int bit) const;
 };
 
-// pr4, epr4, e2pr4, pr2, pr1221, dicode. Throws std::invalid_argument for another name.
+// The fixed targets of channel/targets/TargetTable.h: pr4, epr4, e2pr4, pr2, pr1221, dicode. Throws
+// std::invalid_argument for another name.
 TPartialResponseTarget NamedTarget(std::string_view name);

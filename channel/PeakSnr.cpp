@@ -5,6 +5,8 @@
 #include <limits>
 #include <numbers>
 
+#include "channel/recording/TransitionShapes.h"
+
 namespace {
 
 // Gauss-Kronrod 61 points, split until the error estimate is this small relative to the integral.
@@ -16,7 +18,7 @@ constexpr unsigned kQuadratureDepth = 20;
 double SigmaForPeakSnrDb(double snrDb) { return std::pow(10.0, -snrDb / 20); }
 
 std::optional<double> TransitionSnrOffsetDb(const TRecordingChannel& channel) {
-  if (channel.shape != TTransitionShape::Lorentz) return std::nullopt;
+  if (!ShapeRow(channel.shape).hasTransitionSnr) return std::nullopt;
   return 10 * std::log10(std::numbers::pi * channel.density / 8);
 }
 

@@ -3,47 +3,16 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
-#include <numbers>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "channel/recording/TransitionShapes.h"
+
 namespace {
 
-// 2 erfinv(1/2): erf(kErfScale t / Ds) is 1/2 at t = Ds/2, the same T50 as tanh(ln 3 t / Ds).
-constexpr double kErfScale = 0.95387255240893975;
-constexpr double kLn3 = 1.0986122886681098;
 constexpr double kMaxDensity = 10;
 constexpr int kMaxTruncation = 4096;
-
-struct TShapeName {
-  std::string_view name;
-  TTransitionShape shape;
-};
-constexpr TShapeName kShapeNames[] = {
-    {"lorentz", TTransitionShape::Lorentz}, {"tanh", TTransitionShape::Tanh}, {"erf", TTransitionShape::Erf}};
-
-double LorentzResponse(double t, double density) {
-  const double u = 2 * t / density;
-  return 1 / (1 + u * u);
-}
-
-double LorentzSlope(double t, double density) {
-  const double u = 2 * t / density;
-  const double denominator = 1 + u * u;
-  return -4 * u / (density * denominator * denominator);
-}
-
-double TanhSlope(double t, double density) {
-  const double a = kLn3 / density;
-  const double c = std::cosh(a * t);  // sech^2 without the cancellation of 1 - tanh^2
-  return a / (c * c);
-}
-
-double ErfSlope(double t, double density) {
-  const double a = kErfScale / density;
-  const double x = a * t;
-  return a * (2 / std::sqrt(std::numbers::pi)) * std::exp(-x * x);
-}
 
 // The samples of f(m + phase) for m = first ... last.
 template <class TFunction>
@@ -68,21 +37,11 @@ void CheckRecordingChannel(const TRecordingChannel& channel) {
 }
 
 double TransitionResponse(const TRecordingChannel& channel, double t) {
-  switch (channel.shape) {
-    case TTransitionShape::Lorentz: return LorentzResponse(t, channel.density);
-    case TTransitionShape::Tanh: return std::tanh(kLn3 * t / channel.density);
-    case TTransitionShape::Erf: return std::erf(kErfScale * t / channel.density);
-  }
-  return 0;
+  return WithShapeRow(channel.shape, [&](const TTransitionShapeRow& row) { return row.response(t, channel.density); });
 }
 
 double TransitionSlope(const TRecordingChannel& channel, double t) {
-  switch (channel.shape) {
-    case TTransitionShape::Lorentz: return LorentzSlope(t, channel.density);
-    case TTransitionShape::Tanh: return TanhSlope(t, channel.density);
-    case TTransitionShape::Erf: return ErfSlope(t, channel.density);
-  }
-  return 0;
+  return WithShapeRow(channel.shape, [&](const TTransitionShapeRow& row) { return row.slope(t, channel.density); });
 }
 
 double TSampledResponse::At(long m) const {
@@ -147,11 +106,9 @@ TRecordingChannel ParseRecordingChannel(std::string_view text) {
   const std::size_t colon = text.find(':');
   if (colon == std::string_view::npos) throw std::invalid_argument(usage);
   TRecordingChannel channel;
-  const std::string_view name = text.substr(0, colon);
-  const auto* shape = std::find_if(std::begin(kShapeNames), std::end(kShapeNames),
-                                   [&](const TShapeName& row) { return row.name == name; });
-  if (shape == std::end(kShapeNames)) throw std::invalid_argument(usage);
-  channel.shape = shape->shape;
+  const std::optional<TTransitionShape> shape = ShapeNamed(text.substr(0, colon));
+  if (!shape) throw std::invalid_argument(usage);
+  channel.shape = *shape;
   const std::string_view number = text.substr(colon + 1);
   const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), channel.density);
   if (error != std::errc() || end != number.data() + number.size() || number.empty())

@@ -1,9 +1,9 @@
 #pragma once
-// The detection window's channel on the command line: --channel SHAPE:DS
-// (lorentz or tanh, Ds 0.5 to 4.0 in steps of 0.1), --target (pr4, epr4, e2pr4,
-// optimised), --taps (1 to 31), --jitter (sigma_j / T, 0 to 0.2 in steps of
-// 0.01): the values the window's channel row can show. Each reader returns the
-// line that says what was wrong, or nothing.
+// The detection window's channel on the command line: --channel SHAPE:DS,
+// --target, --taps and --jitter, read by app/commands/ChannelReader.h with the
+// window's limits (channel/recording/ChannelLimits.h): the values the window's
+// channel row can show. Each reader returns the line that says what was wrong,
+// or nothing.
 
 #include <string>
 #include <string_view>

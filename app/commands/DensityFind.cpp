@@ -1,30 +1,17 @@
 #include "app/commands/DensityFind.h"
 
 #include <cmath>
-#include <limits>
 #include <stdexcept>
 
 #include "app/commands/SweepInterrupt.h"
 #include "app/text/NumberText.h"
 #include "channel/BerStatistics.h"
+#include "channel/TargetDistance.h"
+#include "channel/targets/GaussianTail.h"
 
 namespace {
 
 constexpr long kLowestMilliDb = -20000, kHighestMilliDb = 80000;
-constexpr int kLongestErrorPattern = 8;
-
-double Q(double x) { return 0.5 * std::erfc(x / std::sqrt(2.0)); }
-
-double PatternDistance2(const TPartialResponseTarget& target, const std::vector<int>& error) {
-  double sum = 0;
-  for (std::size_t k = 0; k < error.size() + target.g.size() - 1; ++k) {
-    double difference = 0;
-    for (std::size_t i = 0; i < target.g.size(); ++i)
-      if (k >= i && k - i < error.size()) difference += target.g[i] * error[k - i];
-    sum += difference * difference;
-  }
-  return sum;
-}
 
 // Thrown out of a search that a signal stopped.
 struct TSearchStopped {};
@@ -42,28 +29,13 @@ TSweepPoint PointAt(const TDensityBerRequest& density, long densityMilli, const 
 
 }  // namespace
 
-double TargetMinimumDistance2(const TPartialResponseTarget& target) {
-  double best = std::numeric_limits<double>::infinity();
-  for (int length = 1; length <= kLongestErrorPattern; ++length) {
-    // The first error is +1 (a pattern and its negative are as far); the others run over {-1, 0, 1}.
-    long patterns = 1;
-    for (int i = 1; i < length; ++i) patterns *= 3;
-    for (long code = 0; code < patterns; ++code) {
-      std::vector<int> error{1};
-      for (long rest = code, i = 1; i < length; ++i, rest /= 3) error.push_back(static_cast<int>(rest % 3) - 1);
-      if (error.back() == 0) continue;  // a shorter pattern's
-      best = std::min(best, PatternDistance2(target, error));
-    }
-  }
-  return best;
-}
-
 long FindStartMilliDb(const BerRequest& ber, const TDensityBerRequest& density, long densityMilli,
                       const TTargetChoice& target) {
   for (long snr = 0; snr <= kHighestMilliDb; snr += kFindGridMilliDb) {
     const TPointSettings settings = PointSettings(ber, density, PointAt(density, densityMilli, target, snr));
     const TEqualizerDesign design = DesignEqualizer(*settings.recording);
-    const double predicted = Q(std::sqrt(TargetMinimumDistance2(design.target)) / (2 * std::sqrt(design.mse)));
+    const double distance2 = FindTargetMinimumDistance(design.target).distanceSquared;
+    const double predicted = GaussianTail(std::sqrt(distance2) / (2 * std::sqrt(design.mse)));
     if (predicted <= *density.findBer) return std::max(kLowestMilliDb, snr - kFindGridMilliDb);
   }
   return kHighestMilliDb;

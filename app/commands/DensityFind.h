@@ -3,8 +3,9 @@
 // BER reaches BER. The points lie on a 0.5 dB grid (multiples of 0.5 dB); each
 // runs until --min-events error events (or --max-bits, which fails the search).
 // The walk starts one step below the grid point where the equaliser's design
-// predicts BER, Q(d_min / (2 sqrt(MSE))) with d_min the target's minimum
-// distance, and steps up (or down) until one point is at or above BER and its
+// predicts BER, Q(d_min / (2 sqrt(MSE))) with d_min the least distance of the
+// designed target (channel/TargetDistance.h), and steps up (or down) until one
+// point is at or above BER and its
 // neighbour below it. log10(BER) is then interpolated linearly in SNR_p
 // between the two; the interval ends interpolated the same way give the low
 // and high SNR. A signal stops the search in progress at its point's next
@@ -16,10 +17,6 @@
 #include "app/commands/SweepPoints.h"
 
 constexpr long kFindGridMilliDb = 500;
-
-// The target's squared minimum distance on its levels 1/2 sum g_i x_{k-i}:
-// the least sum_k (sum_i g_i e_{k-i})^2 over error patterns e in {-1, 0, 1} of up to 8 bits.
-double TargetMinimumDistance2(const TPartialResponseTarget& target);
 
 // The grid point the walk starts from (see above).
 long FindStartMilliDb(const BerRequest& ber, const TDensityBerRequest& density, long densityMilli,

@@ -4,6 +4,7 @@
 
 #include "app/commands/Chart.h"
 #include "app/text/NumberText.h"
+#include "channel/recording/TransitionShapes.h"
 
 namespace {
 
@@ -56,10 +57,7 @@ std::vector<TPlotCurve> RequiredSnrCurves(const std::vector<TDensityFindRow>& ro
   return curves;
 }
 
-std::string DensityAxisLabel(TTransitionShape shape) {
-  return shape == TTransitionShape::Lorentz ? "Normalised density Ds = PW50/T"
-                                            : "Normalised density Ds = T50/T (50 % to 50 % rise of the step)";
-}
+std::string DensityAxisLabel(TTransitionShape shape) { return std::string(ShapeRow(shape).densityAxis); }
 
 void WriteBerCurvesPlot(const std::vector<TPlotCurve>& curves, const std::string& title, const std::string& xLabel,
                         const std::string& yLabel, BerOutputFile& file) {

@@ -19,9 +19,12 @@ constexpr std::array kWindowKeys{
                "a run"},
     TWindowKey{Detection, StepSnr, "Up, Down, Page Up, Page Down", "the SNR by 0.5 or 3 dB", true, "", "the SNR"},
     TWindowKey{Detection, ToggleNoise, "N", "the noise off and back on", true, "", "noise off or on"},
-    TWindowKey{Detection, StepChannelRow, "H, Shift+H, D, Shift+D, T, Shift+T, K, Shift+K, J, Shift+J",
+    TWindowKey{Detection, StepChannelRow,
+               "H, Shift+H, D, Shift+D, T, Shift+T, K, Shift+K, J, Shift+J, Ctrl+H, Ctrl+Shift+H, Ctrl+T, "
+               "Ctrl+Shift+T",
                "the channel row a step on (with Shift, back): H the channel, D the density, T the target, K the "
-               "equaliser's taps, J the jitter",
+               "equaliser's taps, J the jitter; Ctrl+H and Ctrl+T step through every channel and target, the erf "
+               "channel and the PR2 and PR1221 targets too",
                true, "H, D, T, K, J (with Shift, back)", "the channel row"},
     TWindowKey{Detection, SwitchView, "V",
                "a recording channel's view, in turn: the equalised samples, the read-back, the eye diagram, the "

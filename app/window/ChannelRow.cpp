@@ -1,74 +1,106 @@
 #include "app/window/ChannelRow.h"
 
+#include <string>
+#include <vector>
+
+#include "channel/recording/ChannelLimits.h"
+#include "channel/recording/TransitionShapes.h"
+#include "channel/targets/TargetTable.h"
+
 namespace {
 
-constexpr int kChannels = 3, kTargets = 4;
-constexpr const char* kChannelNames[kChannels] = {"Ideal E2PR4", "Lorentzian", "tanh"};
-constexpr const char* kTargetNames[kTargets] = {"PR4", "EPR4", "E2PR4", "optimised"};
-constexpr const char* kTargetKeys[kTargets] = {"pr4", "epr4", "e2pr4", nullptr};
-constexpr double kDensityStep = 0.1, kTapsStep = 1, kJitterStep = 0.01;
+constexpr double kTapsStep = 1;
+// The choices H and T step through: those the row had before erf, PR2 and PR1221 came.
+constexpr int kFirstChannels = 3, kFirstTargets = 4;
+constexpr int kIdealChannel = 0;
 
-template <typename TChoice>
-TChoice Stepped(TChoice choice, int count, bool back) {
-  return static_cast<TChoice>((static_cast<int>(choice) + (back ? count - 1 : 1)) % count);
+// The targets the window offers, in the table's order.
+const std::vector<const TTargetRow*>& WindowTargets() {
+  static const std::vector<const TTargetRow*> targets = [] {
+    std::vector<const TTargetRow*> offered;
+    for (const TTargetRow& row : TargetTable())
+      if (OffersTarget(kWindowChannelLimits, row)) offered.push_back(&row);
+    return offered;
+  }();
+  return targets;
+}
+
+int ChannelCount() { return 1 + static_cast<int>(TransitionShapes().size()); }
+
+int TargetIndex(std::string_view name) {
+  const std::vector<const TTargetRow*>& targets = WindowTargets();
+  for (std::size_t i = 0; i < targets.size(); ++i)
+    if (targets[i]->name == name) return static_cast<int>(i);
+  return -1;
+}
+
+// The next choice of `count` on (or back), among the first `first` unless every one is stepped through.
+int Stepped(int choice, int count, int first, bool back, bool every) {
+  do choice = (choice + (back ? count - 1 : 1)) % count;
+  while (!every && choice >= first);
+  return choice;
 }
 
 }  // namespace
 
 TChannelRow::TChannelRow(TLabel& channel, TSpinEdit& density, TLabel& target, TSpinEdit& taps, TSpinEdit& jitter)
-    : channel_(channel), density_(density), target_(target), taps_(taps), jitter_(jitter) {
+    : channel_(channel),
+      density_(density),
+      target_(target),
+      taps_(taps),
+      jitter_(jitter),
+      channelChoice_(kIdealChannel),
+      targetChoice_(TargetIndex("e2pr4")) {
   for (TSpinEdit* edit : {&density_, &taps_, &jitter_}) edit->OnChange = [this](TObject*) { Changed(); };
   Show();
 }
 
 std::optional<TRunDensitySettings> TChannelRow::Settings() const {
-  if (channelChoice_ == TChannelChoice::IdealE2pr4) return std::nullopt;
+  if (channelChoice_ == kIdealChannel) return std::nullopt;
   TRunDensitySettings settings;
-  settings.channel.shape = channelChoice_ == TChannelChoice::Tanh ? TTransitionShape::Tanh : TTransitionShape::Lorentz;
+  settings.channel.shape = TransitionShapes()[channelChoice_ - 1].shape;
   settings.channel.density = density_.Value;
-  if (const char* key = kTargetKeys[static_cast<int>(targetChoice_)]) settings.target = NamedTarget(key);
+  const TTargetRow& target = *WindowTargets()[targetChoice_];
+  if (!target.Generalised()) settings.target = TPartialResponseTarget{std::string(target.name), target.g};
   settings.taps = static_cast<int>(taps_.Value);
   settings.jitter = jitter_.Value;
   return settings;
 }
 
 void TChannelRow::Apply(const TRunDensitySettings& settings) {
-  channelChoice_ = settings.channel.shape == TTransitionShape::Tanh ? TChannelChoice::Tanh : TChannelChoice::Lorentzian;
-  targetChoice_ = TTargetChoice::Optimised;
-  for (int t = 0; t + 1 < kTargets; ++t)
-    if (settings.target && settings.target->name == kTargetKeys[t]) targetChoice_ = static_cast<TTargetChoice>(t);
+  channelChoice_ = 1 + static_cast<int>(settings.channel.shape);
+  const int target = settings.target ? TargetIndex(settings.target->name) : TargetIndex("gpr:5");
+  if (target >= 0) targetChoice_ = target;
   density_.Value = settings.channel.density;
   taps_.Value = settings.taps;
   jitter_.Value = settings.jitter;
   Changed();
 }
 
-void TChannelRow::Choose(TChannelChoice channel) {
-  channelChoice_ = channel;
-  Changed();
-}
-
-void TChannelRow::Choose(TTargetChoice target) {
-  targetChoice_ = target;
-  Changed();
-}
-
 bool TChannelRow::KeyPressed(TShortCut key) {
-  const bool back = (key & scShift) != 0;
+  const bool back = (key & scShift) != 0, every = (key & scCtrl) != 0;
   const double sign = back ? -1 : 1;
-  switch (key & ~scShift) {
-    case 'H': Choose(Stepped(channelChoice_, kChannels, back)); return true;
-    case 'T': Choose(Stepped(targetChoice_, kTargets, back)); return true;
-    case 'D': density_.StepBy(sign * kDensityStep); return true;
+  switch (key & ~(scShift | scCtrl)) {
+    case 'H':
+      channelChoice_ = Stepped(channelChoice_, ChannelCount(), kFirstChannels, back, every);
+      Changed();
+      return true;
+    case 'T':
+      targetChoice_ = Stepped(targetChoice_, static_cast<int>(WindowTargets().size()), kFirstTargets, back, every);
+      Changed();
+      return true;
+    case 'D': density_.StepBy(sign * static_cast<double>(kWindowChannelLimits.densityStepMilli) / 1000); return true;
     case 'K': taps_.StepBy(sign * kTapsStep); return true;
-    case 'J': jitter_.StepBy(sign * kJitterStep); return true;
+    case 'J': jitter_.StepBy(sign * kWindowChannelLimits.jitterStep); return true;
     default: return false;
   }
 }
 
 void TChannelRow::Show() {
-  channel_.Caption = std::string(kChannelNames[static_cast<int>(channelChoice_)]) + " (H)";
-  target_.Caption = std::string(kTargetNames[static_cast<int>(targetChoice_)]) + " (T)";
+  const std::string_view channel =
+      channelChoice_ == kIdealChannel ? "Ideal E2PR4" : TransitionShapes()[channelChoice_ - 1].title;
+  channel_.Caption = std::string(channel) + " (H)";
+  target_.Caption = std::string(WindowTargets()[targetChoice_]->title) + " (T)";
 }
 
 void TChannelRow::Changed() {

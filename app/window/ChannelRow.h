@@ -1,10 +1,16 @@
 #pragma once
 // The detection window's channel row: which channel the runs are read back
-// through (the ideal E2PR4 channel, or a recording channel of Lorentzian or
-// tanh transitions at a density Ds), the target its equaliser aims at and its
-// detector's trellis, the equaliser's taps and the transition jitter. Each is
-// stepped by a key as well as by its control (Shift steps back):
+// through (the ideal E2PR4 channel, or a recording channel of one of the
+// shapes of channel/recording/TransitionShapes.h at a density Ds), the target
+// its equaliser aims at and its detector's trellis (one of
+// channel/targets/TargetTable.h within the window's limits), the equaliser's
+// taps and the transition jitter. Each is stepped by a key as well as by its
+// control (Shift steps back):
 //   H channel, D Ds (0.1), T target, K taps (1), J jitter (0.01).
+// H and T step through the choices the row has always had (the ideal channel,
+// Lorentzian, tanh; PR4, EPR4, E2PR4, optimised), so that their presses land
+// where they did; Ctrl+H and Ctrl+T step through every choice, erf, PR2 and
+// PR1221 too.
 
 #include <functional>
 #include <optional>
@@ -13,9 +19,6 @@
 #include "platform/Forms.h"
 #include "platform/SpinEdit.h"
 
-enum class TChannelChoice { IdealE2pr4, Lorentzian, Tanh };
-enum class TTargetChoice { Pr4, Epr4, E2pr4, Optimised };
-
 class TChannelRow {
  public:
   // The row's controls, placed by the form's layout.
@@ -23,10 +26,8 @@ class TChannelRow {
 
   // The recording channel's settings; none for the ideal E2PR4 channel.
   std::optional<TRunDensitySettings> Settings() const;
-  // Shows these settings (a Lorentzian or tanh channel; a PR4, EPR4, E2PR4 or optimised target).
+  // Shows these settings: a recording channel, and a target the window offers (none: the optimised one).
   void Apply(const TRunDensitySettings& settings);
-  void Choose(TChannelChoice channel);
-  void Choose(TTargetChoice target);
   // Handles the row's keys; true when the key was one of them.
   bool KeyPressed(TShortCut key);
 
@@ -42,6 +43,6 @@ class TChannelRow {
   TLabel& target_;
   TSpinEdit& taps_;
   TSpinEdit& jitter_;
-  TChannelChoice channelChoice_ = TChannelChoice::IdealE2pr4;
-  TTargetChoice targetChoice_ = TTargetChoice::E2pr4;
+  int channelChoice_;  // in the row's list of channels: the ideal one first, then the shapes
+  int targetChoice_;   // in the row's list of targets
 };

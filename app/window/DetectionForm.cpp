@@ -10,6 +10,7 @@
 #include "app/window/PictureSaving.h"
 #include "app/window/TapsPicture.h"
 #include "channel/PlotFrame.h"
+#include "channel/recording/ChannelLimits.h"
 #include "platform/Clipbrd.h"
 #include "raster/Raster.h"
 
@@ -175,17 +176,19 @@ void TDetectionForm::RedrawAtDensity(const TRunDensitySettings& settings) {
 }
 
 void TDetectionForm::SetUpChannelRow() {
-  DensityEdit->MinValue = 0.5;
-  DensityEdit->MaxValue = 4.0;
-  DensityEdit->Increment = 0.1;
+  // The window's limits, as --channel, --taps and --jitter read them for it.
+  const TChannelLimits& limits = kWindowChannelLimits;
+  DensityEdit->MinValue = static_cast<double>(limits.lowestDensityMilli) / 1000;
+  DensityEdit->MaxValue = static_cast<double>(limits.highestDensityMilli) / 1000;
+  DensityEdit->Increment = static_cast<double>(limits.densityStepMilli) / 1000;
   DensityEdit->Decimals = 1;
   DensityEdit->Value = 2.5;
-  TapsEdit->MinValue = 1;
-  TapsEdit->MaxValue = 31;
+  TapsEdit->MinValue = limits.fewestTaps;
+  TapsEdit->MaxValue = limits.mostTaps;
   TapsEdit->Value = 15;
   JitterEdit->MinValue = 0;
-  JitterEdit->MaxValue = 0.2;
-  JitterEdit->Increment = 0.01;
+  JitterEdit->MaxValue = limits.mostJitter;
+  JitterEdit->Increment = limits.jitterStep;
   JitterEdit->Decimals = 2;
   JitterEdit->Value = 0;
   JitterLabel->Caption = "Jitter \u03C3j/T:";

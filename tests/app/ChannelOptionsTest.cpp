@@ -70,11 +70,12 @@ struct TRefused {
 
 TEST(ChannelOptions, RefuseInOneLineWhatTheRowCannotShowOrWhatGoesWithout) {
   const TRefused cases[] = {
-      {{"--snr", "22", "--channel", "erf:2"}, "--channel needs lorentz:DS or tanh:DS"},
+      {{"--snr", "22", "--channel", "gauss:2"}, "--channel needs lorentz:DS, tanh:DS or erf:DS with DS from 0.5"},
       {{"--snr", "22", "--channel", "lorentz:4.1"}, "not \"lorentz:4.1\""},
       {{"--snr", "22", "--channel", "lorentz:2.55"}, "in steps of 0.1"},
       {{"--snr", "22", "--channel", "lorentz"}, "--channel needs"},
-      {{"--snr", "22", "--channel", "lorentz:2.5", "--target", "gpr5"}, "--target needs pr4, epr4, e2pr4 or optimised"},
+      {{"--snr", "22", "--channel", "lorentz:2.5", "--target", "gpr5"},
+       "--target needs pr4, epr4, e2pr4, pr2, pr1221 or gpr:5 (optimised)"},
       {{"--snr", "22", "--channel", "lorentz:2.5", "--taps", "32"}, "--taps needs a whole number from 1 to 31"},
       {{"--snr", "22", "--channel", "lorentz:2.5", "--taps", "2.5"}, "--taps needs"},
       {{"--snr", "22", "--channel", "lorentz:2.5", "--jitter", "0.005"}, "--jitter needs"},

@@ -233,12 +233,6 @@ TEST(DensityFind, InterpolatesLogBerLinearlyInSnr) {
   EXPECT_NEAR(InterpolatedSnrDb(10, 1e-2, 10.5, 1e-3, 1e-4), 11, 1e-12) << "beyond the points: extrapolated";
 }
 
-TEST(DensityFind, MinimumDistancesOfTheTargets) {
-  for (const auto& [name, distance2] :
-       std::vector<std::pair<std::string, double>>{{"pr4", 2}, {"epr4", 4}, {"e2pr4", 6}, {"pr2", 4}, {"pr1221", 4}})
-    EXPECT_EQ(TargetMinimumDistance2(NamedTarget(name)), distance2) << name;
-}
-
 // A Lorentzian point at Ds 2.5, 15 taps and SNR_p 30 dB that saw a million bits and no error event.
 TSweepRow RowWithoutEvents(const std::string& target) {
   TSweepRow row;

@@ -77,6 +77,37 @@ TEST(DetectionChannel, KeysChooseARecordingChannelWhoseCopiedLinesAreTheLibrarys
   }
 }
 
+// Ctrl+H and Ctrl+T reach the choices H and T keep out of their rounds (erf,
+// PR2, PR1221), and H comes back to the ideal channel from erf; the command
+// line's gpr:5 is the window's optimised target.
+TEST(DetectionChannel, CtrlKeysAndTheCommandLineReachEveryChannelAndTarget) {
+  const TRunRecord first = FirstSeriesRun();
+  {
+    DetectionSession session({"--snr", "12"});
+    ClientWindow& window = session.window;
+    session.Run();
+    const std::string ideal = session.Copy();
+    for (const char* key : {"ctrl+h", "ctrl+h", "ctrl+h", "ctrl+t", "ctrl+t", "ctrl+t", "ctrl+shift+t"})
+      window.key(key);
+    const std::string lines = session.Copy(ideal);
+    const TRunDensitySettings settings{{TTransitionShape::Erf, 2.5, 0, 64}, NamedTarget("pr2"), 15, 0};
+    const TRunAtDensity expected = DetectRunAtDensity(first.precodedBits, settings, 12, 1, 1);
+    EXPECT_EQ(Field(lines, "Channel"), "channel erf:2.5 target pr2 taps 15 jitter 0");
+    EXPECT_EQ(Numbers(Field(lines, "Equalised Samples")), expected.equalized);
+    EXPECT_EQ(Field(lines, "Viterbi"), BitText(expected.detectedUser));
+    window.key("h");
+    EXPECT_EQ(session.Copy(lines), ideal) << "H from erf: the ideal channel";
+  }
+  DetectionSession session({"--snr", "12", "--channel", "tanh:1.5", "--target", "gpr:5", "--taps", "11"});
+  session.Run();
+  const std::string lines = session.Copy();
+  const TRunDensitySettings settings{{TTransitionShape::Tanh, 1.5, 0, 64}, std::nullopt, 11, 0};
+  const TRunAtDensity expected = DetectRunAtDensity(first.precodedBits, settings, 12, 1, 1);
+  EXPECT_EQ(Field(lines, "Channel"), "channel tanh:1.5 target optimised taps 11 jitter 0");
+  EXPECT_EQ(Numbers(Field(lines, "Target g")), expected.design.target.g);
+  EXPECT_EQ(Numbers(Field(lines, "Equalised Samples")), expected.equalized);
+}
+
 // V shows the read-back: each noisy read-back sample's ring centred on its value's row.
 TEST(DetectionChannel, TheReadBackViewMarksEachReadBackSampleAtItsValue) {
   constexpr int kPictureLeft = 90, kPictureTop = 68;
