@@ -3,7 +3,8 @@
 # (also for the superuser) and left as it was; a file replaced keeps its
 # permissions (and, for the superuser, its owner); --out and --plot naming one
 # file, however written, are refused; and the two outputs are committed
-# together or not at all, here with room for the table but not the plot.
+# together or not at all, here with room for the table but not the plot; a
+# symbolic link is written through and stays a link.
 set -u
 program=${1:?usage: check-ber-outputs.sh PROGRAM}
 scratch=$(mktemp -d)
@@ -97,6 +98,26 @@ for old in none kept; do
   else
     [ -z "$(listing)" ] || fail "no room for the plot: files committed or left: $(listing)"
   fi
+done
+
+# A symbolic link is written through, as editors do: the link stays, and the
+# file it leads to (made if only its folder exists) gets the output.
+# arguments | where link.* leads | what the file it leads to then holds in its first bytes
+for entry in "--out link.csv|data/t.csv|snr_db" "--plot link.png|data/t.png|PNG" \
+  "--out link.csv|data/new.csv|snr_db" "--resume link.csv|data/t.csv|# e2pr4sim ber"; do
+  IFS='|' read -r arguments target held <<<"$entry"
+  fresh
+  mkdir "$scratch/w/data"
+  printf 'old\n' >"$scratch/w/data/t.csv" && printf 'old\n' >"$scratch/w/data/t.png"
+  [[ $arguments == --resume* ]] && run --meta --out data/t.csv
+  link=${arguments#* }
+  ln -s "$target" "$scratch/w/$link"
+  # shellcheck disable=SC2086 # each case is several words
+  run $arguments
+  [ "$status" -eq 0 ] || fail "$arguments to $target: status $status: $(cat "$scratch/err")"
+  [ "$(readlink "$scratch/w/$link")" = "$target" ] || fail "$arguments to $target: the link was replaced: $(listing)"
+  head -c 16 "$scratch/w/$target" 2>/dev/null | grep -qF -- "$held" || fail "$arguments to $target: not written through"
+  [ -z "$(find "$scratch/w" -name '.e2pr4sim-*')" ] || fail "$arguments to $target: temporary files left: $(listing)"
 done
 
 [ "$failures" -eq 0 ] && echo "ok: ber's outputs"
