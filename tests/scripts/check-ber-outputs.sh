@@ -66,18 +66,21 @@ if [ "$(id -u)" -eq 0 ]; then
     fail "another owner's file became $(stat -c %u:%g:%a "$scratch/w/t.csv")"
 fi
 
-# One file under two names: refused before the sweep, nothing written. Names
+# One file under two names (a link to a file yet to be made and that file's
+# name too): refused before the sweep, nothing written. Names
 # equal as written are a usage error (status 2); names the file system makes
 # one file are found when the files are opened (status 1).
 fresh
 mkdir "$scratch/w/sub" && ln -s sub "$scratch/w/subl"
 printf 'old\n' >"$scratch/w/a.png" && ln "$scratch/w/a.png" "$scratch/w/b.png"
 printf 'old\n' >"$scratch/w/real.png" && ln -s real.png "$scratch/w/link.png"
-for pair in "1 subl/s.png sub/s.png" "2 ./c.png c.png" "1 a.png b.png" "1 link.png real.png" "2 sub/../d.png d.png"; do
+ln -s sub/new.png "$scratch/w/to-new.png"
+for pair in "1 subl/s.png sub/s.png" "2 ./c.png c.png" "1 a.png b.png" "1 link.png real.png" "2 sub/../d.png d.png" \
+  "1 to-new.png sub/new.png"; do
   read -r want out plot <<<"$pair"
   expect_refused "$want" "name the same file" --out "$out" --plot "$plot"
 done
-[ "$(listing)" = "a.png b.png link.png real.png sub subl " ] || fail "files left by refused pairs: $(listing)"
+[ "$(listing)" = "a.png b.png link.png real.png sub subl to-new.png " ] || fail "files left by refused pairs: $(listing)"
 [ "$(cat "$scratch/w/a.png")" = old ] || fail "the hard-linked file was replaced"
 
 # Room for the table but not for the plot: neither is committed, old files stay.
