@@ -195,7 +195,10 @@ void PlottedTableReader::Add(std::string_view line, std::size_t lineNumber) {
   const double low = Number(fields[ColumnOf(header_, kind_->low)], lineNumber);
   const double high = Number(fields[ColumnOf(header_, kind_->high)], lineNumber);
   std::string_view ber;
-  if (kind_->kind == TTableKind::Find) Number(ber = fields[ColumnOf(header_, "ber")], lineNumber);
+  if (kind_->kind == TTableKind::Find) {
+    ber = fields[ColumnOf(header_, "ber")];
+    Number(ber, lineNumber);  // BERs are told apart as numbers
+  }
   const std::string group = GroupName(*kind_, fields, header_);
   const std::string key = group + '\n' + std::string(ber);  // a table may hold searches for several BERs
   if (!curveOf_.contains(key)) {
