@@ -71,3 +71,16 @@ std::string QuotedForMessage(std::string_view text) {
   quoted.push_back('\'');
   return quoted;
 }
+
+bool IsValidUtf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    if (static_cast<unsigned char>(text[at]) < 0x80) {
+      ++at;
+    } else if (const std::size_t length = Utf8SequenceLength(text, at); length > 0) {
+      at += length;
+    } else {
+      return false;
+    }
+  }
+  return true;
+}

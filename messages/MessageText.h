@@ -12,3 +12,7 @@ std::string EscapedForMessage(std::string_view text);
 
 // 'text', escaped.
 std::string QuotedForMessage(std::string_view text);
+
+// True when the bytes are well-formed UTF-8 (shortest forms, no surrogates),
+// the text EscapedForMessage leaves unescaped but for its controls.
+bool IsValidUtf8(std::string_view text);

@@ -34,9 +34,11 @@ BerOutputFile::BerOutputFile(const std::filesystem::path& path) : path_(path) {
 BerOutputFile::Identity BerOutputFile::IdentityOf(const std::filesystem::path& path) {
   struct stat status {};
   if (::stat(path.c_str(), &status) == 0) return {status.st_dev, status.st_ino, {}};
-  const std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+  // A link to a file yet to be made is that file's name.
+  const std::filesystem::path target = WriteTarget(path);
+  const std::filesystem::path folder = target.parent_path().empty() ? "." : target.parent_path();
   if (::stat(folder.c_str(), &status) != 0) Fail(path, std::strerror(errno));
-  return {status.st_dev, status.st_ino, path.filename().string()};
+  return {status.st_dev, status.st_ino, target.filename().string()};
 }
 
 bool BerOutputFile::IsSameFileAs(const BerOutputFile& other) const { return identity_ == other.identity_; }

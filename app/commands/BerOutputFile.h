@@ -3,7 +3,8 @@
 // new one) is written under a temporary name and renamed into place once
 // complete (AtomicFile), so that a failure leaves no partial file; a file it
 // replaces keeps its permissions, and a read-only one is refused, as the
-// window's Ctrl+S refuses it. A device or a pipe already standing under the
+// window's Ctrl+S refuses it. A symbolic link is written through: the file it
+// leads to gets the contents, and the link stays. A device or a pipe already standing under the
 // name (/dev/stdout, /dev/null, a FIFO) is written straight: renaming over it
 // would replace it with a plain file.
 

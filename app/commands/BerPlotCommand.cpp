@@ -1,23 +1,30 @@
 #include "app/commands/BerPlotCommand.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
-#include <cstring>
+#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <ostream>
-#include <sstream>
 #include <stdexcept>
 
 #include "app/commands/BerPlot.h"
 #include "app/commands/BerRequest.h"
 #include "app/commands/BerTable.h"
+#include "app/commands/CairoFigure.h"
 #include "app/commands/DensityBerTable.h"
+#include "app/files/BoundedTextFile.h"
 #include "app/text/CsvFields.h"
 #include "messages/MessageText.h"
+
+// How a kind of table is read: its header, the columns that tell its curves apart, and those drawn.
+struct TKindColumns {
+  TTableKind kind;
+  std::string_view header;
+  std::vector<std::string_view> group;  // the columns that tell the curves apart
+  std::string_view x, y, low, high;
+};
 
 namespace {
 
@@ -29,13 +36,6 @@ double Number(std::string_view field, std::size_t lineNumber) {
                              " is not a number");
   return value;
 }
-
-struct TKindColumns {
-  TTableKind kind;
-  std::string_view header;
-  std::vector<std::string_view> group;  // the columns that tell the curves apart
-  std::string_view x, y, low, high;
-};
 
 const TKindColumns kKinds[] = {
     {TTableKind::IdealSweep, kBerCsvHeader, {}, "snr_db", "ber", "ber_low", "ber_high"},
@@ -80,14 +80,11 @@ std::string GroupName(const TKindColumns& kind, const std::vector<std::string_vi
   return name;
 }
 
-std::string ReadWholeFile(const std::string& file) {
-  if (std::filesystem::is_directory(file)) throw std::runtime_error("cannot read it: it is a folder");
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) throw std::runtime_error(std::string("cannot read it: ") + std::strerror(errno));
-  return text.str();
-}
+// Past these a file is no table ber writes, and an endless input reaches them
+// at once. A comment line names the sweep, whose lists have no set length, so
+// lines may be long (a row is about a hundred bytes); the rows are as many as
+// ber-merge takes, a million, with a few comment lines and the header.
+constexpr TTextBounds kPlottedTableBounds{1 << 20, 16 + 1'000'000, "a table of e2pr4sim ber"};
 
 bool Holds(const std::vector<TPlottedTable>& tables, TTableKind kind) {
   return std::any_of(tables.begin(), tables.end(), [kind](const TPlottedTable& t) { return t.kind == kind; });
@@ -105,6 +102,47 @@ std::string XLabel(const std::vector<TPlottedTable>& tables) {
   if (ideal && recording)
     return "SNR (dB): SNR_p = 10 log10(Vp\u00b2/\u03c3\u00b2) recorded, 10 log10(2.5/\u03c3\u00b2) ideal";
   return ideal ? "SNR = 10 log10(2.5 / \u03c3\u00b2) (dB)" : "SNR_p = 10 log10(Vp\u00b2/\u03c3\u00b2) (dB)";
+}
+
+std::string CurveLabelOf(const std::string& file) { return std::filesystem::path(file).filename().string(); }
+
+TPlottedTable ReadPlottedFile(const std::string& file, const std::string& label) {
+  try {
+    BoundedTextFile text(file, kPlottedTableBounds);
+    PlottedTableReader reader(label);
+    std::string_view line;
+    while (text.NextLine(line)) reader.Add(line, text.LineNumber());
+    return reader.Finish();
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(QuotedForMessage(file) + ": " + e.what());
+  }
+}
+
+std::vector<TPlotCurve> AllCurves(const std::vector<TPlottedTable>& tables) {
+  std::vector<TPlotCurve> curves;
+  for (const TPlottedTable& table : tables) curves.insert(curves.end(), table.curves.begin(), table.curves.end());
+  return curves;
+}
+
+// The BERs the --find tables searched for, each once (as numbers: 1e-3 is 0.001), in the order they come.
+std::vector<std::string> DistinctBers(const std::vector<TPlottedTable>& tables) {
+  std::vector<std::string> bers;
+  std::vector<double> values;
+  for (const TPlottedTable& table : tables)
+    for (const std::string& ber : table.curveBers) {
+      const double value = std::strtod(ber.c_str(), nullptr);
+      if (std::find(values.begin(), values.end(), value) != values.end()) continue;
+      values.push_back(value);
+      bers.push_back(ber);
+    }
+  return bers;
+}
+
+// "0.001", "0.001 and 0.0001", "0.01, 0.001 and 0.0001".
+std::string ListOfBers(const std::vector<std::string>& bers) {
+  std::string list;
+  for (std::size_t i = 0; i < bers.size(); ++i) list += (i == 0 ? "" : i + 1 == bers.size() ? " and " : ", ") + bers[i];
+  return list;
 }
 
 }  // namespace
@@ -125,72 +163,103 @@ std::string CheckBerPlotRequest(const TBerPlotRequest& request) {
   if (request.labels.size() > request.files.size())
     return std::to_string(request.labels.size()) + " labels for " + std::to_string(request.files.size()) +
            " files: --label names one file each";
+  // The curves' names are drawn: text cairo refuses would fail the figure only after every table is read.
+  for (const std::string& label : request.labels)
+    if (const std::string why = WhyFigureCannotDraw(label); !why.empty())
+      return "--label " + QuotedForMessage(label) + " " + why;
+  for (std::size_t i = request.labels.size(); i < request.files.size(); ++i)
+    if (const std::string why = WhyFigureCannotDraw(CurveLabelOf(request.files[i])); !why.empty())
+      return QuotedForMessage(request.files[i]) + " " + why +
+             ", and a file's name labels its curves: give it a --label";
   return {};
 }
 
-TPlottedTable ReadPlottedTable(std::string_view text, const std::string& label) {
-  TPlottedTable table;
-  const TKindColumns* kind = nullptr;
-  std::string_view header;
-  std::map<std::string, std::size_t> curveOf;
-  std::size_t lineNumber = 0;
-  while (!text.empty()) {
-    const std::size_t end = std::min(text.find('\n'), text.size());
-    const std::string_view line = text.substr(0, end);
-    text.remove_prefix(std::min(end + 1, text.size()));
-    ++lineNumber;
-    if (line.starts_with("#")) continue;
-    if (!kind) {
-      for (const TKindColumns& candidate : kKinds)
-        if (line == candidate.header) kind = &candidate;
-      if (!kind) throw std::runtime_error("line " + std::to_string(lineNumber) + ": not the header of a ber table");
-      header = line;
-      table.kind = kind->kind;
-      continue;
-    }
-    const std::vector<std::string_view> fields = SplitCsvFields(line);
-    if (fields.size() != SplitCsvFields(header).size())
-      throw std::runtime_error("line " + std::to_string(lineNumber) + ": " + std::to_string(fields.size()) +
-                               " columns, not " + std::to_string(SplitCsvFields(header).size()));
-    const std::string group = GroupName(*kind, fields, header);
-    if (!curveOf.contains(group)) {
-      curveOf[group] = table.curves.size();
-      table.curves.push_back({group.empty() ? label : label + ": " + group, {}, {}, {}, {}});
-    }
-    TPlotCurve& curve = table.curves[curveOf[group]];
-    curve.x.push_back(Number(fields[ColumnOf(header, kind->x)], lineNumber));
-    curve.y.push_back(Number(fields[ColumnOf(header, kind->y)], lineNumber));
-    curve.low.push_back(Number(fields[ColumnOf(header, kind->low)], lineNumber));
-    curve.high.push_back(Number(fields[ColumnOf(header, kind->high)], lineNumber));
-    if (kind->kind == TTableKind::Find) table.findBer = std::string(fields[ColumnOf(header, "ber")]);
+PlottedTableReader::PlottedTableReader(std::string label) : label_(std::move(label)) {}
+
+void PlottedTableReader::Add(std::string_view line, std::size_t lineNumber) {
+  if (line.starts_with("#")) return;
+  if (!kind_) {
+    for (const TKindColumns& candidate : kKinds)
+      if (line == candidate.header) kind_ = &candidate;
+    if (!kind_) throw std::runtime_error("line " + std::to_string(lineNumber) + ": not the header of a ber table");
+    header_ = line;
+    table_.kind = kind_->kind;
+    return;
   }
-  if (!kind) throw std::runtime_error("empty: no table");
-  return table;
+  const std::vector<std::string_view> fields = SplitCsvFields(line);
+  if (fields.size() != SplitCsvFields(header_).size())
+    throw std::runtime_error("line " + std::to_string(lineNumber) + ": " + std::to_string(fields.size()) +
+                             " columns, not " + std::to_string(SplitCsvFields(header_).size()));
+  const double x = Number(fields[ColumnOf(header_, kind_->x)], lineNumber);
+  const double y = Number(fields[ColumnOf(header_, kind_->y)], lineNumber);
+  const double low = Number(fields[ColumnOf(header_, kind_->low)], lineNumber);
+  const double high = Number(fields[ColumnOf(header_, kind_->high)], lineNumber);
+  std::string_view ber;
+  if (kind_->kind == TTableKind::Find) {
+    ber = fields[ColumnOf(header_, "ber")];
+    Number(ber, lineNumber);  // BERs are told apart as numbers
+  }
+  const std::string group = GroupName(*kind_, fields, header_);
+  const std::string key = group + '\n' + std::string(ber);  // a table may hold searches for several BERs
+  if (!curveOf_.contains(key)) {
+    if (const std::string why = WhyFigureCannotDraw(group); !why.empty())
+      throw std::runtime_error("line " + std::to_string(lineNumber) + ": " + QuotedForMessage(group) + " " + why);
+    curveOf_[key] = table_.curves.size();
+    table_.curves.push_back({group.empty() ? label_ : label_ + ": " + group, {}, {}, {}, {}});
+    table_.curveBers.emplace_back(ber);
+  }
+  TPlotCurve& curve = table_.curves[curveOf_[key]];
+  curve.x.push_back(x);
+  curve.y.push_back(y);
+  curve.low.push_back(low);
+  curve.high.push_back(high);
+}
+
+TPlottedTable PlottedTableReader::Finish() {
+  if (!kind_) throw std::runtime_error("empty: no table");
+  return std::move(table_);
+}
+
+TPlottedTable ReadPlottedTable(std::string_view text, const std::string& label) {
+  PlottedTableReader reader(label);
+  for (std::size_t lineNumber = 1; !text.empty(); ++lineNumber) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    reader.Add(text.substr(0, end), lineNumber);
+    text.remove_prefix(std::min(end + 1, text.size()));
+  }
+  return reader.Finish();
+}
+
+TFindFigure FindFigure(const std::vector<TPlottedTable>& tables) {
+  const std::vector<std::string> bers = DistinctBers(tables);
+  TFindFigure figure{
+      AllCurves(tables), "SNR for BER " + ListOfBers(bers),
+      bers.size() > 1 ? "SNR_p for each curve's BER (dB)" : "SNR_p for BER " + ListOfBers(bers) + " (dB)"};
+  if (bers.size() > 1) {
+    std::size_t curve = 0;
+    for (const TPlottedTable& table : tables)
+      for (const std::string& ber : table.curveBers) figure.curves[curve++].label += " at BER " + ber;
+  }
+  return figure;
 }
 
 int RunBerPlot(const TBerPlotRequest& request, std::ostream&, std::ostream& err) {
   try {
     BerOutputFile plotFile(request.plotFile);
     std::vector<TPlottedTable> tables;
-    std::vector<TPlotCurve> curves;
     for (std::size_t i = 0; i < request.files.size(); ++i) {
       const std::string& file = request.files[i];
-      const std::string label =
-          i < request.labels.size() ? request.labels[i] : std::filesystem::path(file).filename().string();
-      try {
-        tables.push_back(ReadPlottedTable(ReadWholeFile(file), label));
-      } catch (const std::runtime_error& e) {
-        throw std::runtime_error(file + ": " + e.what());
-      }
+      tables.push_back(ReadPlottedFile(file, i < request.labels.size() ? request.labels[i] : CurveLabelOf(file)));
       if ((tables.back().kind == TTableKind::Find) != (tables.front().kind == TTableKind::Find))
-        throw std::runtime_error(file + " and " + request.files.front() +
+        throw std::runtime_error(QuotedForMessage(file) + " and " + QuotedForMessage(request.files.front()) +
                                  ": a --find table and a BER sweep do not go on one figure");
-      curves.insert(curves.end(), tables.back().curves.begin(), tables.back().curves.end());
     }
-    if (tables.front().kind == TTableKind::Find)
-      WriteRequiredSnrPlot(curves, "SNR for BER " + tables.front().findBer, "Normalised density Ds",
-                           "SNR_p for BER " + tables.front().findBer + " (dB)", plotFile);
-    else WriteBerCurvesPlot(curves, "Bit-error rate against SNR", XLabel(tables), YLabel(tables), plotFile);
+    if (tables.front().kind == TTableKind::Find) {
+      const TFindFigure figure = FindFigure(tables);
+      WriteRequiredSnrPlot(figure.curves, figure.title, "Normalised density Ds", figure.yLabel, plotFile);
+    } else {
+      WriteBerCurvesPlot(AllCurves(tables), "Bit-error rate against SNR", XLabel(tables), YLabel(tables), plotFile);
+    }
     ReleaseFontCaches();
     plotFile.Commit();
   } catch (const std::exception& e) {

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "messages/MessageText.h"
+
 namespace {
 
 // cairo's stream writer into the file (or held, to be written at the end); a
@@ -49,7 +51,27 @@ void Check(cairo_status_t status, const StreamTarget& target) {
     throw FileWriteError("cannot draw " + target.file.Path().string() + ": " + cairo_status_to_string(status));
 }
 
+// In text that is UTF-8 already, where 0xef and 0xf0 ... 0xf4 only start a character.
+bool HoldsNoncharacter(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (byte(i) == 0xef && ((byte(i + 1) == 0xb7 && byte(i + 2) >= 0x90 && byte(i + 2) <= 0xaf) ||
+                            (byte(i + 1) == 0xbf && byte(i + 2) >= 0xbe)))
+      return true;  // U+FDD0 ... U+FDEF, U+FFFE, U+FFFF
+    if (byte(i) >= 0xf0 && byte(i) <= 0xf4 && (byte(i + 1) & 0x0f) == 0x0f && byte(i + 2) == 0xbf &&
+        byte(i + 3) >= 0xbe)
+      return true;  // U+1FFFE ... U+10FFFF
+  }
+  return false;
+}
+
 }  // namespace
+
+std::string WhyFigureCannotDraw(std::string_view text) {
+  if (!IsValidUtf8(text)) return "is not valid UTF-8";
+  if (HoldsNoncharacter(text)) return "holds a Unicode noncharacter, which no figure can draw";
+  return {};
+}
 
 void WriteCairoFigure(BerOutputFile& file, double width, double height, const std::function<void(cairo_t*)>& draw) {
   const std::string extension = file.Path().extension().string();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/export/ExportInterrupt.h"
+#include "app/files/AtomicFile.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ void ExportStage::Commit() {
   for (long index = 0; index < count; ++index) {
     struct stat target {};
     const char* staged = StagedName(index, name);
-    if (::fstatat(files_.folderFd, staged, &target, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(target.st_mode))
+    if (::fstatat(files_.folderFd, staged, &target, 0) == 0 && S_ISDIR(target.st_mode))  // through a link too
       throw FileWriteError(DescribeFileError(folder_ / staged, "replace", EISDIR));
   }
   std::vector<Move> moves;
@@ -185,16 +186,24 @@ const char* ExportStage::StagedName(long index, char (&buffer)[kPictureNameSize]
   throw std::out_of_range("no staged file of that index");
 }
 
+ExportStage::Destination ExportStage::DestinationOf(const char* name) const {
+  struct stat entry {};
+  if (::fstatat(files_.folderFd, name, &entry, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(entry.st_mode))
+    return {AT_FDCWD, WriteTarget(folder_ / name).string()};
+  return {files_.folderFd, name};
+}
+
 ExportStage::Move ExportStage::MoveIntoFolder(const char* name) {
-  const int stage = files_.stageFd, folder = files_.folderFd;
-  if (::renameat2(stage, name, folder, name, RENAME_EXCHANGE) == 0) return Move::Exchanged;
+  const int stage = files_.stageFd;
+  const Destination to = DestinationOf(name);
+  if (::renameat2(stage, name, to.folderFd, to.path.c_str(), RENAME_EXCHANGE) == 0) return Move::Exchanged;
   int error = errno;
   if (error == ENOENT) {
-    if (::renameat2(stage, name, folder, name, RENAME_NOREPLACE) == 0) return Move::Added;
+    if (::renameat2(stage, name, to.folderFd, to.path.c_str(), RENAME_NOREPLACE) == 0) return Move::Added;
     error = errno;
   }
   if (error == EINVAL) {  // a file system without these moves: a plain one, which cannot be undone
-    if (::renameat(stage, name, folder, name) == 0) return Move::Replaced;
+    if (::renameat(stage, name, to.folderFd, to.path.c_str()) == 0) return Move::Replaced;
     error = errno;
   }
   throw FileWriteError(DescribeFileError(folder_ / name, "replace", error));
@@ -204,8 +213,15 @@ void ExportStage::UndoMoves(const std::vector<Move>& moves) {
   char name[kPictureNameSize];
   for (long index = static_cast<long>(moves.size()) - 1; index >= 0; --index) {
     const char* moved = StagedName(index, name);
-    if (moves[index] == Move::Exchanged) ::renameat2(files_.folderFd, moved, files_.stageFd, moved, RENAME_EXCHANGE);
-    else if (moves[index] == Move::Added) ::renameat(files_.folderFd, moved, files_.stageFd, moved);
+    Destination from;
+    try {
+      from = DestinationOf(moved);  // as it was for the move, which went through it
+    } catch (const FileWriteError&) {
+      continue;
+    }
+    if (moves[index] == Move::Exchanged)
+      ::renameat2(from.folderFd, from.path.c_str(), files_.stageFd, moved, RENAME_EXCHANGE);
+    else if (moves[index] == Move::Added) ::renameat(from.folderFd, from.path.c_str(), files_.stageFd, moved);
   }
 }
 

@@ -2,7 +2,9 @@
 // Where an export writes its files until they are all complete: a staging
 // folder ".e2pr4sim-export-XXXXXX" inside the export's folder. Commit then
 // moves them over the old files together, so a failure or an interruption
-// before it leaves the folder as it was.
+// before it leaves the folder as it was. A name in the folder that is a
+// symbolic link is written through: the file it leads to is replaced, and the
+// link stays.
 //
 // The staging folder is locked (flock) for as long as its export lives; a
 // killed export's lock goes with its process. A new export removes the
@@ -10,6 +12,7 @@
 // another export's live files and files of other names are never touched.
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +51,14 @@ class ExportStage {
   // The staged files, counted in commit order: the pictures, then the tables.
   long StagedCount() const;
   const char* StagedName(long index, char (&buffer)[kPictureNameSize]) const;
+  // Where a staged file goes: its name in the folder, or, where that name is a
+  // symbolic link, the file the link leads to (on the same file system), so
+  // that the link stays.
+  struct Destination {
+    int folderFd = -1;  // or AT_FDCWD for a path
+    std::string path;
+  };
+  Destination DestinationOf(const char* name) const;
   Move MoveIntoFolder(const char* name);
   void UndoMoves(const std::vector<Move>& moves);
   void Discard();

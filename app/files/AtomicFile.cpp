@@ -43,7 +43,24 @@ bool IsTemporaryName(std::string_view name) {
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+// As many links as the system follows in one look-up of a path.
+constexpr int kMaxLinkHops = 40;
+
 }  // namespace
+
+std::filesystem::path WriteTarget(const std::filesystem::path& path) {
+  std::filesystem::path target = path;
+  for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
+    struct stat status {};
+    // Whatever stops the look-up (no such name, a folder that cannot be read) stops the write too, and says so.
+    if (::lstat(target.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return target;
+    std::error_code error;
+    const std::filesystem::path next = std::filesystem::read_symlink(target, error);
+    if (error) throw FileWriteError(DescribeFileError(path, "write", error.value()));
+    target = next.is_absolute() ? next : target.parent_path() / next;
+  }
+  throw FileWriteError(DescribeFileError(path, "write", ELOOP));
+}
 
 int AtomicFile::CreateLockedTemporary(const std::filesystem::path& folder) {
   for (int attempt = 0; attempt < kTemporaryAttempts; ++attempt) {
@@ -88,8 +105,8 @@ int RemoveAbandonedTemporaries(const std::filesystem::path& folder) {
   return removed;
 }
 
-AtomicFile::AtomicFile(std::filesystem::path path) : path_(std::move(path)) {
-  std::filesystem::path folder = path_.parent_path();
+AtomicFile::AtomicFile(std::filesystem::path path) : path_(std::move(path)), target_(WriteTarget(path_)) {
+  std::filesystem::path folder = target_.parent_path();
   if (folder.empty()) folder = ".";
   const int fd = CreateLockedTemporary(folder);
   lockFd_ = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);  // the lock outlives the stream, closed by Finish
@@ -99,7 +116,7 @@ AtomicFile::AtomicFile(std::filesystem::path path) : path_(std::move(path)) {
       ::close(fd);
       throw FileWriteError(DescribeFileError(path_, "write", error));
     }
-    if (TakeOverAttributes(fd, path_) != 0) {
+    if (TakeOverAttributes(fd, target_) != 0) {
       const int error = errno;
       ::close(fd);
       throw FileWriteError(DescribeFileError(path_, "write", error));
@@ -127,7 +144,7 @@ void AtomicFile::Finish() {
 void AtomicFile::Commit() {
   Finish();
   try {
-    if (::rename(temporary_.c_str(), path_.c_str()) != 0)
+    if (::rename(temporary_.c_str(), target_.c_str()) != 0)
       throw FileWriteError(DescribeFileError(path_, "replace", errno));
   } catch (...) {
     Discard();

@@ -6,6 +6,11 @@
 // the file system allows can be written. A file it replaces keeps its
 // permissions (and, where the process may set them, its owner and group).
 //
+// A name that is a symbolic link is written through, as editors do: the
+// temporary file goes beside the file the link leads to and replaces it, so
+// the link stays and its target gets the new contents. A link whose target
+// does not exist yet makes that file, where its folder exists.
+//
 // The temporary file is locked (flock) for as long as its writer holds it, so
 // that one a killed writer left is told from one being written:
 // RemoveAbandonedTemporaries removes the former only.
@@ -42,6 +47,7 @@ class AtomicFile {
   // throws FileWriteError.
   void Commit();
 
+  // The name the file was asked under (a link stays such a name).
   const std::filesystem::path& Path() const { return path_; }
 
  private:
@@ -51,11 +57,17 @@ class AtomicFile {
   void ReleaseLock();
 
   std::filesystem::path path_;
+  std::filesystem::path target_;  // path_ with its symbolic links followed: where the file is written
   std::filesystem::path temporary_;
   std::optional<OutputFile> file_;
   bool finished_ = false;
   int lockFd_ = -1;  // holds the temporary file's lock until it is renamed or removed
 };
+
+// Where a file written under `path` ends up: `path` itself, or the file its
+// chain of symbolic links leads to, whether or not that exists. Throws
+// FileWriteError for a chain that loops or cannot be read.
+std::filesystem::path WriteTarget(const std::filesystem::path& path);
 
 // Removes the temporary files in `folder` whose writer is gone (killed before
 // it could remove them); those being written stay. Returns how many went.

@@ -14,12 +14,14 @@
 
 #include "app/commands/BerMergeCommand.h"
 #include "app/commands/BerPlotCommand.h"
+#include "app/commands/CairoFigure.h"
 #include "app/commands/CommandLine.h"
 #include "app/commands/DensityFind.h"
 #include "app/commands/DensityPlot.h"
 #include "app/commands/EqualizerCommand.h"
 #include "app/commands/SweepPoints.h"
 #include "channel/TargetDistance.h"
+#include "messages/MessageText.h"
 
 namespace {
 
@@ -369,6 +371,76 @@ TEST_F(DensityFiles, BerPlotDrawsSeveralTablesOnOneFigure) {
   std::ostringstream err2;
   EXPECT_EQ(RunBerPlot(request, out, err2), 1);
   EXPECT_NE(err2.str().find("do not go on one figure"), std::string::npos) << err2.str();
+}
+
+// --find tables of several BERs on one figure: each curve names its BER and the
+// title all of them; tables of one BER (written any way) keep their figure.
+TEST(BerPlotFindFigure, NamesEachCurvesBerWhenTheyDiffer) {
+  const auto findTable = [](std::vector<std::string> bers) {
+    std::string text = std::string(kDensityFindCsvHeader) + "\n";
+    for (std::size_t i = 0; i < bers.size(); ++i) text += "lorentz,2,epr4,15,0," + bers[i] + ",20,19.0,19.8,20.2,9\n";
+    return text;
+  };
+  struct Case {
+    std::vector<std::vector<std::string>> tables;  // the BERs of each table's rows
+    std::vector<std::string> labels;
+    std::string title, yLabel;
+  };
+  const Case cases[] = {
+      {{{"0.001"}, {"0.001"}},
+       {"a: lorentz epr4 15 taps", "b: lorentz epr4 15 taps"},
+       "SNR for BER 0.001",
+       "SNR_p for BER 0.001 (dB)"},
+      {{{"0.001"}, {"1e-3"}},
+       {"a: lorentz epr4 15 taps", "b: lorentz epr4 15 taps"},
+       "SNR for BER 0.001",
+       "SNR_p for BER 0.001 (dB)"},
+      {{{"0.001"}, {"0.0001"}},
+       {"a: lorentz epr4 15 taps at BER 0.001", "b: lorentz epr4 15 taps at BER 0.0001"},
+       "SNR for BER 0.001 and 0.0001",
+       "SNR_p for each curve's BER (dB)"},
+      {{{"0.01", "0.001"}, {"0.0001"}},
+       {"a: lorentz epr4 15 taps at BER 0.01", "a: lorentz epr4 15 taps at BER 0.001",
+        "b: lorentz epr4 15 taps at BER 0.0001"},
+       "SNR for BER 0.01, 0.001 and 0.0001",
+       "SNR_p for each curve's BER (dB)"},
+  };
+  for (const Case& c : cases) {
+    std::vector<TPlottedTable> tables;
+    for (std::size_t i = 0; i < c.tables.size(); ++i)
+      tables.push_back(ReadPlottedTable(findTable(c.tables[i]), std::string(1, static_cast<char>('a' + i))));
+    const TFindFigure figure = FindFigure(tables);
+    std::vector<std::string> labels;
+    for (const TPlotCurve& curve : figure.curves) labels.push_back(curve.label);
+    EXPECT_EQ(labels, c.labels) << c.title;
+    EXPECT_EQ(figure.title, c.title);
+    EXPECT_EQ(figure.yLabel, c.yLabel) << c.title;
+  }
+}
+
+// Text cairo refuses is found before drawing; text it draws passes.
+TEST(BerPlotLabels, TextAFigureCannotDrawIsRefusedWithItsArgument) {
+  const std::pair<std::string, std::string> texts[] = {
+      {"Ds 2.5 \xc3\xbc \xe2\x82\xac", ""},   {"\xef\xbf\xbd replacement", ""}, {"l\xfe", "is not valid UTF-8"},
+      {"\xed\xa0\x80", "is not valid UTF-8"}, {"\xef\xb7\x90", "noncharacter"},  // U+FDD0
+      {"\xef\xbf\xbf", "noncharacter"},                                          // U+FFFF
+      {"\xf0\x9f\xbf\xbe", "noncharacter"},                                      // U+1FFFE
+      {"\xf4\x8f\xbf\xbf", "noncharacter"},                                      // U+10FFFF
+  };
+  for (const auto& [text, why] : texts) {
+    const std::string found = WhyFigureCannotDraw(text);
+    EXPECT_EQ(found.empty(), why.empty()) << EscapedForMessage(text) << ": " << found;
+    EXPECT_NE(found.find(why), std::string::npos) << EscapedForMessage(text) << ": " << found;
+  }
+  TBerPlotRequest request;
+  request.files = {"a.csv", "dir/b\xff.csv", "c\xff/c.csv"};
+  request.labels = {"first"};
+  EXPECT_EQ(CheckBerPlotRequest(request),
+            "'dir/b\\xff.csv' is not valid UTF-8, and a file's name labels its curves: give it a --label");
+  request.labels.push_back("second");
+  EXPECT_EQ(CheckBerPlotRequest(request), "") << "a folder's name labels nothing";
+  request.labels.push_back("\xef\xbf\xbe");
+  EXPECT_NE(CheckBerPlotRequest(request).find("--label '"), std::string::npos);
 }
 
 TEST_F(DensityFiles, EqualizerPlotAndAnIllConditionedDesign) {

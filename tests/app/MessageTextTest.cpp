@@ -32,4 +32,21 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(QuotedForMessage, QuotesTheEscapedText) { EXPECT_EQ(QuotedForMessage("x\ny"), "'x\\ny'"); }
 
+// Exactly the bytes EscapedForMessage shows as \xHH for not being UTF-8 (controls are UTF-8).
+TEST(IsValidUtf8, TakesWellFormedTextOnly) {
+  const std::pair<std::string, bool> cases[] = {
+      {"", true},
+      {"plain\tand\x1b controls", true},
+      {"w3\xc3\xbc \xe2\x82\xac \xf0\x9f\x99\x82", true},
+      {"\xf4\x8f\xbf\xbf", true},   // U+10FFFF, the last code point
+      {"l\xfe", false},             // never in UTF-8
+      {"cut \xe2\x82", false},      // a sequence cut short
+      {"\xc0\xaf", false},          // an overlong '/'
+      {"\xed\xa0\x80", false},      // a surrogate
+      {"\xf4\x90\x80\x80", false},  // past U+10FFFF
+      {"\x80 alone", false},        // a continuation byte with no lead
+  };
+  for (const auto& [text, valid] : cases) EXPECT_EQ(IsValidUtf8(text), valid) << EscapedForMessage(text);
+}
+
 }  // namespace

@@ -119,4 +119,76 @@ TEST(AtomicFile, AFullDiskFailsTheCommitAndLeavesNothing) {
   EXPECT_TRUE(Listing(folder.path()).empty());
 }
 
+// A symbolic link is written through, as editors do: the file it leads to gets
+// the new contents (or is made, if its folder exists) and the link stays a
+// link. The temporary file goes beside the target, where the rename can reach.
+TEST(AtomicFile, ALinkIsWrittenThroughAndStays) {
+  struct Case {
+    const char* name;
+    const char* linkTarget;   // what the link "out.csv" holds
+    const char* chainTarget;  // a second link "hop.csv" and what it holds, or none
+    const char* written;      // the file that gets the contents, relative to the folder
+  };
+  const Case cases[] = {
+      {"a link to a file beside it", "data.csv", nullptr, "data.csv"},
+      {"a link into a sub-folder", "sub/data.csv", nullptr, "sub/data.csv"},
+      {"a link to a link", "hop.csv", "sub/data.csv", "sub/data.csv"},
+      {"a link to a file yet to be made", "sub/new.csv", nullptr, "sub/new.csv"},
+  };
+  for (const Case& c : cases) {
+    ScratchFolder folder;
+    std::filesystem::create_directory(folder / "sub");
+    Put(folder / "data.csv", "old\n");
+    Put(folder / "sub/data.csv", "old\n");
+    const bool existed = std::filesystem::exists(folder / c.written);
+    if (existed) {
+      ASSERT_EQ(::chmod((folder / c.written).c_str(), 0640), 0);
+    }
+    std::filesystem::create_symlink(c.linkTarget, folder / "out.csv");
+    if (c.chainTarget) std::filesystem::create_symlink(c.chainTarget, folder / "hop.csv");
+    const mode_t previous = ::umask(022);
+    AtomicFile file(folder / "out.csv");
+    file.Write("new\n");
+    file.Commit();
+    ::umask(previous);
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "out.csv")) << c.name;
+    EXPECT_EQ(std::filesystem::read_symlink(folder / "out.csv"), c.linkTarget) << c.name;
+    EXPECT_EQ(Contents(folder / c.written), "new\n") << c.name;
+    struct stat status {};
+    ASSERT_EQ(::stat((folder / c.written).c_str(), &status), 0) << c.name;
+    EXPECT_EQ(status.st_mode & 0777, existed ? 0640u : 0644u) << c.name << ": the target's own permissions";
+    for (const char* other : {"data.csv", "sub/data.csv"}) {
+      if (other != std::string(c.written)) {
+        EXPECT_EQ(Contents(folder / other), "old\n") << c.name << ": " << other;
+      }
+    }
+    for (const auto& inside : {folder.path(), folder / "sub"}) {
+      for (const std::string& name : Listing(inside)) {
+        EXPECT_FALSE(name.starts_with(".e2pr4sim-")) << c.name << ": " << name << " left";
+      }
+    }
+  }
+}
+
+// A link that cannot lead to a file fails before anything is written, naming the link.
+TEST(AtomicFile, ALinkThatLeadsNowhereIsRefusedByItsName) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"no-folder/data.csv", "No such file or directory"},
+      {"out.csv", "Too many levels of symbolic links"},
+  };
+  for (const auto& [linkTarget, cause] : cases) {
+    ScratchFolder folder;
+    std::filesystem::create_symlink(linkTarget, folder / "out.csv");
+    try {
+      AtomicFile file(folder / "out.csv");
+      ADD_FAILURE() << linkTarget << ": a file was created";
+    } catch (const FileWriteError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find((folder / "out.csv").string()), std::string::npos) << message;
+      EXPECT_NE(message.find(cause), std::string::npos) << message;
+    }
+    EXPECT_EQ(Listing(folder.path()), Names{"out.csv"}) << linkTarget;
+  }
+}
+
 }  // namespace

@@ -158,6 +158,32 @@ TEST(Exporter, FilesOfTheSameNamesAreReplacedAndAllOthersLeftAlone) {
   EXPECT_EQ(Lines(Contents(folder / "runs.csv")).size(), 2u);
 }
 
+// A file of the export's names that is a symbolic link is written through: the
+// link stays, the file it leads to gets the export's file (made if only its
+// folder exists); a link to a folder stops the commit before any file moves.
+TEST(Exporter, AFileThatIsALinkIsWrittenThroughAndTheLinkStays) {
+  ScratchFolder folder;
+  const fs::path out = folder.MakeFolder("out"), kept = folder.MakeFolder("kept");
+  Put(kept / "runs.csv", "stale");
+  fs::create_symlink("../kept/runs.csv", out / "runs.csv");
+  fs::create_symlink(kept / "waveform.csv", out / "waveform.csv");  // absolute, to a file yet to be made
+  fs::create_symlink("../kept/picture.png", out / "run-0001.png");
+  ExportRuns({out, 1, true, {}});
+  for (const char* name : {"runs.csv", "waveform.csv", "run-0001.png"}) EXPECT_TRUE(fs::is_symlink(out / name)) << name;
+  EXPECT_EQ(Lines(Contents(kept / "runs.csv")).size(), 2u);
+  EXPECT_EQ(Lines(Contents(kept / "waveform.csv")).front().substr(0, 4), "run,");
+  EXPECT_EQ(ReadStoredPng(kept / "picture.png").width, plot::kWidth);
+  EXPECT_EQ(Listing(kept), (Names{"picture.png", "runs.csv", "waveform.csv"})) << "nothing else beside the targets";
+  EXPECT_EQ(Listing(out), (Names{"run-0001.png", "runs.csv", "waveform.csv"})) << "no staging folder left";
+
+  fs::remove(out / "run-0001.png");
+  fs::create_symlink("../kept", out / "run-0001.png");
+  const std::string runs = Contents(kept / "runs.csv");
+  EXPECT_THROW(ExportRuns({out, 1, true, {}}), FileWriteError);
+  EXPECT_TRUE(fs::is_directory(kept)) << "the folder the link leads to stays";
+  EXPECT_EQ(Contents(kept / "runs.csv"), runs);
+}
+
 TEST(Exporter, TheFolderIsMadeWithItsParents) {
   ScratchFolder folder;
   ExportRuns({folder / "a" / "b", 1, false, {}});

@@ -3,7 +3,8 @@
 # (also for the superuser) and left as it was; a file replaced keeps its
 # permissions (and, for the superuser, its owner); --out and --plot naming one
 # file, however written, are refused; and the two outputs are committed
-# together or not at all, here with room for the table but not the plot.
+# together or not at all, here with room for the table but not the plot; a
+# symbolic link is written through and stays a link.
 set -u
 program=${1:?usage: check-ber-outputs.sh PROGRAM}
 scratch=$(mktemp -d)
@@ -65,18 +66,21 @@ if [ "$(id -u)" -eq 0 ]; then
     fail "another owner's file became $(stat -c %u:%g:%a "$scratch/w/t.csv")"
 fi
 
-# One file under two names: refused before the sweep, nothing written. Names
+# One file under two names (a link to a file yet to be made and that file's
+# name too): refused before the sweep, nothing written. Names
 # equal as written are a usage error (status 2); names the file system makes
 # one file are found when the files are opened (status 1).
 fresh
 mkdir "$scratch/w/sub" && ln -s sub "$scratch/w/subl"
 printf 'old\n' >"$scratch/w/a.png" && ln "$scratch/w/a.png" "$scratch/w/b.png"
 printf 'old\n' >"$scratch/w/real.png" && ln -s real.png "$scratch/w/link.png"
-for pair in "1 subl/s.png sub/s.png" "2 ./c.png c.png" "1 a.png b.png" "1 link.png real.png" "2 sub/../d.png d.png"; do
+ln -s sub/new.png "$scratch/w/to-new.png"
+for pair in "1 subl/s.png sub/s.png" "2 ./c.png c.png" "1 a.png b.png" "1 link.png real.png" "2 sub/../d.png d.png" \
+  "1 to-new.png sub/new.png"; do
   read -r want out plot <<<"$pair"
   expect_refused "$want" "name the same file" --out "$out" --plot "$plot"
 done
-[ "$(listing)" = "a.png b.png link.png real.png sub subl " ] || fail "files left by refused pairs: $(listing)"
+[ "$(listing)" = "a.png b.png link.png real.png sub subl to-new.png " ] || fail "files left by refused pairs: $(listing)"
 [ "$(cat "$scratch/w/a.png")" = old ] || fail "the hard-linked file was replaced"
 
 # Room for the table but not for the plot: neither is committed, old files stay.
@@ -97,6 +101,26 @@ for old in none kept; do
   else
     [ -z "$(listing)" ] || fail "no room for the plot: files committed or left: $(listing)"
   fi
+done
+
+# A symbolic link is written through, as editors do: the link stays, and the
+# file it leads to (made if only its folder exists) gets the output.
+# arguments | where link.* leads | what the file it leads to then holds in its first bytes
+for entry in "--out link.csv|data/t.csv|snr_db" "--plot link.png|data/t.png|PNG" \
+  "--out link.csv|data/new.csv|snr_db" "--resume link.csv|data/t.csv|# e2pr4sim ber"; do
+  IFS='|' read -r arguments target held <<<"$entry"
+  fresh
+  mkdir "$scratch/w/data"
+  printf 'old\n' >"$scratch/w/data/t.csv" && printf 'old\n' >"$scratch/w/data/t.png"
+  [[ $arguments == --resume* ]] && run --meta --out data/t.csv
+  link=${arguments#* }
+  ln -s "$target" "$scratch/w/$link"
+  # shellcheck disable=SC2086 # each case is several words
+  run $arguments
+  [ "$status" -eq 0 ] || fail "$arguments to $target: status $status: $(cat "$scratch/err")"
+  [ "$(readlink "$scratch/w/$link")" = "$target" ] || fail "$arguments to $target: the link was replaced: $(listing)"
+  head -c 16 "$scratch/w/$target" 2>/dev/null | grep -qF -- "$held" || fail "$arguments to $target: not written through"
+  [ -z "$(find "$scratch/w" -name '.e2pr4sim-*')" ] || fail "$arguments to $target: temporary files left: $(listing)"
 done
 
 [ "$failures" -eq 0 ] && echo "ok: ber's outputs"

@@ -74,8 +74,29 @@ expect_refused 1 "do not go on one figure" ber-plot "$scratch/find.csv" "$scratc
 printf 'x,y\n1,2\n' >"$scratch/other-table.csv"
 expect_refused 1 "line 1: not the header of a ber table" ber-plot "$scratch/one.csv" "$scratch/other-table.csv" \
   --plot "$scratch/x.png"
-expect_refused 1 "it is a folder" ber-plot "$scratch/shards" --plot "$scratch/x.png"
+expect_refused 1 "'$scratch/shards': cannot read it: it is a folder" ber-plot "$scratch/shards" --plot "$scratch/x.png"
+# Text a figure cannot draw is refused with the arguments, before any table is read.
+cp "$scratch/find.csv" "$scratch/"$'f\xff.csv'
+# refused arguments | the one line holds
+for entry in $'--label\tl\xfe|--label \'l\\xfe\' is not valid UTF-8' \
+  $'--label\tl\xef\xbf\xbf|holds a Unicode noncharacter' \
+  $'--label\tl\xed\xa0\x80|is not valid UTF-8' \
+  $'--label\tok\t'"$scratch"$'/f\xff.csv|f\\xff.csv\' is not valid UTF-8, and a file\'s name labels its curves'; do
+  IFS='|' read -r arguments part <<<"$entry"
+  IFS=$'\t' read -ra words <<<"$arguments"
+  expect_refused 2 "$part" ber-plot "$scratch/find.csv" "${words[@]}" --plot "$scratch/x.png"
+done
 [ ! -e "$scratch/x.png" ] || fail "ber-plot left a figure after failing"
+run ber-plot "$scratch/"$'f\xff.csv' --label $'named \xc3\xbc' --plot "$scratch/named.png"
+[ "$status" -eq 0 ] || fail "ber-plot of a file named in other bytes, with a --label: $(cat "$scratch/err")"
+# --find tables of two BERs share one figure; written through a link, which stays.
+sed 's/,0\.001,/,0.0001,/' "$scratch/find.csv" >"$scratch/find4.csv"
+grep -q ',0\.0001,' "$scratch/find4.csv" || fail "no --find table of another BER: $(head -n2 "$scratch/find4.csv")"
+mkdir "$scratch/figures" && ln -s figures/bers.png "$scratch/bers.png"
+run ber-plot "$scratch/find.csv" "$scratch/find4.csv" --plot "$scratch/bers.png"
+[ "$status" -eq 0 ] || fail "ber-plot of two BERs: status $status: $(cat "$scratch/err")"
+[ -L "$scratch/bers.png" ] || fail "ber-plot replaced the link it was to write through"
+expect_png "$scratch/figures/bers.png" "1520 x 1040"
 
 # The ideal channel's table is the same with --channel ideal as without it.
 env -u DISPLAY "$program" ber --snr 9:12:1.5 --bits 100000 --frame 1000 --channel ideal >"$scratch/ideal-again.csv"
