@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "channel/PlotBuffer.h"
-#include "channel/PlotFrame.h"
-#include "channel/Run.h"
+#include "channel/simulator/PlotBuffer.h"
+#include "channel/simulator/PlotFrame.h"
+#include "channel/simulator/Run.h"
 
 namespace expected {
 

@@ -3,7 +3,7 @@
 // the start-up frame (no run yet) or the picture of run N after start; and
 // reading the plot back from the program's window, and waiting for it to show that.
 
-#include "channel/PlotFrame.h"
+#include "channel/simulator/PlotFrame.h"
 #include "testkit/harness/ClientWindow.h"
 #include "testkit/harness/Image.h"
 #include "testkit/harness/Wait.h"

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "channel/PlotBuffer.h"
-#include "channel/Run.h"
+#include "channel/simulator/PlotBuffer.h"
+#include "channel/simulator/Run.h"
 
 // Runs 1 ... count.
 inline std::vector<TRunRecord> SeriesRuns(int count) {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/commands/CairoFigure.h"
-#include "channel/BerStatistics.h"
-#include "channel/Noise.h"
+#include "channel/ber/BerStatistics.h"
+#include "channel/noise/Noise.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "app/commands/SweepCsvFields.h"
 #include "app/text/NumberText.h"
-#include "channel/Noise.h"
+#include "channel/noise/Noise.h"
 
 namespace {
 

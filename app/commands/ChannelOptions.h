@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "channel/RunAtDensity.h"
+#include "channel/runs/RecordingRun.h"
 
 struct TDetectionChannelRequest {
   // As the window's channel row starts: Lorentzian, Ds 2.5, E2PR4, 15 taps, no jitter.
-  TRunDensitySettings settings{{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget("e2pr4"), 15, 0};
+  TRecordingRunSettings settings{{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget("e2pr4"), 15, 0};
   bool channelGiven = false;  // --channel
   bool detailsGiven = false;  // --target, --taps or --jitter
 };

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "channel/PartialResponseTarget.h"
-#include "channel/RecordingChannel.h"
 #include "channel/recording/ChannelLimits.h"
+#include "channel/recording/RecordingChannel.h"
+#include "channel/targets/PartialResponseTarget.h"
 
 // Where the options are given: the limits, and which further forms it takes.
 struct TChannelSurface {

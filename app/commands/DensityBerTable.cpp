@@ -5,7 +5,7 @@
 #include "app/commands/BerTable.h"
 #include "app/commands/SweepCsvFields.h"
 #include "app/text/NumberText.h"
-#include "channel/PeakSnr.h"
+#include "channel/recording/PeakSnr.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 
 #include "app/commands/SweepInterrupt.h"
 #include "app/text/NumberText.h"
-#include "channel/BerStatistics.h"
-#include "channel/TargetDistance.h"
+#include "channel/ber/BerStatistics.h"
 #include "channel/targets/GaussianTail.h"
+#include "channel/targets/TargetDistance.h"
 
 namespace {
 

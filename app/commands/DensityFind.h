@@ -4,7 +4,7 @@
 // runs until --min-events error events (or --max-bits, which fails the search).
 // The walk starts one step below the grid point where the equaliser's design
 // predicts BER, Q(d_min / (2 sqrt(MSE))) with d_min the least distance of the
-// designed target (channel/TargetDistance.h), and steps up (or down) until one
+// designed target (channel/targets/TargetDistance.h), and steps up (or down) until one
 // point is at or above BER and its
 // neighbour below it. log10(BER) is then interpolated linearly in SNR_p
 // between the two; the interval ends interpolated the same way give the low

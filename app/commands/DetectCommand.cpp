@@ -12,9 +12,9 @@
 #include "app/commands/DetectInput.h"
 #include "app/commands/SampleReader.h"
 #include "app/text/BitText.h"
-#include "channel/ChannelModel.h"
-#include "channel/Detection.h"
+#include "channel/detectors/Detection.h"
 #include "channel/detectors/DetectorTable.h"
+#include "channel/simulator/ChannelModel.h"
 #include "messages/MessageText.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include "app/commands/DetectInput.h"
 
 #include "app/commands/SampleReader.h"
-#include "channel/Equalizer.h"
 #include "channel/detectors/DetectorTable.h"
+#include "channel/recording/Equalizer.h"
 
 namespace {
 

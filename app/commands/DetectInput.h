@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "app/commands/CommandLine.h"
-#include "channel/Detection.h"
-#include "channel/PartialResponseTarget.h"
+#include "channel/detectors/Detection.h"
+#include "channel/targets/PartialResponseTarget.h"
 
 struct TDetectInput {
   TPartialResponseTarget target;

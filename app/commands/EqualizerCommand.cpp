@@ -8,7 +8,7 @@
 #include "app/commands/BerRequest.h"
 #include "app/commands/EqualizerPlot.h"
 #include "app/text/NumberText.h"
-#include "channel/PeakSnr.h"
+#include "channel/recording/PeakSnr.h"
 #include "messages/MessageText.h"
 
 namespace {

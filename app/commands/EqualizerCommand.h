@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/commands/DensityOptions.h"
-#include "channel/Equalizer.h"
+#include "channel/recording/Equalizer.h"
 
 struct TEqualizerRequest {
   std::optional<TDensityRange> channel;

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/commands/BerOutputFile.h"
-#include "channel/Equalizer.h"
+#include "channel/recording/Equalizer.h"
 
 // Throws FileWriteError.
 void WriteEqualizerPlot(const TEqualizerSettings& settings, const TEqualizerDesign& design,

@@ -1,7 +1,7 @@
 #include "app/commands/SweepPoints.h"
 
 #include "app/commands/SweepInterrupt.h"
-#include "channel/PeakSnr.h"
+#include "channel/recording/PeakSnr.h"
 #include "messages/MessageText.h"
 
 namespace {

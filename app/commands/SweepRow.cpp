@@ -5,9 +5,9 @@
 
 #include "app/commands/BerRequest.h"
 #include "app/commands/DensityOptions.h"
-#include "channel/Equalizer.h"
-#include "channel/PeakSnr.h"
-#include "channel/TargetDistance.h"
+#include "channel/recording/Equalizer.h"
+#include "channel/recording/PeakSnr.h"
+#include "channel/targets/TargetDistance.h"
 #include "messages/MessageText.h"
 
 namespace {

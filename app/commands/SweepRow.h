@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
-#include "channel/BerStatistics.h"
-#include "channel/RecordingChannel.h"
+#include "channel/ber/BerStatistics.h"
 #include "channel/ber/PointCounts.h"
+#include "channel/recording/RecordingChannel.h"
 
 // Where a point of a recording channel stands: the density of its shape, the
 // target and the equaliser's taps, the jitter.

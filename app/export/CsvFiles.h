@@ -9,7 +9,7 @@
 
 #include "app/files/OutputFile.h"
 #include "app/text/RunText.h"
-#include "channel/Waveform.h"
+#include "channel/simulator/Waveform.h"
 
 class RunsCsv {
  public:

@@ -9,12 +9,12 @@
 // viterbi: the 40 detected user bits as a 0/1 string.
 
 #include "app/files/OutputFile.h"
-#include "channel/RunAtDensity.h"
+#include "channel/runs/RecordingRun.h"
 
 class DensityDetectCsv {
  public:
-  DensityDetectCsv(OutputFile file, const TRunDensitySettings& settings);
-  void Add(long run, double snrPeakDb, const TRunAtDensity& detection);
+  DensityDetectCsv(OutputFile file, const TRecordingRunSettings& settings);
+  void Add(long run, double snrPeakDb, const TRecordingRun& detection);
   void Finish() { file_.Finish(); }
 
  private:

@@ -6,7 +6,7 @@
 // decimal form, separated by spaces; viterbi and threshold: 40-character 0/1 strings.
 
 #include "app/files/OutputFile.h"
-#include "channel/RunDetection.h"
+#include "channel/runs/RunDetection.h"
 
 class DetectCsv {
  public:

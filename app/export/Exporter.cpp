@@ -10,10 +10,10 @@
 #include "app/export/DetectCsv.h"
 #include "app/export/ExportStage.h"
 #include "app/files/PngFile.h"
-#include "channel/PlotBuffer.h"
-#include "channel/PlotFrame.h"
-#include "channel/Run.h"
-#include "channel/RunDetection.h"
+#include "channel/runs/RunDetection.h"
+#include "channel/simulator/PlotBuffer.h"
+#include "channel/simulator/PlotFrame.h"
+#include "channel/simulator/Run.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ void ExportRuns(const ExportRequest& request, const ExportProgress& progress) {
       detect->Add(number, *view.snrDb, DetectRun(run.rawBits, run.precodedBits, view.snrDb, view.seed, number));
     if (densityDetect)
       densityDetect->Add(number, *view.snrDb,
-                         DetectRunAtDensity(run.precodedBits, *view.channel, view.snrDb, view.seed, number));
+                         DetectRecordingRun(run.precodedBits, *view.channel, view.snrDb, view.seed, number));
     if (progress) progress(number);
   }
   runs.Finish();

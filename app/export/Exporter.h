@@ -19,7 +19,7 @@
 #include <optional>
 #include <string>
 
-#include "channel/RunAtDensity.h"
+#include "channel/runs/RecordingRun.h"
 
 constexpr long kMaxExportRuns = 1'000'000;
 
@@ -29,7 +29,7 @@ struct DetectionView {
   std::optional<double> snrDb;
   std::uint64_t seed = 1;
   // A recording channel to read the runs back through instead of the ideal one.
-  std::optional<TRunDensitySettings> channel;
+  std::optional<TRecordingRunSettings> channel;
 };
 
 struct ExportRequest {

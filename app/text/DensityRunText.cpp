@@ -9,7 +9,7 @@
 
 namespace {
 
-std::string NoiseText(std::optional<double> snrPeakDb, const TRunAtDensity& detection) {
+std::string NoiseText(std::optional<double> snrPeakDb, const TRecordingRun& detection) {
   if (!snrPeakDb || !detection.sigma) return "noise off";
   char sigma[32];
   std::snprintf(sigma, sizeof sigma, "%.3f", *detection.sigma);
@@ -29,12 +29,12 @@ std::string BerText(long long errors, long long bits) { return bits ? ShortExpon
 
 }  // namespace
 
-void TDensityTally::Add(const TRunAtDensity& run) {
+void TDensityTally::Add(const TRecordingRun& run) {
   bits += static_cast<long long>(run.sentUser.size());
   errors += run.userErrors;
 }
 
-std::string DensityCountsLine(long run, std::optional<double> snrPeakDb, const TRunAtDensity& detection,
+std::string DensityCountsLine(long run, std::optional<double> snrPeakDb, const TRecordingRun& detection,
                               const TDensityTally& tally) {
   return "Run " + std::to_string(run) + " · " + NoiseText(snrPeakDb, detection) + " · " +
          EqualizerText(detection.design) + " · this run: Viterbi " + std::to_string(detection.userErrors) +
@@ -42,9 +42,9 @@ std::string DensityCountsLine(long run, std::optional<double> snrPeakDb, const T
          BerText(tally.errors, tally.bits);
 }
 
-std::string DensityDetectionLines(std::optional<double> snrPeakDb, const TRunDensitySettings& settings,
-                                  const TRunAtDensity& detection) {
-  return "Channel: " + DensitySettingsLine(settings) +
+std::string DensityDetectionLines(std::optional<double> snrPeakDb, const TRecordingRunSettings& settings,
+                                  const TRecordingRun& detection) {
+  return "Channel: " + RecordingSettingsLine(settings) +
          "\nSNR_p: " + (snrPeakDb ? SnrText(*snrPeakDb) : std::string("off")) +
          "\nRaw Data: " + BitText(detection.sentUser) + "\nRead-back Samples (from " +
          std::to_string(detection.firstSample) + "): " + ShortestDecimals(detection.readBack) +

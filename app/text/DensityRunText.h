@@ -5,21 +5,21 @@
 #include <optional>
 #include <string>
 
-#include "channel/RunAtDensity.h"
+#include "channel/runs/RecordingRun.h"
 
 // The user-bit errors of the runs seen since the counts started.
 struct TDensityTally {
   long long bits = 0, errors = 0;
-  void Add(const TRunAtDensity& run);
+  void Add(const TRecordingRun& run);
 };
 
 // "Run n · SNR_p 22.0 dB (σ 0.079) · NE 1.2 dB, SNR_det,eff 15.3 dB · this run: Viterbi 0 errors · since
 // the window opened: 400 bits, Viterbi BER 0" (the equaliser's noise enhancement and the detector's
 // effective SNR); "noise off" in place of the SNR. The channel row shows the settings.
-std::string DensityCountsLine(long run, std::optional<double> snrPeakDb, const TRunAtDensity& detection,
+std::string DensityCountsLine(long run, std::optional<double> snrPeakDb, const TRecordingRun& detection,
                               const TDensityTally& tally);
 
 // The lines Ctrl+C copies: the settings in one line, SNR_p (or "SNR_p: off"), Raw Data, Read-back
 // Samples (with the index of the first), Equaliser Taps (with the delay), Equalised Samples, Viterbi, Errors.
-std::string DensityDetectionLines(std::optional<double> snrPeakDb, const TRunDensitySettings& settings,
-                                  const TRunAtDensity& detection);
+std::string DensityDetectionLines(std::optional<double> snrPeakDb, const TRecordingRunSettings& settings,
+                                  const TRecordingRun& detection);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/text/NumberText.h"
-#include "channel/RunDetection.h"
+#include "channel/runs/RunDetection.h"
 
 // The errors of the runs seen since the SNR was last set (or the noise
 // switched, or the window opened): runs of one SNR only.

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/text/BitText.h"
-#include "channel/ChannelModel.h"
+#include "channel/simulator/ChannelModel.h"
 
 using RunSequence = std::span<const std::int32_t, kBitsPerRun>;
 

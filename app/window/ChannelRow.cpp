@@ -55,9 +55,9 @@ TChannelRow::TChannelRow(TLabel& channel, TSpinEdit& density, TLabel& target, TS
   Show();
 }
 
-std::optional<TRunDensitySettings> TChannelRow::Settings() const {
+std::optional<TRecordingRunSettings> TChannelRow::Settings() const {
   if (channelChoice_ == kIdealChannel) return std::nullopt;
-  TRunDensitySettings settings;
+  TRecordingRunSettings settings;
   settings.channel.shape = TransitionShapes()[channelChoice_ - 1].shape;
   settings.channel.density = density_.Value;
   const TTargetRow& target = *WindowTargets()[targetChoice_];
@@ -67,7 +67,7 @@ std::optional<TRunDensitySettings> TChannelRow::Settings() const {
   return settings;
 }
 
-void TChannelRow::Apply(const TRunDensitySettings& settings) {
+void TChannelRow::Apply(const TRecordingRunSettings& settings) {
   channelChoice_ = 1 + static_cast<int>(settings.channel.shape);
   const int target = settings.target ? TargetIndex(settings.target->name) : TargetIndex("gpr:5");
   if (target >= 0) targetChoice_ = target;

@@ -15,7 +15,7 @@
 #include <functional>
 #include <optional>
 
-#include "channel/RunAtDensity.h"
+#include "channel/runs/RecordingRun.h"
 #include "platform/Forms.h"
 #include "platform/SpinEdit.h"
 
@@ -25,9 +25,9 @@ class TChannelRow {
   TChannelRow(TLabel& channel, TSpinEdit& density, TLabel& target, TSpinEdit& taps, TSpinEdit& jitter);
 
   // The recording channel's settings; none for the ideal E2PR4 channel.
-  std::optional<TRunDensitySettings> Settings() const;
+  std::optional<TRecordingRunSettings> Settings() const;
   // Shows these settings: a recording channel, and a target the window offers (none: the optimised one).
-  void Apply(const TRunDensitySettings& settings);
+  void Apply(const TRecordingRunSettings& settings);
   // Handles the row's keys; true when the key was one of them.
   bool KeyPressed(TShortCut key);
 

@@ -8,8 +8,8 @@
 #include "app/window/SamplePanel.h"
 #include "app/window/TapsPicture.h"
 #include "app/window/TopDownPicture.h"
-#include "channel/PlotFrame.h"
-#include "channel/TargetTrellis.h"
+#include "channel/runs/TargetTrellis.h"
+#include "channel/simulator/PlotFrame.h"
 #include "raster/Raster.h"
 
 using namespace detection_picture;
@@ -25,7 +25,7 @@ std::vector<std::uint8_t> WithTail(const std::vector<std::uint8_t>& bits, int me
   return frame;
 }
 
-void DrawSamples(const TTopDown& picture, const TRunAtDensity& run) {
+void DrawSamples(const TTopDown& picture, const TRecordingRun& run) {
   const TPartialResponseTarget& target = run.design.target;
   const int samples = static_cast<int>(run.equalized.size());
   const int left = kLeft - kStep / 2, right = ColumnOf(samples - 1) + kStep / 2;
@@ -41,7 +41,7 @@ void DrawSamples(const TTopDown& picture, const TRunAtDensity& run) {
   }
 }
 
-void DrawReadBack(const TTopDown& picture, const TRunAtDensity& run, const TRecordingChannel& channel) {
+void DrawReadBack(const TTopDown& picture, const TRecordingRun& run, const TRecordingChannel& channel) {
   const int memory = run.design.target.Memory();
   const int samples = kBitsPerRun + memory;
   const int left = kLeft - kStep / 2, right = ColumnOf(samples - 1) + kStep / 2;
@@ -85,7 +85,7 @@ void DrawPath(const TTopDown& picture, const TTargetPath& states, int offset, in
   }
 }
 
-void DrawTrellis(const TTopDown& picture, const TRunAtDensity& run) {
+void DrawTrellis(const TTopDown& picture, const TRecordingRun& run) {
   const int memory = run.design.target.Memory();
   const TTargetTrellis trellis = BuildTargetTrellis(run.design.target, run.equalized);
   const TTargetPath sent = PathOfWrittenBits(run.written, memory);
@@ -105,7 +105,7 @@ void DrawTrellis(const TTopDown& picture, const TRunAtDensity& run) {
   }
 }
 
-void DrawTopPanel(const TTopDown& picture, const TRunAtDensity& run, const TRecordingChannel& channel,
+void DrawTopPanel(const TTopDown& picture, const TRecordingRun& run, const TRecordingChannel& channel,
                   TDensityView view, std::span<const TRunEye> eyes) {
   switch (view) {
     case TDensityView::Equalized: DrawSamples(picture, run); break;
@@ -127,7 +127,7 @@ std::vector<double> TargetLevels(const TPartialResponseTarget& target) {
   return levels;
 }
 
-void DrawDensityPicture(std::uint8_t* const* table, const TRunAtDensity& run, const TRecordingChannel& channel,
+void DrawDensityPicture(std::uint8_t* const* table, const TRecordingRun& run, const TRecordingChannel& channel,
                         TDensityView view, std::span<const TRunEye> eyes) {
   ClearBmp(table, kWidth, kHeight);
   const TTopDown picture(table);

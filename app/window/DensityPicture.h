@@ -17,8 +17,8 @@
 #include <span>
 #include <vector>
 
-#include "channel/RunAtDensity.h"
-#include "channel/RunEye.h"
+#include "channel/runs/RecordingRun.h"
+#include "channel/runs/RunEye.h"
 
 // The target's distinct noiseless levels, lowest first.
 std::vector<double> TargetLevels(const TPartialResponseTarget& target);
@@ -35,5 +35,5 @@ enum class TDensityView { Equalized, ReadBack, Eye, Equalizer };
 constexpr int kDensityViews = 4;
 
 // Draws the whole picture over what the buffer held (kWidth x kHeight, row 0 the bottom row).
-void DrawDensityPicture(std::uint8_t* const* table, const TRunAtDensity& run, const TRecordingChannel& channel,
+void DrawDensityPicture(std::uint8_t* const* table, const TRecordingRun& run, const TRecordingChannel& channel,
                         TDensityView view, std::span<const TRunEye> eyes);

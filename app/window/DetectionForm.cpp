@@ -9,8 +9,8 @@
 #include "app/window/KeyShortCuts.h"
 #include "app/window/PictureSaving.h"
 #include "app/window/TapsPicture.h"
-#include "channel/PlotFrame.h"
 #include "channel/recording/ChannelLimits.h"
+#include "channel/simulator/PlotFrame.h"
 #include "platform/Clipbrd.h"
 #include "raster/Raster.h"
 
@@ -122,8 +122,8 @@ void TDetectionForm::ShowRun(long number, const TRunRecord& run) {
 
 void TDetectionForm::DetectShownRun() {
   detection_ = DetectRun(run_->rawBits, run_->precodedBits, ChosenSnr(), seed_, runNumber_);
-  if (const std::optional<TRunDensitySettings> settings = channelRow_->Settings())
-    densityRun_ = DetectRunAtDensity(run_->precodedBits, *settings, ChosenSnr(), seed_, runNumber_);
+  if (const std::optional<TRecordingRunSettings> settings = channelRow_->Settings())
+    densityRun_ = DetectRecordingRun(run_->precodedBits, *settings, ChosenSnr(), seed_, runNumber_);
 }
 
 // The counts hold runs of one SNR and one channel only: from the shown run, read as now chosen.
@@ -140,7 +140,7 @@ void TDetectionForm::RestartCounts() {
 // changes.
 void TDetectionForm::Redraw() {
   NoiseLabel->Caption = noiseOn_ ? "Noise: on (N)" : "Noise: off (N)";
-  const std::optional<TRunDensitySettings> settings = channelRow_->Settings();
+  const std::optional<TRecordingRunSettings> settings = channelRow_->Settings();
   SnrLabel->Caption = settings ? "SNR_p (dB):" : "SNR (dB):";
   if (!run_) {
     ClearBmp(xmg->ScanTable[0], detection_picture::kWidth, detection_picture::kHeight);
@@ -162,7 +162,7 @@ void TDetectionForm::RedrawIdeal() {
   CountsLabel->Caption = CountsLine(runNumber_, ChosenSnr(), *detection_, tally_);
 }
 
-void TDetectionForm::RedrawAtDensity(const TRunDensitySettings& settings) {
+void TDetectionForm::RedrawAtDensity(const TRecordingRunSettings& settings) {
   ThresholdLabel->Caption = "";
   const std::vector<TRunEye> eyes = densityView_ == TDensityView::Eye ? EyeTraces(settings) : std::vector<TRunEye>();
   DrawDensityPicture(xmg->ScanTable[0], *densityRun_, settings.channel, densityView_, eyes);
@@ -221,15 +221,15 @@ void TDetectionForm::ClearEye() {
 
 // The kept runs read back as now chosen, the shown run last: a change of SNR,
 // noise or channel shows the same runs anew, so that one sees the eye close or open.
-std::vector<TRunEye> TDetectionForm::EyeTraces(const TRunDensitySettings& settings) {
-  const std::string key = DensitySettingsLine(settings) + " seed " + std::to_string(seed_) +
+std::vector<TRunEye> TDetectionForm::EyeTraces(const TRecordingRunSettings& settings) {
+  const std::string key = RecordingSettingsLine(settings) + " seed " + std::to_string(seed_) +
                           (ChosenSnr() ? " snr " + std::to_string(*ChosenSnr()) : " noise off");
   if (key != eyeKey_) eyeTraces_.clear(), eyeKey_ = key;
   std::vector<TRunEye> eyes;
   for (const TEyeRun& kept : eyeRuns_) {
     auto found = eyeTraces_.find(kept.number);
     if (found == eyeTraces_.end()) {
-      const TRunAtDensity run = DetectRunAtDensity(kept.run.precodedBits, settings, ChosenSnr(), seed_, kept.number);
+      const TRecordingRun run = DetectRecordingRun(kept.run.precodedBits, settings, ChosenSnr(), seed_, kept.number);
       found = eyeTraces_
                   .emplace(kept.number, EqualizedBetweenSamples(kept.run.precodedBits, settings, run, seed_,
                                                                 kept.number, kEyeOffsets))
@@ -255,7 +255,7 @@ void TDetectionForm::ToggleNoise() {
 }
 
 std::string TDetectionForm::CopiedLines() const {
-  if (const std::optional<TRunDensitySettings> settings = channelRow_->Settings())
+  if (const std::optional<TRecordingRunSettings> settings = channelRow_->Settings())
     return densityRun_ ? DensityDetectionLines(ChosenSnr(), *settings, *densityRun_) : std::string();
   return detection_ ? DetectionLines(ChosenSnr(), *detection_) : std::string();
 }

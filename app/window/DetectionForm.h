@@ -16,7 +16,7 @@
 #include "app/window/ChannelRow.h"
 #include "app/window/DensityPicture.h"
 #include "app/window/DetectionLabels.h"
-#include "channel/Run.h"
+#include "channel/simulator/Run.h"
 #include "platform/Forms.h"
 #include "platform/SpinEdit.h"
 #include "ximage/Ximage3.h"
@@ -84,11 +84,11 @@ class TDetectionForm : public TForm {
   void RestartCounts();
   void Redraw();
   void RedrawIdeal();
-  void RedrawAtDensity(const TRunDensitySettings& settings);
+  void RedrawAtDensity(const TRecordingRunSettings& settings);
   void SetUpChannelRow();
   void KeepForEye(long number, const TRunRecord& run);
   void ClearEye();
-  std::vector<TRunEye> EyeTraces(const TRunDensitySettings& settings);
+  std::vector<TRunEye> EyeTraces(const TRecordingRunSettings& settings);
   void ChannelChanged();
   bool KeyPressed(TShortCut key);
   void SnrTyped(double typed);
@@ -102,7 +102,7 @@ class TDetectionForm : public TForm {
   TDetectionTally tally_;
   std::unique_ptr<TChannelRow> channelRow_;
   // The run read back through the recording channel, when one is chosen.
-  std::optional<TRunAtDensity> densityRun_;
+  std::optional<TRecordingRun> densityRun_;
   TDensityTally densityTally_;
   TDensityView densityView_ = TDensityView::Equalized;
   // The runs the eye diagram lays over each other: the last kEyeRuns shown since it was cleared,

@@ -6,7 +6,7 @@
 
 #include "app/window/DetectionPicture.h"
 #include "app/window/PictureDigits.h"
-#include "channel/PlotFrame.h"
+#include "channel/simulator/PlotFrame.h"
 #include "platform/Forms.h"
 #include "raster/Raster.h"
 #include "ximage/Ximage3.h"

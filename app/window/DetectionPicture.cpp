@@ -6,8 +6,8 @@
 
 #include "app/window/PictureDigits.h"
 #include "app/window/TopDownPicture.h"
-#include "channel/PlotFrame.h"
-#include "channel/RunTrellis.h"
+#include "channel/runs/RunTrellis.h"
+#include "channel/simulator/PlotFrame.h"
 #include "raster/Raster.h"
 
 using namespace detection_picture;

@@ -15,8 +15,8 @@
 #include <cstdint>
 #include <span>
 
-#include "channel/PlotFrame.h"
-#include "channel/RunDetection.h"
+#include "channel/runs/RunDetection.h"
+#include "channel/simulator/PlotFrame.h"
 
 namespace detection_picture {
 constexpr int kWidth = 600;

@@ -43,7 +43,7 @@ TDetectionForm& EnsureDetectionForm(TForm1& main) {
 void ShowDetectionWindow(TForm1& main) { EnsureDetectionForm(main).Open(); }
 
 void ShowDetectionWindow(TForm1& main, double snrDb, std::uint64_t seed,
-                         const std::optional<TRunDensitySettings>& channel) {
+                         const std::optional<TRecordingRunSettings>& channel) {
   TDetectionForm& form = EnsureDetectionForm(main);
   form.SetSeed(seed);
   form.SetSnr(snrDb);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "channel/RunAtDensity.h"
+#include "channel/runs/RecordingRun.h"
 
 class TForm1;
 
@@ -14,4 +14,4 @@ void ShowDetectionWindow(TForm1& main);
 // The same at start-up, at the SNR and noise seed the command line gave, and
 // with its channel when the command line chose a recording channel.
 void ShowDetectionWindow(TForm1& main, double snrDb, std::uint64_t seed,
-                         const std::optional<TRunDensitySettings>& channel = std::nullopt);
+                         const std::optional<TRecordingRunSettings>& channel = std::nullopt);

@@ -4,7 +4,7 @@
 
 #include "app/window/PictureDigits.h"
 #include "app/window/SamplePanel.h"
-#include "channel/PlotFrame.h"
+#include "channel/simulator/PlotFrame.h"
 
 using namespace eye_picture;
 using sample_panel::ClampToPanel;

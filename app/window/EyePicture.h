@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/window/TopDownPicture.h"
-#include "channel/RunEye.h"
+#include "channel/runs/RunEye.h"
 
 namespace eye_picture {
 constexpr int kBitPixels = 276;  // one bit period

@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "app/window/SequenceText.h"
-#include "channel/PlotFrame.h"
-#include "channel/RandomBits.h"
-#include "channel/Run.h"
+#include "channel/simulator/PlotFrame.h"
+#include "channel/simulator/RandomBits.h"
+#include "channel/simulator/Run.h"
 #include "platform/Dialogs.h"
 
 // The stored layout of Form1, built into the program from Psimu3.dfm.

@@ -7,10 +7,10 @@
 #include <optional>
 #include <vector>
 
-#include "channel/ChannelModel.h"
-#include "channel/PulseTable.h"
-#include "channel/Run.h"
-#include "channel/Waveform.h"
+#include "channel/simulator/ChannelModel.h"
+#include "channel/simulator/PulseTable.h"
+#include "channel/simulator/Run.h"
+#include "channel/simulator/Waveform.h"
 #include "platform/Forms.h"
 #include "ximage/Ximage3.h"
 

@@ -1,6 +1,6 @@
 #include "app/window/SamplePanel.h"
 
-#include "channel/PlotFrame.h"
+#include "channel/simulator/PlotFrame.h"
 
 namespace sample_panel {
 

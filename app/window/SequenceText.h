@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "channel/ChannelModel.h"
+#include "channel/simulator/ChannelModel.h"
 #include "platform/Graphics.h"
 
 // The bar character, a macron in the Windows ANSI code page.

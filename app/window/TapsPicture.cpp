@@ -5,7 +5,7 @@
 
 #include "app/window/PictureDigits.h"
 #include "app/window/SamplePanel.h"
-#include "channel/PlotFrame.h"
+#include "channel/simulator/PlotFrame.h"
 
 using sample_panel::ClampToPanel;
 using sample_panel::SampleY;

@@ -25,11 +25,11 @@
 #ifdef E2PR4_BENCH_BER_COMMAND
 #include "app/commands/BerCommand.h"
 #endif
-#include "channel/ChannelModel.h"
-#include "channel/Detection.h"
-#include "channel/Noise.h"
-#include "channel/TargetViterbi.h"
 #include "channel/ber/PointRunner.h"
+#include "channel/detectors/Detection.h"
+#include "channel/detectors/TargetViterbi.h"
+#include "channel/noise/Noise.h"
+#include "channel/simulator/ChannelModel.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // What the detection window's eye diagram costs: one run's equalised signal
 // between samples (24 points a bit period) against reading the run itself
-// (DetectRunAtDensity), in the same run. The window reads up to 32 kept runs
+// (DetectRecordingRun), in the same run. The window reads up to 32 kept runs
 // again when the SNR or the channel row changes, so 32 times the eye of a run
 // is the longest wait a key can cause; the goal keeps it near a tenth of a second.
 
@@ -10,26 +10,26 @@
 #include <vector>
 
 #include "RatioReporter.h"
-#include "channel/RunEye.h"
+#include "channel/runs/RunEye.h"
 #include "testkit/SeriesRuns.h"
 
 namespace {
 
 constexpr int kOffsets = 24, kKeptRuns = 32;
 
-TRunDensitySettings Settings(double jitter) {
+TRecordingRunSettings Settings(double jitter) {
   return {{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget("epr4"), 15, jitter};
 }
 
 void BM_RunAtDensity(benchmark::State& state, double jitter) {
   const TRunRecord record = FirstSeriesRun();
   for (auto _ : state)
-    benchmark::DoNotOptimize(DetectRunAtDensity(record.precodedBits, Settings(jitter), 22.0, 1, 13).userErrors);
+    benchmark::DoNotOptimize(DetectRecordingRun(record.precodedBits, Settings(jitter), 22.0, 1, 13).userErrors);
 }
 
 void BM_RunEye(benchmark::State& state, double jitter) {
   const TRunRecord record = FirstSeriesRun();
-  const TRunAtDensity run = DetectRunAtDensity(record.precodedBits, Settings(jitter), 22.0, 1, 13);
+  const TRecordingRun run = DetectRecordingRun(record.precodedBits, Settings(jitter), 22.0, 1, 13);
   for (auto _ : state)
     benchmark::DoNotOptimize(
         EqualizedBetweenSamples(record.precodedBits, Settings(jitter), run, 1, 13, kOffsets).values.data());

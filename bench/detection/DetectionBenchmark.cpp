@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "RatioReporter.h"
-#include "channel/ChannelModel.h"
-#include "channel/Detection.h"
-#include "channel/Noise.h"
 #include "channel/ber/PointRunner.h"
+#include "channel/detectors/Detection.h"
+#include "channel/noise/Noise.h"
+#include "channel/simulator/ChannelModel.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "channel/PlotFrame.h"
-#include "channel/Waveform.h"
+#include "channel/simulator/PlotFrame.h"
+#include "channel/simulator/Waveform.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <iterator>
 
-#include "channel/PlotBuffer.h"
-#include "channel/Run.h"
+#include "channel/simulator/PlotBuffer.h"
+#include "channel/simulator/Run.h"
 #include "raster/Raster.h"
 
 namespace {

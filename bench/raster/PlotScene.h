@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "channel/ChannelModel.h"
-#include "channel/PlotFrame.h"
-#include "channel/Waveform.h"
+#include "channel/simulator/ChannelModel.h"
+#include "channel/simulator/PlotFrame.h"
+#include "channel/simulator/Waveform.h"
 
 struct PlotScene {
   static constexpr int32_t kWidth = plot::kWidth, kHeight = plot::kHeight;

@@ -10,9 +10,9 @@
 #include "CairoMix.h"
 #include "PlotScene.h"
 #include "RatioReporter.h"
-#include "channel/PlotBuffer.h"
-#include "channel/PlotFrame.h"
-#include "channel/Waveform.h"
+#include "channel/simulator/PlotBuffer.h"
+#include "channel/simulator/PlotFrame.h"
+#include "channel/simulator/Waveform.h"
 #include "raster/Raster.h"
 
 namespace {

@@ -12,9 +12,9 @@
 
 #include "RatioReporter.h"
 #include "app/window/SequenceText.h"
-#include "channel/PlotFrame.h"
-#include "channel/PulseTable.h"
-#include "channel/Run.h"
+#include "channel/simulator/PlotFrame.h"
+#include "channel/simulator/PulseTable.h"
+#include "channel/simulator/Run.h"
 #include "platform/ImagePicture.h"
 #include "platform/PictureServerCopy.h"
 #include "platform/ServerPixels.h"

@@ -7,14 +7,14 @@
 #include <memory>
 #include <stdexcept>
 
-#include "channel/BlockWalk.h"
-#include "channel/Noise.h"
-#include "channel/PeakSnr.h"
+#include "channel/ber/BlockWalk.h"
+#include "channel/ber/IdealFrames.h"
+#include "channel/ber/RecordingFrames.h"
 #include "channel/detectors/DetectorTable.h"
 #include "channel/detectors/InputNoise.h"
-#include "channel/frames/IdealFrames.h"
-#include "channel/frames/RecordingFrames.h"
+#include "channel/noise/Noise.h"
 #include "channel/noise/SnrKeyedIndex.h"
+#include "channel/recording/PeakSnr.h"
 
 namespace {
 
@@ -57,7 +57,7 @@ TPointChain IdealChain(const TPointSettings& settings) {
 }
 
 TPointChain RecordingChain(const TPointSettings& settings) {
-  TDensityFrameSettings frames;
+  TRecordingFrameSettings frames;
   frames.channel = settings.recording->channel;
   frames.design = DesignPointEqualizer(settings);
   frames.sigma = RecordingSigma(settings);

@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "channel/Equalizer.h"
 #include "channel/ber/PointCounts.h"
+#include "channel/recording/Equalizer.h"
 
 struct TPointSettings {
   // None: the ideal channel with the E2PR4 target, SNR := 10 log10(2.5 / sigma^2).

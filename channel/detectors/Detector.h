@@ -15,8 +15,8 @@
 #include <span>
 #include <vector>
 
-#include "channel/Detection.h"  // TTermination
-#include "channel/PartialResponseTarget.h"
+#include "channel/detectors/Detection.h"  // TTermination
+#include "channel/targets/PartialResponseTarget.h"
 
 // One frame for a detector. decisions holds the frame's data bits: the input
 // less the target's m tail samples when terminated, every sample when not.

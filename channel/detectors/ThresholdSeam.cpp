@@ -5,10 +5,10 @@
 #include <stdexcept>
 #include <vector>
 
-#include "channel/ChannelModel.h"
-#include "channel/Detection.h"
-#include "channel/TargetViterbi.h"
+#include "channel/detectors/Detection.h"
 #include "channel/detectors/DetectorBuilds.h"
+#include "channel/detectors/TargetViterbi.h"
+#include "channel/simulator/ChannelModel.h"
 
 namespace {
 

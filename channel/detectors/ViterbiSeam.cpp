@@ -5,9 +5,9 @@
 
 #include <stdexcept>
 
-#include "channel/Detection.h"
-#include "channel/TargetViterbi.h"
+#include "channel/detectors/Detection.h"
 #include "channel/detectors/DetectorBuilds.h"
+#include "channel/detectors/TargetViterbi.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 // first; kernels::Fastest (KernelTable.h) picks a table's row for this
 // processor, and one test compares every row with its scalar twin bit for bit.
 
-#include "channel/FrameErrors.h"
-#include "channel/NoiseBuilds.h"
-#include "channel/ViterbiTrellis.h"
-#include "channel/kernels/DensityFrameKernels.h"
+#include "channel/detectors/FrameErrors.h"
+#include "channel/detectors/ViterbiTrellis.h"
 #include "channel/kernels/KernelTable.h"
+#include "channel/kernels/RecordingFrameKernels.h"
+#include "channel/noise/NoiseBuilds.h"
 
 namespace kernels {
 
@@ -51,15 +51,15 @@ inline constexpr TKernel<noise::TChunkNormalsBuild> kChunkNormals[] = {
 };
 
 // The recording channel's frame chain (DensityFrameKernels.cpp).
-inline constexpr TKernel<density_kernels::TAddRow> kAddRow[] = {
-    {"add_row_avx512", TInstructionSet::Avx512F, &density_kernels::AddRowAvx512, &density_kernels::AddRowScalar},
+inline constexpr TKernel<recording_kernels::TAddRow> kAddRow[] = {
+    {"add_row_avx512", TInstructionSet::Avx512F, &recording_kernels::AddRowAvx512, &recording_kernels::AddRowScalar},
 };
-inline constexpr TKernel<density_kernels::TFilter> kFilter[] = {
-    {"filter_avx512", TInstructionSet::Avx512F, &density_kernels::FilterAvx512, &density_kernels::FilterScalar},
+inline constexpr TKernel<recording_kernels::TFilter> kFilter[] = {
+    {"filter_avx512", TInstructionSet::Avx512F, &recording_kernels::FilterAvx512, &recording_kernels::FilterScalar},
 };
-inline constexpr TKernel<density_kernels::TAddLorentzShift> kAddLorentzShift[] = {
-    {"add_lorentz_shift_avx512", TInstructionSet::Avx512F, &density_kernels::AddLorentzShiftAvx512,
-     &density_kernels::AddLorentzShiftScalar},
+inline constexpr TKernel<recording_kernels::TAddLorentzShift> kAddLorentzShift[] = {
+    {"add_lorentz_shift_avx512", TInstructionSet::Avx512F, &recording_kernels::AddLorentzShiftAvx512,
+     &recording_kernels::AddLorentzShiftScalar},
 };
 
 // The errors of a detected frame (FrameErrorsVector.cpp).

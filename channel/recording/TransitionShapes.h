@@ -13,7 +13,7 @@
 #include <span>
 #include <string_view>
 
-#include "channel/RecordingChannel.h"
+#include "channel/recording/RecordingChannel.h"
 
 struct TTransitionShapeRow {
   TTransitionShape shape;

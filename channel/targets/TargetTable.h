@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "channel/PartialResponseTarget.h"
-#include "channel/TargetDistance.h"
+#include "channel/targets/PartialResponseTarget.h"
+#include "channel/targets/TargetDistance.h"
 
 struct TTargetRow {
   std::string_view name;                                // "e2pr4", "gpr:5": as options and tables write it

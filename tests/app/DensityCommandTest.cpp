@@ -20,7 +20,7 @@
 #include "app/commands/DensityPlot.h"
 #include "app/commands/EqualizerCommand.h"
 #include "app/commands/SweepPoints.h"
-#include "channel/TargetDistance.h"
+#include "channel/targets/TargetDistance.h"
 #include "messages/MessageText.h"
 
 namespace {

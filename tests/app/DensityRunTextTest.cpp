@@ -8,19 +8,19 @@
 
 #include "app/text/DensityRunText.h"
 #include "app/text/NumberText.h"
-#include "channel/ChannelModel.h"
+#include "channel/simulator/ChannelModel.h"
 
 namespace {
 
-TRunAtDensity ExampleRun(std::optional<double> snr) {
+TRecordingRun ExampleRun(std::optional<double> snr) {
   std::int32_t precoded[kBitsPerRun];
   for (int k = 0; k < kBitsPerRun; ++k) precoded[k] = (k * 7 + k / 3) % 2;
-  const TRunDensitySettings settings{{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget("epr4"), 15, 0};
-  return DetectRunAtDensity(precoded, settings, snr, 1, 1);
+  const TRecordingRunSettings settings{{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget("epr4"), 15, 0};
+  return DetectRecordingRun(precoded, settings, snr, 1, 1);
 }
 
 TEST(DensityRunText, TheCountsLineNamesSnrPAndTheEqualisersFigures) {
-  const TRunAtDensity run = ExampleRun(22.0);
+  const TRecordingRun run = ExampleRun(22.0);
   TDensityTally tally;
   tally.Add(run);
   tally.Add(run);
@@ -36,8 +36,8 @@ TEST(DensityRunText, TheCountsLineNamesSnrPAndTheEqualisersFigures) {
 }
 
 TEST(DensityRunText, TheCopiedLinesCarryTheRunsNumbersInTheirShortestForm) {
-  const TRunAtDensity run = ExampleRun(22.0);
-  const TRunDensitySettings settings{{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget("epr4"), 15, 0};
+  const TRecordingRun run = ExampleRun(22.0);
+  const TRecordingRunSettings settings{{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget("epr4"), 15, 0};
   const std::string lines = DensityDetectionLines(22.0, settings, run);
   std::istringstream in(lines);
   std::string line;

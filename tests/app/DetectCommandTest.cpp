@@ -7,9 +7,9 @@
 
 #include "app/commands/DetectCommand.h"
 #include "app/text/NumberText.h"
-#include "channel/ChannelModel.h"
-#include "channel/RunAtDensity.h"
-#include "channel/TargetViterbi.h"
+#include "channel/detectors/TargetViterbi.h"
+#include "channel/runs/RecordingRun.h"
+#include "channel/simulator/ChannelModel.h"
 
 namespace {
 
@@ -134,11 +134,11 @@ TEST(DetectCommand, TheReadBackOfARecordingRunGivesItsBitsBack) {
   for (const TCase& c : {TCase{"lorentz:2.5", "epr4", "14", "15", "0.04"}, TCase{"tanh:2", "e2pr4", "16", "11", "0"},
                          TCase{"lorentz:3", "gpr:5", "15", "21", "0"}}) {
     const DetectRequest request = ChannelRequest(c.channel, c.target, c.snr, c.taps, c.jitter);
-    TRunDensitySettings settings{ParseRecordingChannel(c.channel), request.channel.target.front().fixed,
-                                 request.channel.taps, request.channel.jitter};
+    TRecordingRunSettings settings{ParseRecordingChannel(c.channel), request.channel.target.front().fixed,
+                                   request.channel.taps, request.channel.jitter};
     std::int32_t precoded[kBitsPerRun];
     for (std::int32_t& bit : precoded) bit = static_cast<std::int32_t>(random() & 1);
-    const TRunAtDensity run = DetectRunAtDensity(precoded, settings, std::stod(c.snr), 1, 7);
+    const TRecordingRun run = DetectRecordingRun(precoded, settings, std::stod(c.snr), 1, 7);
     ASSERT_EQ(run.firstSample, run.design.delay - (request.channel.taps - 1));
     const TOutcome outcome = Detect(ShortestDecimals(run.readBack), request);
     EXPECT_EQ(outcome.status, 0) << c.channel << " " << c.target << ": " << outcome.err;

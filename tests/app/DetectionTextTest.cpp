@@ -6,9 +6,9 @@
 #include <sstream>
 
 #include "app/text/DetectionText.h"
-#include "channel/Noise.h"
-#include "channel/PlotBuffer.h"
-#include "channel/Run.h"
+#include "channel/noise/Noise.h"
+#include "channel/simulator/PlotBuffer.h"
+#include "channel/simulator/Run.h"
 
 namespace {
 

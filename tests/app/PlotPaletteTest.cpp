@@ -4,7 +4,7 @@
 #include <array>
 #include <map>
 
-#include "channel/PlotFrame.h"
+#include "channel/simulator/PlotFrame.h"
 #include "platform/Gdi.h"
 
 // The eight colours the plot is drawn with; the palette's other entries stay black.

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "app/window/SequenceText.h"
-#include "channel/ChannelModel.h"
-#include "channel/PlotFrame.h"
-#include "channel/PulseTable.h"
-#include "channel/Waveform.h"
+#include "channel/simulator/ChannelModel.h"
+#include "channel/simulator/PlotFrame.h"
+#include "channel/simulator/PulseTable.h"
+#include "channel/simulator/Waveform.h"
 #include "testkit/GoldenRuns.h"
 #include "ximage/Ximage3.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "channel/ChannelModel.h"
-#include "channel/RandomBits.h"
-#include "channel/Run.h"
+#include "channel/simulator/ChannelModel.h"
+#include "channel/simulator/RandomBits.h"
+#include "channel/simulator/Run.h"
 #include "testkit/GoldenRuns.h"
 
 namespace {

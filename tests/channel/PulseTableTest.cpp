@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "channel/PulseTable.h"
+#include "channel/simulator/PulseTable.h"
 
 namespace {
 

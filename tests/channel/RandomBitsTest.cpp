@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "channel/RandomBits.h"
+#include "channel/simulator/RandomBits.h"
 
 TEST(RandomBits, AFreshGeneratorDrawsTheKnownSeries) {
   TLinearCongruential generator;

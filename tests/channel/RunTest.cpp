@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
-#include "channel/PlotBuffer.h"
-#include "channel/Run.h"
+#include "channel/simulator/PlotBuffer.h"
+#include "channel/simulator/Run.h"
 #include "testkit/GoldenRuns.h"
 
 namespace {

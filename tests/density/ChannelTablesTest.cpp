@@ -7,9 +7,9 @@
 
 #include <cmath>
 
-#include "channel/PeakSnr.h"
-#include "channel/RecordingChannel.h"
 #include "channel/recording/ChannelLimits.h"
+#include "channel/recording/PeakSnr.h"
+#include "channel/recording/RecordingChannel.h"
 #include "channel/recording/TransitionShapes.h"
 #include "channel/targets/GaussianTail.h"
 #include "channel/targets/TargetTable.h"

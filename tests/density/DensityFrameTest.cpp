@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "channel/DensityFrame.h"
-#include "channel/Noise.h"
-#include "channel/PeakSnr.h"
-#include "channel/TargetViterbi.h"
+#include "channel/detectors/TargetViterbi.h"
+#include "channel/noise/Noise.h"
 #include "channel/noise/NoiseStreams.h"
 #include "channel/noise/SnrKeyedIndex.h"
+#include "channel/recording/PeakSnr.h"
+#include "channel/recording/RecordingFrameMaker.h"
 
 namespace {
 
@@ -20,13 +20,13 @@ struct TChainCase {
   double jitter;
 };
 
-TDensityFrameSettings FrameSettings(const TChainCase& chain, int frameBits) {
+TRecordingFrameSettings FrameSettings(const TChainCase& chain, int frameBits) {
   TEqualizerSettings equalizer;
   equalizer.channel = ParseRecordingChannel(chain.channel);
   if (std::string(chain.target) != "gpr") equalizer.target = NamedTarget(chain.target);
   equalizer.sigma = SigmaForPeakSnrDb(chain.snrDb);
   equalizer.jitter = chain.jitter;
-  TDensityFrameSettings settings;
+  TRecordingFrameSettings settings;
   settings.channel = equalizer.channel;
   settings.design = DesignEqualizer(equalizer);
   settings.sigma = equalizer.sigma;
@@ -49,8 +49,8 @@ TEST(DensityFrame, TheFastChainGivesThePlainChainsSamples) {
                                {"lorentz:3", "gpr", 24, 0},     {"tanh:2.5", "gpr", 24, 0.03}};
   for (const TChainCase& chain : chains)
     for (int frameBits : {1, 7, 8, 9, 100, 4096}) {
-      const TDensityFrameSettings settings = FrameSettings(chain, frameBits);
-      TDensityFrameMaker maker(settings);
+      const TRecordingFrameSettings settings = FrameSettings(chain, frameBits);
+      TRecordingFrameMaker maker(settings);
       TViterbi detector(TrellisLevels(settings.design.target));
       const std::string label = std::string(chain.channel) + " " + chain.target + " jitter " +
                                 std::to_string(chain.jitter) + ", " + std::to_string(frameBits) + " bits";
@@ -75,10 +75,10 @@ TEST(DensityFrame, TheFastChainGivesThePlainChainsSamples) {
 // noiseless one is the filtered noise).
 TEST(DensityFrame, AFramesNumbersComeFromItsStreams) {
   const TChainCase chain{"lorentz:2.5", "epr4", 15, 0};
-  const TDensityFrameSettings settings = FrameSettings(chain, 64);
-  TDensityFrameSettings quiet = settings;
+  const TRecordingFrameSettings settings = FrameSettings(chain, 64);
+  TRecordingFrameSettings quiet = settings;
   quiet.sigma = 0;
-  TDensityFrameMaker maker(settings), quietMaker(quiet);
+  TRecordingFrameMaker maker(settings), quietMaker(quiet);
   std::vector<std::uint8_t> written(64), expected(64);
   std::vector<double> noisy(67), clean(67);
   maker.Make(9, written, noisy);

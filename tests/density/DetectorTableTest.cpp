@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "channel/ChannelModel.h"
-#include "channel/Detection.h"
-#include "channel/Equalizer.h"
-#include "channel/Noise.h"
-#include "channel/TargetViterbi.h"
+#include "channel/detectors/Detection.h"
 #include "channel/detectors/DetectorTable.h"
 #include "channel/detectors/InputNoise.h"
+#include "channel/detectors/TargetViterbi.h"
+#include "channel/noise/Noise.h"
+#include "channel/recording/Equalizer.h"
+#include "channel/simulator/ChannelModel.h"
 
 namespace {
 

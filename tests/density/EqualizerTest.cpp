@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "channel/Equalizer.h"
-#include "channel/PeakSnr.h"
+#include "channel/recording/Equalizer.h"
+#include "channel/recording/PeakSnr.h"
 
 namespace {
 

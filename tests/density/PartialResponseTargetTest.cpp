@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "channel/PartialResponseTarget.h"
+#include "channel/targets/PartialResponseTarget.h"
 
 namespace {
 

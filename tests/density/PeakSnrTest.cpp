@@ -3,7 +3,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "channel/PeakSnr.h"
+#include "channel/recording/PeakSnr.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <stdexcept>
 #include <vector>
 
-#include "channel/DensityFrame.h"
-#include "channel/PeakSnr.h"
-#include "channel/TargetViterbi.h"
 #include "channel/ber/PointRunner.h"
+#include "channel/detectors/TargetViterbi.h"
 #include "channel/noise/SnrKeyedIndex.h"
+#include "channel/recording/PeakSnr.h"
+#include "channel/recording/RecordingFrameMaker.h"
 
 namespace {
 
@@ -156,9 +156,9 @@ TPointCounts CountedByHand(const TPointSettings& settings) {
   const TEqualizerDesign pointDesign = DesignPointEqualizer(settings);
   EXPECT_EQ(pointDesign.taps, design.taps);
   EXPECT_EQ(pointDesign.delay, design.delay);
-  const TDensityFrameSettings frameSettings{equalizer.channel,  design,        equalizer.sigma,    equalizer.jitter,
-                                            settings.frameBits, settings.seed, settings.snrMilliDb};
-  TDensityFrameMaker maker(frameSettings);
+  const TRecordingFrameSettings frameSettings{equalizer.channel,  design,        equalizer.sigma,    equalizer.jitter,
+                                              settings.frameBits, settings.seed, settings.snrMilliDb};
+  TRecordingFrameMaker maker(frameSettings);
   TViterbi detector(TrellisLevels(frameSettings.design.target));
   const int bits = settings.frameBits, memory = maker.Memory();
   TPointCounts counts;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "channel/RecordingChannel.h"
+#include "channel/recording/RecordingChannel.h"
 
 namespace {
 

@@ -7,25 +7,25 @@
 
 #include <vector>
 
-#include "channel/Detection.h"
-#include "channel/Noise.h"
-#include "channel/PeakSnr.h"
-#include "channel/RunAtDensity.h"
-#include "channel/TargetViterbi.h"
+#include "channel/detectors/Detection.h"
+#include "channel/detectors/TargetViterbi.h"
+#include "channel/noise/Noise.h"
+#include "channel/recording/PeakSnr.h"
+#include "channel/runs/RecordingRun.h"
 #include "testkit/SeriesRuns.h"
 
 namespace {
 
 struct SettingsCase {
   const char* what;
-  TRunDensitySettings settings;
+  TRecordingRunSettings settings;
   double snr;
 };
 
 std::vector<SettingsCase> Cases() {
-  TRunDensitySettings lorentzEpr4{{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget("epr4"), 15, 0};
-  TRunDensitySettings tanhPr4{{TTransitionShape::Tanh, 1.5, 0, 64}, NamedTarget("pr4"), 11, 0.05};
-  TRunDensitySettings optimised{{TTransitionShape::Lorentz, 3.0, 0, 64}, std::nullopt, 21, 0.02};
+  TRecordingRunSettings lorentzEpr4{{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget("epr4"), 15, 0};
+  TRecordingRunSettings tanhPr4{{TTransitionShape::Tanh, 1.5, 0, 64}, NamedTarget("pr4"), 11, 0.05};
+  TRecordingRunSettings optimised{{TTransitionShape::Lorentz, 3.0, 0, 64}, std::nullopt, 21, 0.02};
   return {{"Lorentzian Ds 2.5, EPR4, 15 taps", lorentzEpr4, 22},
           {"tanh Ds 1.5, PR4, 11 taps, jitter 0.05", tanhPr4, 18},
           {"Lorentzian Ds 3, optimised target, 21 taps, jitter 0.02", optimised, 25}};
@@ -42,7 +42,7 @@ TEST(RunAtDensity, EqualisedSamplesAreTheReadBackThroughTheDesignedTapsAndTheBit
     equalizer.jitter = c.settings.jitter;
     const TEqualizerDesign design = DesignEqualizer(equalizer);
     for (int n = 1; n <= 5; ++n) {
-      const TRunAtDensity run = DetectRunAtDensity(runs[n - 1].precodedBits, c.settings, c.snr, 1, n);
+      const TRecordingRun run = DetectRecordingRun(runs[n - 1].precodedBits, c.settings, c.snr, 1, n);
       ASSERT_EQ(run.design.taps, design.taps) << c.what;
       ASSERT_EQ(run.design.delay, design.delay) << c.what;
       const int taps = static_cast<int>(design.taps.size()), memory = design.target.Memory();
@@ -62,9 +62,9 @@ TEST(RunAtDensity, EqualisedSamplesAreTheReadBackThroughTheDesignedTapsAndTheBit
 
 TEST(RunAtDensity, TheReadBackIsTheWrittenBitsOnTheQuietMediumPlusTheRunsNoisePattern) {
   const std::vector<TRunRecord> runs = SeriesRuns(3);
-  const TRunDensitySettings settings{{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget("epr4"), 15, 0};
+  const TRecordingRunSettings settings{{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget("epr4"), 15, 0};
   for (int n = 1; n <= 3; ++n) {
-    const TRunAtDensity noisy = DetectRunAtDensity(runs[n - 1].precodedBits, settings, 20.0, 7, n);
+    const TRecordingRun noisy = DetectRecordingRun(runs[n - 1].precodedBits, settings, 20.0, 7, n);
     std::vector<std::uint8_t> frame(noisy.written);
     frame.resize(kBitsPerRun + 3, 0);  // EPR4's three tail bits
     std::vector<double> clean(noisy.readBack.size());
@@ -79,9 +79,9 @@ TEST(RunAtDensity, TheReadBackIsTheWrittenBitsOnTheQuietMediumPlusTheRunsNoisePa
 
 TEST(RunAtDensity, WithoutNoiseAndJitterAtLowDensityOnPr4NoRunHasAnError) {
   const std::vector<TRunRecord> runs = SeriesRuns(30);
-  const TRunDensitySettings settings{{TTransitionShape::Lorentz, 1.0, 0, 64}, NamedTarget("pr4"), 15, 0};
+  const TRecordingRunSettings settings{{TTransitionShape::Lorentz, 1.0, 0, 64}, NamedTarget("pr4"), 15, 0};
   for (int n = 1; n <= 30; ++n) {
-    const TRunAtDensity run = DetectRunAtDensity(runs[n - 1].precodedBits, settings, std::nullopt, 1, n);
+    const TRecordingRun run = DetectRecordingRun(runs[n - 1].precodedBits, settings, std::nullopt, 1, n);
     EXPECT_EQ(run.writtenErrors, 0) << "run " << n;
     EXPECT_EQ(run.userErrors, 0) << "run " << n;
     EXPECT_EQ(run.detected, run.written) << "run " << n;
@@ -90,10 +90,10 @@ TEST(RunAtDensity, WithoutNoiseAndJitterAtLowDensityOnPr4NoRunHasAnError) {
 
 TEST(RunAtDensity, AtALowSnrTheRunsNoiseMakesErrors) {
   const std::vector<TRunRecord> runs = SeriesRuns(30);
-  const TRunDensitySettings settings{{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget("epr4"), 15, 0};
+  const TRecordingRunSettings settings{{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget("epr4"), 15, 0};
   int errors = 0;
   for (int n = 1; n <= 30; ++n)
-    errors += DetectRunAtDensity(runs[n - 1].precodedBits, settings, 8.0, 1, n).writtenErrors;
+    errors += DetectRecordingRun(runs[n - 1].precodedBits, settings, 8.0, 1, n).writtenErrors;
   EXPECT_GT(errors, 0);
 }
 
@@ -115,10 +115,10 @@ TEST(RunAtDensity, TheContinuousReadBackPassesThroughTheSampledOneAtTheSamplingI
 }
 
 TEST(RunAtDensity, TheSettingsLineNamesTheChannelTargetTapsAndJitter) {
-  TRunDensitySettings settings{{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget("epr4"), 15, 0};
-  EXPECT_EQ(DensitySettingsLine(settings), "channel lorentz:2.5 target epr4 taps 15 jitter 0");
+  TRecordingRunSettings settings{{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget("epr4"), 15, 0};
+  EXPECT_EQ(RecordingSettingsLine(settings), "channel lorentz:2.5 target epr4 taps 15 jitter 0");
   settings = {{TTransitionShape::Tanh, 1.5, 0, 64}, std::nullopt, 9, 0.05};
-  EXPECT_EQ(DensitySettingsLine(settings), "channel tanh:1.5 target optimised taps 9 jitter 0.05");
+  EXPECT_EQ(RecordingSettingsLine(settings), "channel tanh:1.5 target optimised taps 9 jitter 0.05");
 }
 
 }  // namespace

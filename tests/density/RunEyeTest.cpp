@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "channel/RunEye.h"
+#include "channel/runs/RunEye.h"
 #include "testkit/SeriesRuns.h"
 
 namespace {
@@ -15,7 +15,7 @@ constexpr int kOffsets = 8;
 
 struct EyeCase {
   const char* what;
-  TRunDensitySettings settings;
+  TRecordingRunSettings settings;
   std::optional<double> snr;
 };
 
@@ -29,7 +29,7 @@ const EyeCase kCases[] = {
 TEST(RunEye, PassesThroughTheRunsOwnEqualisedSamples) {
   const TRunRecord record = FirstSeriesRun();
   for (const EyeCase& c : kCases) {
-    const TRunAtDensity run = DetectRunAtDensity(record.precodedBits, c.settings, c.snr, 3, 7);
+    const TRecordingRun run = DetectRecordingRun(record.precodedBits, c.settings, c.snr, 3, 7);
     const TRunEye eye = EqualizedBetweenSamples(record.precodedBits, c.settings, run, 3, 7, kOffsets);
     ASSERT_EQ(eye.Samples(), static_cast<int>(run.equalized.size())) << c.what;
     for (int k = 0; k < eye.Samples(); ++k) ASSERT_EQ(eye.At(k, 0), run.equalized[k]) << c.what << ", sample " << k;
@@ -40,7 +40,7 @@ TEST(RunEye, PassesThroughTheRunsOwnEqualisedSamples) {
 TEST(RunEye, FollowsTheContinuousReadBackForwardInTime) {
   const TRunRecord record = FirstSeriesRun();
   const EyeCase& c = kCases[0];
-  const TRunAtDensity run = DetectRunAtDensity(record.precodedBits, c.settings, c.snr, 3, 7);
+  const TRecordingRun run = DetectRecordingRun(record.precodedBits, c.settings, c.snr, 3, 7);
   const TRunEye eye = EqualizedBetweenSamples(record.precodedBits, c.settings, run, 3, 7, kOffsets);
   const std::vector<std::uint8_t> frame = RunFrame(record.precodedBits, run.design.target.Memory());
   const int taps = static_cast<int>(run.design.taps.size());
@@ -58,8 +58,8 @@ TEST(RunEye, FollowsTheContinuousReadBackForwardInTime) {
 TEST(RunEye, CarriesTheRunsNoiseOnTheLineBetweenSamples) {
   const TRunRecord record = FirstSeriesRun();
   const EyeCase& noisy = kCases[1];
-  const TRunAtDensity run = DetectRunAtDensity(record.precodedBits, noisy.settings, noisy.snr, 3, 7);
-  TRunAtDensity quiet = run;
+  const TRecordingRun run = DetectRecordingRun(record.precodedBits, noisy.settings, noisy.snr, 3, 7);
+  TRecordingRun quiet = run;
   quiet.sigma.reset();
   const TRunEye withNoise = EqualizedBetweenSamples(record.precodedBits, noisy.settings, run, 3, 7, kOffsets);
   const TRunEye without = EqualizedBetweenSamples(record.precodedBits, noisy.settings, quiet, 3, 7, kOffsets);
@@ -79,7 +79,7 @@ TEST(RunEye, CarriesTheRunsNoiseOnTheLineBetweenSamples) {
 
 TEST(RunEye, RefusesAnEyeWithoutPoints) {
   const TRunRecord record = FirstSeriesRun();
-  const TRunAtDensity run = DetectRunAtDensity(record.precodedBits, kCases[0].settings, {}, 3, 7);
+  const TRecordingRun run = DetectRecordingRun(record.precodedBits, kCases[0].settings, {}, 3, 7);
   EXPECT_THROW(EqualizedBetweenSamples(record.precodedBits, kCases[0].settings, run, 3, 7, 0), std::invalid_argument);
 }
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "channel/TargetDistance.h"
+#include "channel/targets/TargetDistance.h"
 
 namespace {
 

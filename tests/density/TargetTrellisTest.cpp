@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "channel/RunAtDensity.h"
-#include "channel/RunTrellis.h"
-#include "channel/TargetTrellis.h"
-#include "channel/TargetViterbi.h"
+#include "channel/detectors/TargetViterbi.h"
+#include "channel/runs/RecordingRun.h"
+#include "channel/runs/RunTrellis.h"
+#include "channel/runs/TargetTrellis.h"
 #include "testkit/SeriesRuns.h"
 
 namespace {
@@ -24,9 +24,9 @@ bool Connected(const TTargetPath& path, int memory) {
 TEST(TargetTrellis, BestPathIsTheDetectorsAndSurvivorsArePathsOfTheTrellis) {
   const std::vector<TRunRecord> runs = SeriesRuns(8);
   for (const char* target : {"pr4", "epr4", "e2pr4"}) {
-    const TRunDensitySettings settings{{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget(target), 15, 0.03};
+    const TRecordingRunSettings settings{{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget(target), 15, 0.03};
     for (int n = 1; n <= 8; ++n) {
-      const TRunAtDensity run = DetectRunAtDensity(runs[n - 1].precodedBits, settings, 14, 1, n);
+      const TRecordingRun run = DetectRecordingRun(runs[n - 1].precodedBits, settings, 14, 1, n);
       const int memory = run.design.target.Memory();
       const TTargetTrellis trellis = BuildTargetTrellis(run.design.target, run.equalized);
       EXPECT_EQ(trellis.best, PathOfWrittenBits(run.detected, memory)) << target << " run " << n;

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "channel/Noise.h"
-#include "channel/TargetViterbi.h"
-#include "channel/ViterbiTrellis.h"
+#include "channel/detectors/TargetViterbi.h"
+#include "channel/detectors/ViterbiTrellis.h"
 #include "channel/kernels/Kernels.h"
+#include "channel/noise/Noise.h"
 
 namespace {
 

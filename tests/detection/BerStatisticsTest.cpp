@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "channel/BerStatistics.h"
-#include "channel/DistanceSpectrum.h"
-#include "channel/Noise.h"
+#include "channel/ber/BerStatistics.h"
+#include "channel/noise/Noise.h"
+#include "channel/targets/DistanceSpectrum.h"
 
 // Garwood's limits for k events (the exact Poisson limits, found independently by
 // bisection on the Poisson distribution function), scaled by

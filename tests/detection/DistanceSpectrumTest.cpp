@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "channel/DistanceSpectrum.h"
+#include "channel/targets/DistanceSpectrum.h"
 
 namespace {
 

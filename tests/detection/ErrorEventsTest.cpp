@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "channel/ErrorEvents.h"
+#include "channel/detectors/ErrorEvents.h"
 
 namespace {
 

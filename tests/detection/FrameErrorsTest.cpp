@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "FrameMaker.h"
-#include "channel/ErrorEvents.h"
-#include "channel/FrameErrors.h"
+#include "channel/detectors/ErrorEvents.h"
+#include "channel/detectors/FrameErrors.h"
 #include "channel/kernels/Kernels.h"
 
 namespace {

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "channel/ChannelModel.h"
-#include "channel/Detection.h"
-#include "channel/Noise.h"
+#include "channel/detectors/Detection.h"
+#include "channel/noise/Noise.h"
+#include "channel/simulator/ChannelModel.h"
 
 struct TTestFrame {
   std::vector<std::uint8_t> userBits, precoded;  // the data bits only

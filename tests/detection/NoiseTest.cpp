@@ -6,9 +6,9 @@
 #include <numbers>
 #include <string>
 
-#include "channel/Noise.h"
-#include "channel/NoiseBuilds.h"
 #include "channel/kernels/Kernels.h"
+#include "channel/noise/Noise.h"
+#include "channel/noise/NoiseBuilds.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <vector>
 
-#include "channel/Noise.h"
-#include "channel/PlotBuffer.h"
-#include "channel/Run.h"
-#include "channel/RunDetection.h"
-#include "channel/RunTrellis.h"
+#include "channel/noise/Noise.h"
+#include "channel/runs/RunDetection.h"
+#include "channel/runs/RunTrellis.h"
+#include "channel/simulator/PlotBuffer.h"
+#include "channel/simulator/Run.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "channel/Detection.h"
+#include "channel/detectors/Detection.h"
 #include "tests/detection/FrameMaker.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include "app/text/BitText.h"
 #include "app/text/NumberText.h"
-#include "channel/PlotBuffer.h"
-#include "channel/Run.h"
-#include "channel/RunAtDensity.h"
+#include "channel/runs/RecordingRun.h"
+#include "channel/simulator/PlotBuffer.h"
+#include "channel/simulator/Run.h"
 #include "tests/export/ProgramRun.h"
 #include "tests/files/ScratchFolder.h"
 
@@ -36,13 +36,13 @@ TEST(DensityExport, DetectCsvHoldsEachRunReadBackThroughTheChosenChannel) {
   const std::vector<std::string> lines = Lines(scratch / "out" / "detect.csv");
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0], "run,snr_p_db,channel,first_sample,read_back,equalized,viterbi,viterbi_errors");
-  const TRunDensitySettings settings{{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget("epr4"), 15, 0.02};
+  const TRecordingRunSettings settings{{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget("epr4"), 15, 0.02};
   TRunSeries series;
   TPlotBuffer plot;
   TRunRecord run;
   for (int n = 1; n <= 4; ++n) {
     series.Next(run, plot.ScanTable());
-    const TRunAtDensity expected = DetectRunAtDensity(run.precodedBits, settings, 22.0, 1, n);
+    const TRecordingRun expected = DetectRecordingRun(run.precodedBits, settings, 22.0, 1, n);
     EXPECT_EQ(lines[n], std::to_string(n) + ",22.0,channel lorentz:2.5 target epr4 taps 15 jitter 0.02," +
                             std::to_string(expected.firstSample) + "," + ShortestDecimals(expected.readBack) + "," +
                             ShortestDecimals(expected.equalized) + "," + BitText(expected.detectedUser) + "," +

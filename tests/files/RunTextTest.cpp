@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/text/RunText.h"
-#include "channel/PlotBuffer.h"
-#include "channel/Run.h"
+#include "channel/simulator/PlotBuffer.h"
+#include "channel/simulator/Run.h"
 #include "testkit/GoldenRuns.h"
 
 namespace {

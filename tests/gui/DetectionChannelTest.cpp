@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "channel/ChannelModel.h"
-#include "channel/RunAtDensity.h"
+#include "channel/runs/RecordingRun.h"
+#include "channel/simulator/ChannelModel.h"
 #include "testkit/ExpectedPicture.h"
 #include "testkit/RunningProgram.h"
 #include "testkit/SeriesRuns.h"
@@ -24,7 +24,7 @@ struct ChannelCase {
   const char* what;
   std::vector<std::string> keys;  // pressed after the first run
   const char* settingsLine;
-  TRunDensitySettings settings;
+  TRecordingRunSettings settings;
   double snr;
 };
 
@@ -59,7 +59,7 @@ TEST(DetectionChannel, KeysChooseARecordingChannelWhoseCopiedLinesAreTheLibrarys
     const std::string lines = session.Copy(ideal);
     window.capture("channel.png");
 
-    const TRunAtDensity expected = DetectRunAtDensity(first.precodedBits, c.settings, c.snr, 1, 1);
+    const TRecordingRun expected = DetectRecordingRun(first.precodedBits, c.settings, c.snr, 1, 1);
     EXPECT_EQ(Field(lines, "Channel"), c.settingsLine) << c.what;
     EXPECT_EQ(Field(lines, "SNR_p"), "12.0 dB") << c.what;
     EXPECT_EQ(Field(lines, "Raw Data"), BitText(expected.sentUser)) << c.what;
@@ -90,8 +90,8 @@ TEST(DetectionChannel, CtrlKeysAndTheCommandLineReachEveryChannelAndTarget) {
     for (const char* key : {"ctrl+h", "ctrl+h", "ctrl+h", "ctrl+t", "ctrl+t", "ctrl+t", "ctrl+shift+t"})
       window.key(key);
     const std::string lines = session.Copy(ideal);
-    const TRunDensitySettings settings{{TTransitionShape::Erf, 2.5, 0, 64}, NamedTarget("pr2"), 15, 0};
-    const TRunAtDensity expected = DetectRunAtDensity(first.precodedBits, settings, 12, 1, 1);
+    const TRecordingRunSettings settings{{TTransitionShape::Erf, 2.5, 0, 64}, NamedTarget("pr2"), 15, 0};
+    const TRecordingRun expected = DetectRecordingRun(first.precodedBits, settings, 12, 1, 1);
     EXPECT_EQ(Field(lines, "Channel"), "channel erf:2.5 target pr2 taps 15 jitter 0");
     EXPECT_EQ(Numbers(Field(lines, "Equalised Samples")), expected.equalized);
     EXPECT_EQ(Field(lines, "Viterbi"), BitText(expected.detectedUser));
@@ -101,8 +101,8 @@ TEST(DetectionChannel, CtrlKeysAndTheCommandLineReachEveryChannelAndTarget) {
   DetectionSession session({"--snr", "12", "--channel", "tanh:1.5", "--target", "gpr:5", "--taps", "11"});
   session.Run();
   const std::string lines = session.Copy();
-  const TRunDensitySettings settings{{TTransitionShape::Tanh, 1.5, 0, 64}, std::nullopt, 11, 0};
-  const TRunAtDensity expected = DetectRunAtDensity(first.precodedBits, settings, 12, 1, 1);
+  const TRecordingRunSettings settings{{TTransitionShape::Tanh, 1.5, 0, 64}, std::nullopt, 11, 0};
+  const TRecordingRun expected = DetectRecordingRun(first.precodedBits, settings, 12, 1, 1);
   EXPECT_EQ(Field(lines, "Channel"), "channel tanh:1.5 target optimised taps 11 jitter 0");
   EXPECT_EQ(Numbers(Field(lines, "Target g")), expected.design.target.g);
   EXPECT_EQ(Numbers(Field(lines, "Equalised Samples")), expected.equalized);

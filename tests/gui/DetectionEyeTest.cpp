@@ -15,7 +15,7 @@
 #include "app/window/DetectionPicture.h"
 #include "app/window/EyePicture.h"
 #include "app/window/TapsPicture.h"
-#include "channel/ChannelModel.h"
+#include "channel/simulator/ChannelModel.h"
 #include "testkit/ExpectedPicture.h"
 #include "testkit/RunningProgram.h"
 #include "testkit/harness/GuiTest.h"

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "app/window/DetectionForm.h"
-#include "channel/PlotBuffer.h"
-#include "channel/Run.h"
+#include "channel/simulator/PlotBuffer.h"
+#include "channel/simulator/Run.h"
 #include "platform/Application.h"
 #include "testkit/harness/GuiTest.h"
 

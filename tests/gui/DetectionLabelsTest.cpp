@@ -8,7 +8,7 @@
 
 #include "app/window/DetectionLabels.h"
 #include "app/window/DetectionPicture.h"
-#include "channel/Detection.h"
+#include "channel/detectors/Detection.h"
 #include "testkit/ExpectedPicture.h"
 #include "testkit/RunningProgram.h"
 #include "testkit/harness/GuiTest.h"

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "app/window/DetectionPicture.h"
-#include "channel/Detection.h"
-#include "channel/Noise.h"
-#include "channel/Run.h"
+#include "channel/detectors/Detection.h"
+#include "channel/noise/Noise.h"
+#include "channel/simulator/Run.h"
 #include "testkit/ExpectedPicture.h"
 #include "testkit/RunningProgram.h"
 #include "testkit/SeriesRuns.h"

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/window/Psimu3.h"
-#include "channel/PlotBuffer.h"
-#include "channel/PlotFrame.h"
-#include "channel/Run.h"
+#include "channel/simulator/PlotBuffer.h"
+#include "channel/simulator/PlotFrame.h"
+#include "channel/simulator/Run.h"
 #include "platform/Application.h"
 #include "testkit/ExpectedPicture.h"
 #include "testkit/harness/GuiTest.h"

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "app/text/RunText.h"
-#include "channel/PlotBuffer.h"
-#include "channel/Run.h"
+#include "channel/simulator/PlotBuffer.h"
+#include "channel/simulator/Run.h"
 #include "testkit/ExpectedPicture.h"
 #include "testkit/RunningProgram.h"
 #include "testkit/harness/GuiTest.h"

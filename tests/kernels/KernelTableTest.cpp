@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "channel/Noise.h"
-#include "channel/TargetViterbi.h"
+#include "channel/detectors/TargetViterbi.h"
 #include "channel/kernels/Kernels.h"
+#include "channel/noise/Noise.h"
 
 namespace {
 
@@ -171,7 +171,7 @@ void CompareChunkNormals(const TKernel<noise::TChunkNormalsBuild>& row) {
 }
 
 // Widths of one and of many vectors, and one not a multiple of the vector.
-void CompareAddRow(const TKernel<density_kernels::TAddRow>& row) {
+void CompareAddRow(const TKernel<recording_kernels::TAddRow>& row) {
   for (int width : {8, 13, 152, 160}) {
     const std::vector<double> added = Normals(width, width);
     std::vector<double> vector = Normals(width, width + 1), twin = vector;
@@ -181,7 +181,7 @@ void CompareAddRow(const TKernel<density_kernels::TAddRow>& row) {
   }
 }
 
-void CompareFilter(const TKernel<density_kernels::TFilter>& row) {
+void CompareFilter(const TKernel<recording_kernels::TFilter>& row) {
   for (std::size_t taps : {1u, 15u, 63u})
     for (std::size_t count : {1u, 13u, 4100u}) {
       const std::vector<double> weights = Normals(taps, count), in = Normals(count + taps - 1, count + 1);
@@ -192,7 +192,7 @@ void CompareFilter(const TKernel<density_kernels::TFilter>& row) {
     }
 }
 
-void CompareAddLorentzShift(const TKernel<density_kernels::TAddLorentzShift>& row) {
+void CompareAddLorentzShift(const TKernel<recording_kernels::TAddLorentzShift>& row) {
   for (double sign : {-1.0, 1.0})
     for (int count : {1, 9, 129}) {
       const std::vector<double> base = Normals(count, count + 3);
