@@ -7,9 +7,9 @@
 #include <span>
 
 #include "app/ProgramIcon.h"
-#include "app/commands/CommandLine.h"
-#include "app/commands/ExportCommand.h"
-#include "app/commands/StandardStreams.h"
+#include "app/commands/cli/CommandLine.h"
+#include "app/commands/cli/ExportCommand.h"
+#include "app/commands/cli/StandardStreams.h"
 #include "app/window/DetectionWindow.h"
 #include "app/window/Psimu3.h"
 #include "app/window/WindowKeys.h"

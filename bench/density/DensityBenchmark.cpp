@@ -23,7 +23,7 @@
 #include "RatioReporter.h"
 #include "TextbookViterbi.h"
 #ifdef E2PR4_BENCH_BER_COMMAND
-#include "app/commands/BerCommand.h"
+#include "app/commands/sweeps/BerCommand.h"
 #endif
 #include "channel/ber/PointRunner.h"
 #include "channel/detectors/Detection.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/commands/BerRequest.h"
+#include "app/commands/sweeps/BerRequest.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "app/commands/BerMergeCommand.h"
-#include "app/commands/BerTable.h"
-#include "app/commands/SweepPoints.h"
+#include "app/commands/sweeps/BerMergeCommand.h"
+#include "app/commands/sweeps/BerTable.h"
+#include "app/commands/sweeps/SweepPoints.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/commands/CommandLine.h"
+#include "app/commands/cli/CommandLine.h"
 
 namespace {
 

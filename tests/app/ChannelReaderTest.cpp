@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/commands/ChannelReader.h"
+#include "app/commands/cli/ChannelReader.h"
 
 namespace {
 

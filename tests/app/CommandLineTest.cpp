@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/commands/CommandLine.h"
+#include "app/commands/cli/CommandLine.h"
 #include "app/text/WindowKeyTable.h"
 
 namespace {

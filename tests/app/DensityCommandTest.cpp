@@ -12,14 +12,14 @@
 #include <map>
 #include <sstream>
 
-#include "app/commands/BerMergeCommand.h"
-#include "app/commands/BerPlotCommand.h"
-#include "app/commands/CairoFigure.h"
-#include "app/commands/CommandLine.h"
-#include "app/commands/DensityFind.h"
-#include "app/commands/DensityPlot.h"
-#include "app/commands/EqualizerCommand.h"
-#include "app/commands/SweepPoints.h"
+#include "app/commands/cli/CommandLine.h"
+#include "app/commands/equalizer/EqualizerCommand.h"
+#include "app/commands/figures/BerPlotCommand.h"
+#include "app/commands/figures/CairoFigure.h"
+#include "app/commands/figures/DensityPlot.h"
+#include "app/commands/sweeps/BerMergeCommand.h"
+#include "app/commands/sweeps/DensityFind.h"
+#include "app/commands/sweeps/SweepPoints.h"
 #include "channel/targets/TargetDistance.h"
 #include "messages/MessageText.h"
 

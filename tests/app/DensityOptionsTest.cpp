@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "app/commands/CommandLine.h"
+#include "app/commands/cli/CommandLine.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <random>
 #include <sstream>
 
-#include "app/commands/DetectCommand.h"
+#include "app/commands/detect/DetectCommand.h"
 #include "app/text/NumberText.h"
 #include "channel/detectors/TargetViterbi.h"
 #include "channel/runs/RecordingRun.h"

@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "app/commands/ExportCommand.h"
+#include "app/commands/cli/ExportCommand.h"
 
 namespace {
 

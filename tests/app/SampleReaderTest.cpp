@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "app/commands/SampleReader.h"
+#include "app/commands/detect/SampleReader.h"
 
 namespace {
 

@@ -1,7 +1,0 @@
-#pragma once
-// e2pr4sim equalizer's options, each read by one of the readers of
-// app/commands/EqualizerCommand.h into the command line's TEqualizerRequest.
-
-#include "app/commands/CommandSpec.h"
-
-const TCommandSpec& EqualizerCommandSpec();

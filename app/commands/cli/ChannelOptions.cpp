@@ -1,0 +1,36 @@
+#include "app/commands/cli/ChannelOptions.h"
+
+#include <optional>
+#include <vector>
+
+#include "app/commands/cli/ChannelReader.h"
+
+std::string SetDetectionChannel(TDetectionChannelRequest& request, std::string_view text) {
+  std::optional<TDensityRange> channel;
+  if (std::string wrong = ReadChannelOption(kWindowChannelSurface, "--channel", text, channel); !wrong.empty())
+    return wrong;
+  request.settings.channel.shape = channel->shape;
+  request.settings.channel.density = static_cast<double>(channel->fromMilli) / 1000.0;
+  request.channelGiven = true;
+  return {};
+}
+
+std::string SetDetectionTarget(TDetectionChannelRequest& request, std::string_view text) {
+  request.detailsGiven = true;
+  std::vector<TTargetChoice> targets;
+  if (std::string wrong = ReadTargetOption(kWindowChannelSurface, "--target", text, targets); !wrong.empty())
+    return wrong;
+  // The window's generalised target is the optimised one of length 5, its only one.
+  request.settings.target = targets.front().fixed;
+  return {};
+}
+
+std::string SetDetectionTaps(TDetectionChannelRequest& request, std::string_view text) {
+  request.detailsGiven = true;
+  return ReadTapsOption(kWindowChannelSurface, text, request.settings.taps);
+}
+
+std::string SetDetectionJitter(TDetectionChannelRequest& request, std::string_view text) {
+  request.detailsGiven = true;
+  return ReadJitterOption(kWindowChannelSurface, text, request.settings.jitter);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The detection window's channel on the command line: --channel SHAPE:DS,
+// --target, --taps and --jitter, read by app/commands/cli/ChannelReader.h with the
+// window's limits (channel/recording/ChannelLimits.h): the values the window's
+// channel row can show. Each reader returns the line that says what was wrong,
+// or nothing.
+
+#include <string>
+#include <string_view>
+
+#include "channel/runs/RecordingRun.h"
+
+struct TDetectionChannelRequest {
+  // As the window's channel row starts: Lorentzian, Ds 2.5, E2PR4, 15 taps, no jitter.
+  TRecordingRunSettings settings{{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget("e2pr4"), 15, 0};
+  bool channelGiven = false;  // --channel
+  bool detailsGiven = false;  // --target, --taps or --jitter
+};
+
+std::string SetDetectionChannel(TDetectionChannelRequest& request, std::string_view text);
+std::string SetDetectionTarget(TDetectionChannelRequest& request, std::string_view text);
+std::string SetDetectionTaps(TDetectionChannelRequest& request, std::string_view text);
+std::string SetDetectionJitter(TDetectionChannelRequest& request, std::string_view text);

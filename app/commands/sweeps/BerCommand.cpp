@@ -1,0 +1,103 @@
+#include "app/commands/sweeps/BerCommand.h"
+
+#include <ostream>
+
+#include "app/commands/figures/BerPlot.h"
+#include "app/commands/figures/DensityPlot.h"
+#include "app/commands/sweeps/BerProgressLine.h"
+#include "app/commands/sweeps/BerResume.h"
+#include "app/commands/sweeps/BerSweepFiles.h"
+#include "app/commands/sweeps/DensityFind.h"
+#include "app/commands/sweeps/SweepInterrupt.h"
+#include "app/text/NumberText.h"
+#include "messages/MessageText.h"
+
+namespace {
+
+template <class Row>
+using DrawRows = std::function<void(const std::vector<Row>& rows, BerOutputFile& file)>;
+
+// The rows of the table finished and wanted.
+struct TRowsDone {
+  std::size_t finished, wanted;
+};
+
+// The sweep's steps from the first not in the table read back (--resume),
+// its table and figure kept at every finished row.
+template <class Row>
+TRowsDone RunKeptSweep(const BerRequest& ber, const TSweepTableFormat& format, const TSweepColumns<Row>& columns,
+                       const std::vector<TSweepPoint>& steps, const SweepStep<Row>& step, const DrawRows<Row>& draw,
+                       std::ostream& out) {
+  TSweepRows<Row> table;
+  if (!ber.resumeFile.empty()) table = ReadResumedRows(format, columns, steps, ber.resumeFile);
+  BerSweepFiles files(ber.outFile, ber.plotFile);
+  const DrawSweepFigure drawTable = [&](BerOutputFile& file) { draw(table.rows, file); };
+  RunSweepSteps<Row>(steps.size(), table.rows.size(), step, [&](const Row& row) {
+    table.Add(row, columns.line(row));
+    if (table.rows.size() < format.points) files.Keep(SweepTableText(format, table.lines), drawTable);
+  });
+  files.Conclude(SweepTableText(format, table.lines), !table.rows.empty(), drawTable, out);
+  return {table.rows.size(), format.points};
+}
+
+std::string ChannelTitle(const TDensityBerRequest& density) {
+  return std::string(ShapeName(density.channel->shape)) + " channel, " + std::to_string(density.taps) +
+         "-tap MMSE equaliser" + (density.jitter > 0 ? ", jitter " + ShortestDecimal(density.jitter) + " T" : "");
+}
+
+// The figure of a sweep's rows: the ideal channel's, or a curve for each density and target.
+DrawRows<TSweepRow> SweepFigure(const TDensityBerRequest& density) {
+  if (!density.channel)
+    return [](const std::vector<TSweepRow>& rows, BerOutputFile& file) { WriteBerPlot(rows, file); };
+  return [&density](const std::vector<TSweepRow>& rows, BerOutputFile& file) {
+    WriteBerCurvesPlot(BerCurves(rows), ChannelTitle(density), "SNR_p = 10 log10(Vp\u00b2/\u03c3\u00b2) (dB)",
+                       "Channel-bit error rate", file);
+  };
+}
+
+// The sweep's points, a row each.
+TRowsDone SweepRows(const BerRequest& ber, const TDensityBerRequest& density, const BerSweepProgress& progress,
+                    std::ostream& out) {
+  const std::vector<TSweepPoint> points = SweepPointsOf(ber, density);
+  return RunKeptSweep(ber, SweepTableFormat(ber, density),
+                      density.channel ? kRecordingSweepColumns : kIdealSweepColumns, points,
+                      PointStep(ber, density, points, progress), SweepFigure(density), out);
+}
+
+// The searches of --find, a row a density and target.
+TRowsDone FindSnrs(const BerRequest& ber, const TDensityBerRequest& density, const BerSweepProgress& progress,
+                   std::ostream& out) {
+  const std::vector<TSweepPoint> pairs = DensityTargetPairsOf(density);
+  const std::string wanted = ShortestDecimal(*density.findBer);
+  const DrawRows<TDensityFindRow> draw = [&](const std::vector<TDensityFindRow>& rows, BerOutputFile& file) {
+    WriteRequiredSnrPlot(RequiredSnrCurves(rows), ChannelTitle(density) + ": SNR for BER " + wanted,
+                         DensityAxisLabel(density.channel->shape),
+                         "SNR_p = 10 log10(Vp\u00b2/\u03c3\u00b2) for BER " + wanted + " (dB)", file);
+  };
+  return RunKeptSweep(ber, SweepTableFormat(ber, density), kDensityFindColumns, pairs,
+                      SearchStep(ber, density, pairs, progress), draw, out);
+}
+
+}  // namespace
+
+int RunBer(const BerRequest& asked, const TDensityBerRequest& density, std::ostream& out, std::ostream& err,
+           bool errIsTerminal) {
+  SweepInterrupt interrupt;
+  const BerRequest ber = WithResumeTarget(asked);
+  try {
+    BerProgressLine progressLine(err, ber);
+    const BerSweepProgress progress = [&](const TSweepPoint& point, const TPointCounts& counts, bool done) {
+      if (errIsTerminal) progressLine.Update(point, counts, done);
+    };
+    const TRowsDone done =
+        density.findBer ? FindSnrs(ber, density, progress, out) : SweepRows(ber, density, progress, out);
+    if (done.finished < done.wanted) {
+      SweepInterrupt::SayCutShort(err, errIsTerminal, ber.outFile, done.finished, done.wanted);
+      return 128 + SweepInterrupt::Signal();
+    }
+  } catch (const std::exception& e) {
+    err << "e2pr4sim: " << EscapedForMessage(e.what()) << '\n';
+    return 1;
+  }
+  return 0;
+}

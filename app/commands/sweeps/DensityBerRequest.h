@@ -1,0 +1,33 @@
+#pragma once
+// What `e2pr4sim ber` is asked to measure over a recording channel: the
+// densities, the targets, the equaliser's taps, the jitter and the precoder,
+// and with --find the BER whose SNR is sought. Without --channel (or with
+// --channel ideal) none of it applies and ber is the ideal channel's sweep.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/commands/cli/DensityOptions.h"
+#include "app/commands/sweeps/BerRequest.h"
+
+struct TDensityBerRequest {
+  std::optional<TDensityRange> channel;  // none: the ideal channel
+  std::vector<TTargetChoice> targets{TTargetChoice{"e2pr4", NamedTarget("e2pr4"), 5}};
+  int taps = 15;
+  double jitter = 0;  // sigma_j / T
+  int precoder = 4;   // user bits a_k = c_k xor c_{k-P}
+  std::optional<double> findBer;
+  bool recordingOptionGiven = false;  // --target, --taps, --jitter, --precoder or --find
+};
+
+std::string SetDensityChannel(TDensityBerRequest& request, std::string_view text);
+std::string SetDensityTargets(TDensityBerRequest& request, std::string_view text);
+std::string SetDensityTaps(TDensityBerRequest& request, std::string_view text);
+std::string SetDensityJitter(TDensityBerRequest& request, std::string_view text);
+std::string SetDensityPrecoder(TDensityBerRequest& request, std::string_view text);
+std::string SetFindBer(TDensityBerRequest& request, std::string_view text);
+
+// The choices that only make sense together. Empty, or what is wrong.
+std::string CheckDensityBerRequest(const BerRequest& ber, const TDensityBerRequest& density);

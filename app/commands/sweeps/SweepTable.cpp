@@ -1,0 +1,52 @@
+#include "app/commands/sweeps/SweepTable.h"
+
+#include "app/commands/sweeps/BerTable.h"
+#include "app/commands/sweeps/DensityBerTable.h"
+
+namespace {
+
+std::string Identity(const BerRequest& ber, const TDensityBerRequest& density) {
+  return density.channel ? DensitySweepIdentity(ber, density) : SweepIdentity(ber);
+}
+
+// A row a point of the sweep, or with --find a row a density and target.
+std::size_t TableRows(const BerRequest& ber, const TDensityBerRequest& density) {
+  const std::size_t snrs = SnrPointsMilliDb(ber.snr).size();
+  if (!density.channel) return snrs;
+  return DensityPointsMilli(*density.channel).size() * density.targets.size() * (density.findBer ? 1 : snrs);
+}
+
+}  // namespace
+
+TSweepTableFormat SweepTableFormat(const BerRequest& ber, const TDensityBerRequest& density) {
+  const std::string_view header = !density.channel  ? kBerCsvHeader
+                                  : density.findBer ? kDensityFindCsvHeader
+                                                    : kDensityBerCsvHeader;
+  return {SweepMetaLines(ber.shard, Identity(ber, density)), header, TableRows(ber, density),
+          ber.meta || ber.shard.has_value()};
+}
+
+std::string ShardPreamble(const BerRequest& ber, const TDensityBerRequest& density) {
+  return ber.shard ? SweepMetaLines(ber.shard, Identity(ber, density)) : std::string();
+}
+
+std::string SweepMetaLines(const std::optional<ShardChoice>& shard, const std::string& identity) {
+  const std::string first =
+      shard ? std::string(kShardTag) + std::to_string(shard->index) + "/" + std::to_string(shard->count)
+            : std::string(kWholeSweepTag);
+  return first + "\n" + std::string(kSweepTag) + identity + "\n";
+}
+
+std::string CutShortLine(std::size_t finished, std::size_t points) {
+  return std::string(kCutShortTag) + std::to_string(finished) + " of " + std::to_string(points) + " points\n";
+}
+
+std::string SweepTableText(const TSweepTableFormat& format, const std::vector<std::string>& lines) {
+  const bool cutShort = lines.size() < format.points;
+  std::string text = format.meta || cutShort ? format.metaLines : std::string();
+  text += format.header;
+  text += '\n';
+  for (const std::string& line : lines) text += line;
+  if (cutShort) text += CutShortLine(lines.size(), format.points);
+  return text;
+}
