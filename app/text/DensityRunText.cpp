@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <string_view>
 
 #include "app/text/BitText.h"
 #include "app/text/DetectionText.h"
@@ -16,18 +17,27 @@ std::string NoiseText(std::optional<double> snrPeakDb, const TRecordingRun& dete
   return "SNR_p " + SnrText(*snrPeakDb) + " (σ " + sigma + ")";
 }
 
-// The equaliser's noise enhancement and the detector's effective SNR.
-std::string EqualizerText(const TEqualizerDesign& design) {
-  char text[96];
-  if (std::isfinite(design.snrDetEffDb))
-    std::snprintf(text, sizeof text, "NE %.1f dB, SNR_det,eff %.1f dB", design.noiseEnhancementDb, design.snrDetEffDb);
-  else std::snprintf(text, sizeof text, "NE %.1f dB, SNR_det,eff ∞", design.noiseEnhancementDb);
-  return text;
+// The settings line begins with the word "channel", which the line's label already says.
+std::string ChannelSettings(const TRecordingRunSettings& settings) {
+  constexpr std::string_view kChannelWord = "channel ";
+  std::string line = RecordingSettingsLine(settings);
+  if (line.starts_with(kChannelWord)) line.erase(0, kChannelWord.size());
+  return line;
 }
 
 std::string BerText(long long errors, long long bits) { return bits ? ShortExponent(double(errors) / bits) : "0"; }
 
 }  // namespace
+
+std::string EqualizerFiguresLine(const TEqualizerDesign& design) {
+  char text[128];
+  if (std::isfinite(design.snrDetEffDb))
+    std::snprintf(text, sizeof text, "Equaliser: noise enhancement %.1f dB, SNR_det,eff %.1f dB",
+                  design.noiseEnhancementDb, design.snrDetEffDb);
+  else
+    std::snprintf(text, sizeof text, "Equaliser: noise enhancement %.1f dB, SNR_det,eff ∞", design.noiseEnhancementDb);
+  return text;
+}
 
 void TDensityTally::Add(const TRecordingRun& run) {
   bits += static_cast<long long>(run.sentUser.size());
@@ -36,15 +46,15 @@ void TDensityTally::Add(const TRecordingRun& run) {
 
 std::string DensityCountsLine(long run, std::optional<double> snrPeakDb, const TRecordingRun& detection,
                               const TDensityTally& tally) {
-  return "Run " + std::to_string(run) + " · " + NoiseText(snrPeakDb, detection) + " · " +
-         EqualizerText(detection.design) + " · this run: Viterbi " + std::to_string(detection.userErrors) +
+  return "Run " + std::to_string(run) + " · " + NoiseText(snrPeakDb, detection) + " · this run: Viterbi " +
+         std::to_string(detection.userErrors) +
          " errors · since the SNR and channel were set: " + GroupedThousands(tally.bits) + " bits, Viterbi BER " +
          BerText(tally.errors, tally.bits);
 }
 
 std::string DensityDetectionLines(std::optional<double> snrPeakDb, const TRecordingRunSettings& settings,
                                   const TRecordingRun& detection) {
-  return "Channel: " + RecordingSettingsLine(settings) +
+  return "Channel: " + ChannelSettings(settings) +
          "\nSNR_p: " + (snrPeakDb ? SnrText(*snrPeakDb) : std::string("off")) +
          "\nRaw Data: " + BitText(detection.sentUser) + "\nRead-back Samples (from " +
          std::to_string(detection.firstSample) + "): " + ShortestDecimals(detection.readBack) +

@@ -74,6 +74,11 @@ void TDetectionForm::FormCreate(TObject*) {
   for (int row = 0; row < 3; ++row) rows[row]->Top = xmg->Top + dp::kBitRowTop[row] + 4 - rows[row]->Height / 2;
   TrellisLabel->Top = xmg->Top + dp::kTrellisTop;
   SetUpChannelRow();
+  equalizerFigures_ = new TLabel(this);  // owned by the form
+  equalizerFigures_->SetParent(this);
+  equalizerFigures_->ParentFontChanged(ControlsFont());
+  equalizerFigures_->Top = NoiseLabel->Top;
+  snrRowPlaces_ = LayoutPlaces(SnrRow());
   OnShortCut = [this](TShortCut key) { return KeyPressed(key); };
   // The picture area is drawn first when the window opens: its size may change till then.
 }
@@ -103,7 +108,10 @@ void TDetectionForm::SnrEditChange(TObject*) {
 void TDetectionForm::SnrTyped(double typed) {
   SnrNoteLabel->Caption =
       AdjustedValueNote(typed, SnrEdit->Value, {SnrEdit->MinValue, SnrEdit->MaxValue, SnrEdit->Decimals, "dB"});
+  PlaceSnrRow(SnrRow(), snrRowPlaces_, channelRow_->Settings().has_value());
 }
+
+TSnrRow TDetectionForm::SnrRow() const { return {*SnrLabel, *SnrEdit, *SnrNoteLabel, *NoiseLabel, *equalizerFigures_}; }
 
 std::optional<double> TDetectionForm::ChosenSnr() const {
   if (!noiseOn_) return std::nullopt;
@@ -142,6 +150,7 @@ void TDetectionForm::Redraw() {
   NoiseLabel->Caption = noiseOn_ ? "Noise: on (N)" : "Noise: off (N)";
   const std::optional<TRecordingRunSettings> settings = channelRow_->Settings();
   SnrLabel->Caption = settings ? "SNR_p (dB):" : "SNR (dB):";
+  PlaceSnrRow(SnrRow(), snrRowPlaces_, settings.has_value());
   if (!run_) {
     ClearBmp(xmg->ScanTable[0], detection_picture::kWidth, detection_picture::kHeight);
   } else if (settings) {
@@ -154,6 +163,7 @@ void TDetectionForm::Redraw() {
 
 void TDetectionForm::RedrawIdeal() {
   ThresholdLabel->Caption = "Threshold";
+  equalizerFigures_->Caption = "";
   if (labels_) {
     labels_->Show(TPictureMarks::Ideal);
     labels_->NumberStates(kTrellisStates);
@@ -173,6 +183,7 @@ void TDetectionForm::RedrawAtDensity(const TRecordingRunSettings& settings) {
     labels_->NumberStates(densityRun_->design.target.States());
   }
   CountsLabel->Caption = DensityCountsLine(runNumber_, ChosenSnr(), *densityRun_, densityTally_);
+  equalizerFigures_->Caption = EqualizerFiguresLine(densityRun_->design);
 }
 
 void TDetectionForm::SetUpChannelRow() {

@@ -16,6 +16,7 @@
 #include "app/window/ChannelRow.h"
 #include "app/window/DensityPicture.h"
 #include "app/window/DetectionLabels.h"
+#include "app/window/SnrRowLayout.h"
 #include "channel/simulator/Run.h"
 #include "platform/Forms.h"
 #include "platform/SpinEdit.h"
@@ -92,9 +93,12 @@ class TDetectionForm : public TForm {
   void ChannelChanged();
   bool KeyPressed(TShortCut key);
   void SnrTyped(double typed);
+  TSnrRow SnrRow() const;
 
   std::uint64_t seed_ = kDefaultRunSeed;
   std::unique_ptr<TDetectionLabels> labels_;  // once the picture area has its size
+  TSnrRowPlaces snrRowPlaces_{};              // the layout's
+  TLabel* equalizerFigures_ = nullptr;        // owned by the form; empty on the ideal channel
   bool noiseOn_ = true;
   long runNumber_ = 0;
   std::optional<TRunRecord> run_;

@@ -1,5 +1,6 @@
 #include "app/window/DetectionLabels.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -136,7 +137,7 @@ TLegend::TLegend(TForm& form, int left, int top) : image_(new TXImage3(&form, 1)
   image_->ResizeBmp(0, kSwatchWidth, height);
   for (int entry = 0; entry < kMostEntries; ++entry) {
     middles_.push_back(top + entry * kEntryStep + kEntryStep / 2);
-    labels_.push_back(&AddLabel(form, "", left + kSwatchWidth + 4, middles_.back()));
+    labels_.push_back(&AddLabel(form, "", left + kSwatchWidth + kTextGap, middles_.back()));
   }
 }
 
@@ -151,6 +152,18 @@ void TLegend::Show(std::span<const TLegendEntry> entries) {
     labels_[entry]->Top = middles_[entry] - labels_[entry]->Height / 2;
   }
   image_->Canvas->Draw(0, 0, image_->Bmp[0]);
+}
+
+int TLegend::TextWidth() const {
+  int widest = 0;
+  for (const TLabel* label : labels_) widest = std::max<int>(widest, label->Width);
+  return widest;
+}
+
+void TLegend::MoveTo(int left) {
+  if (image_->Left == left) return;
+  image_->Left = left;
+  for (TLabel* label : labels_) label->Left = left + kSwatchWidth + kTextGap;
 }
 
 namespace {
@@ -170,7 +183,9 @@ void AlignValue(TLabel& label) { label.Left = kValuesRight - label.Width; }
 
 TDetectionLabels::TDetectionLabels(TForm& form, const TControl& picture)
     : samples_(form, LegendLeft(picture), picture.GetTop() + dp::kSamplesTop + 4),
-      trellis_(form, LegendLeft(picture), picture.GetTop() + dp::kTrellisTop) {
+      trellis_(form, LegendLeft(picture), picture.GetTop() + dp::kTrellisTop),
+      legendLeft_(LegendLeft(picture)),
+      textsRight_(form.ClientWidth - kEdgeRoom) {
   const int top = picture.GetTop(), shownBottom = picture.GetTop() + picture.GetHeight();
   for (int level = 3; level >= -3; --level) values_.push_back(&AddValue(form, level, top + SampleRow(level)));
   for (int state = 0; state < kTrellisStates; ++state) {
@@ -184,6 +199,11 @@ TDetectionLabels::TDetectionLabels(TForm& form, const TControl& picture)
 void TDetectionLabels::Show(TPictureMarks marks, double unit) {
   samples_.Show(SamplesEntries(marks));
   trellis_.Show(marks == TPictureMarks::Ideal ? std::span<const TLegendEntry>(kIdealTrellis) : kDensityTrellis);
+  // A text too wide for the room beside the picture ("equalised sample") moves both legends left, together.
+  const int widest = std::max(samples_.TextWidth(), trellis_.TextWidth());
+  const int left = std::min(legendLeft_, textsRight_ - widest - kTextGap - kSwatchWidth);
+  samples_.MoveTo(left);
+  trellis_.MoveTo(left);
   for (int row = 0; row < static_cast<int>(values_.size()); ++row) {
     const int level = 3 - row;
     values_[row]->Caption = marks == TPictureMarks::Equalizer ? UnitValueText(level * unit) : std::to_string(level);

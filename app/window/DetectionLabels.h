@@ -20,6 +20,9 @@ namespace detection_labels {
 constexpr int kValuesRight = 86;
 // The legend's swatches: this wide, one entry every kEntryStep rows, at most kMostEntries.
 constexpr int kSwatchWidth = 16, kEntryStep = 16, kMostEntries = 5;
+// From a swatch to its text; and the least room right of the widest text, which a scaled font, a little
+// wider than the scale, must not fill.
+constexpr int kTextGap = 4, kEdgeRoom = 6;
 }  // namespace detection_labels
 
 // One entry of a legend: its swatch is drawn into a kSwatchWidth x kEntryStep
@@ -34,6 +37,10 @@ class TLegend {
  public:
   TLegend(TForm& form, int left, int top);
   void Show(std::span<const TLegendEntry> entries);
+  // The widest text shown.
+  int TextWidth() const;
+  // The swatches' left, the texts beside them.
+  void MoveTo(int left);
 
  private:
   TXImage3* image_;              // owned by the form
@@ -62,4 +69,6 @@ class TDetectionLabels {
  private:
   std::vector<TLabel*> values_, states_;  // owned by the form
   TLegend samples_, trellis_;
+  // The legends' left beside the picture, and the right their texts keep clear of: the window's edge.
+  int legendLeft_, textsRight_;
 };

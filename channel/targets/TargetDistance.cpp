@@ -1,5 +1,6 @@
 #include "channel/targets/TargetDistance.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <vector>
@@ -11,8 +12,9 @@ constexpr double kSame = 1e-9;
 
 class TSearch {
  public:
-  TSearch(const TPartialResponseTarget& target, int maxLength)
-      : g_(target.g), memory_(target.Memory()), maxLength_(maxLength) {}
+  // events: where the least-distance sequences are kept, or none when only their sums are wanted.
+  TSearch(const TPartialResponseTarget& target, int maxLength, std::vector<std::vector<int>>* events = nullptr)
+      : g_(target.g), memory_(target.Memory()), maxLength_(maxLength), events_(events) {}
 
   TTargetMinimumDistance Run() {
     errors_.assign(1, 1);  // the sign of the first error is the other event's: counted twice below
@@ -43,10 +45,12 @@ class TSearch {
     const double share = std::ldexp(1.0, -weight);
     if (found_ && distance >= best_.distanceSquared * (1 - kSame)) {
       best_.multiplicity += share, best_.bitErrors += share * weight;
+      if (events_) events_->push_back(errors_);
       return;
     }
     found_ = true;
     best_ = {distance, share, share * weight};
+    if (events_) events_->assign(1, errors_);
   }
 
   // distance: the completed samples' sum; zeros: the zeros at the end of errors_.
@@ -67,6 +71,7 @@ class TSearch {
 
   std::vector<double> g_;
   int memory_, maxLength_;
+  std::vector<std::vector<int>>* events_;
   std::vector<int> errors_;
   bool found_ = false;
   TTargetMinimumDistance best_;
@@ -74,8 +79,26 @@ class TSearch {
 
 }  // namespace
 
-TTargetMinimumDistance FindTargetMinimumDistance(const TPartialResponseTarget& target, int maxLength) {
+namespace {
+
+void CheckSearch(const TPartialResponseTarget& target, int maxLength) {
   if (target.Memory() < 1) throw std::invalid_argument("a target without memory has no error events");
   if (maxLength < 1 || maxLength > 32) throw std::invalid_argument("the events' length is searched up to 1 ... 32");
+}
+
+}  // namespace
+
+TTargetMinimumDistance FindTargetMinimumDistance(const TPartialResponseTarget& target, int maxLength) {
+  CheckSearch(target, maxLength);
   return TSearch(target, maxLength).Run();
+}
+
+TTargetLeastDistanceEvents FindTargetLeastDistanceEvents(const TPartialResponseTarget& target, int maxLength) {
+  CheckSearch(target, maxLength);
+  TTargetLeastDistanceEvents found;
+  found.distanceSquared = TSearch(target, maxLength, &found.events).Run().distanceSquared;
+  std::ranges::sort(found.events, [](const std::vector<int>& a, const std::vector<int>& b) {
+    return a.size() != b.size() ? a.size() < b.size() : std::ranges::lexicographical_compare(b, a);
+  });
+  return found;
 }

@@ -12,6 +12,8 @@
 // far stays within the least one found; a target whose least-distance events
 // go on for ever (PR4's 1, 0, 1, 0, ..., 1) is cut there.
 
+#include <vector>
+
 #include "channel/targets/PartialResponseTarget.h"
 
 struct TTargetMinimumDistance {
@@ -23,3 +25,14 @@ struct TTargetMinimumDistance {
 
 // Throws std::invalid_argument for a target of no memory or maxLength outside 1 ... 32.
 TTargetMinimumDistance FindTargetMinimumDistance(const TPartialResponseTarget& target, int maxLength = 24);
+
+// The least-distance events themselves, as the search finds them: each once,
+// its first error +1 (its negation is the event of the other sign), shortest
+// first, then + before 0 before - at the first place they differ.
+struct TTargetLeastDistanceEvents {
+  double distanceSquared = 0;
+  std::vector<std::vector<int>> events;  // e_k from the first nonzero to the last
+};
+
+// Throws as FindTargetMinimumDistance does.
+TTargetLeastDistanceEvents FindTargetLeastDistanceEvents(const TPartialResponseTarget& target, int maxLength = 24);

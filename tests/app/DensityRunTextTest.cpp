@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <sstream>
 #include <string>
 
@@ -19,20 +21,28 @@ TRecordingRun ExampleRun(std::optional<double> snr) {
   return DetectRecordingRun(precoded, settings, snr, 1, 1);
 }
 
-TEST(DensityRunText, TheCountsLineNamesSnrPAndTheEqualisersFigures) {
+TEST(DensityRunText, TheCountsLineNamesSnrPAndTheBitsCounted) {
   const TRecordingRun run = ExampleRun(22.0);
   TDensityTally tally;
   tally.Add(run);
   tally.Add(run);
   const std::string line = DensityCountsLine(2, 22.0, run, tally);
-  EXPECT_EQ(line.rfind("Run 2 · SNR_p 22.0 dB (σ 0.079) · NE ", 0), 0u) << line;
-  char figures[96];
-  std::snprintf(figures, sizeof figures, "NE %.1f dB, SNR_det,eff %.1f dB", run.design.noiseEnhancementDb,
-                run.design.snrDetEffDb);
-  EXPECT_NE(line.find(figures), std::string::npos) << line;
+  EXPECT_EQ(line.rfind("Run 2 · SNR_p 22.0 dB (σ 0.079) · this run: Viterbi ", 0), 0u) << line;
   EXPECT_NE(line.find("since the SNR and channel were set: 80 bits"), std::string::npos) << line;
-  EXPECT_NE(DensityCountsLine(1, std::nullopt, ExampleRun(std::nullopt), {}).find("Run 1 · noise off · NE "),
-            std::string::npos);
+  EXPECT_EQ(DensityCountsLine(1, std::nullopt, ExampleRun(std::nullopt), {}).rfind("Run 1 · noise off · this run: ", 0),
+            0u);
+}
+
+// The equaliser's figures say the noise enhancement in words, with the design's own numbers.
+TEST(DensityRunText, TheEqualisersFiguresSpellOutTheNoiseEnhancement) {
+  const TRecordingRun run = ExampleRun(22.0);
+  char figures[128];
+  std::snprintf(figures, sizeof figures, "Equaliser: noise enhancement %.1f dB, SNR_det,eff %.1f dB",
+                run.design.noiseEnhancementDb, run.design.snrDetEffDb);
+  EXPECT_EQ(EqualizerFiguresLine(run.design), figures);
+  TEqualizerDesign noiseless = run.design;
+  noiseless.snrDetEffDb = INFINITY;
+  EXPECT_EQ(EqualizerFiguresLine(noiseless).substr(EqualizerFiguresLine(noiseless).rfind(", ")), ", SNR_det,eff ∞");
 }
 
 TEST(DensityRunText, TheCopiedLinesCarryTheRunsNumbersInTheirShortestForm) {
@@ -42,7 +52,7 @@ TEST(DensityRunText, TheCopiedLinesCarryTheRunsNumbersInTheirShortestForm) {
   std::istringstream in(lines);
   std::string line;
   std::getline(in, line);
-  EXPECT_EQ(line, "Channel: channel lorentz:2.5 target epr4 taps 15 jitter 0");
+  EXPECT_EQ(line, "Channel: lorentz:2.5 target epr4 taps 15 jitter 0");
   std::getline(in, line);
   EXPECT_EQ(line, "SNR_p: 22.0 dB");
   std::getline(in, line);

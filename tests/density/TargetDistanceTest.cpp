@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -75,6 +76,31 @@ TEST(TargetDistance, Pr4sEndlessFamilyGivesNearlyTwoBitErrorsAnEvent) {
   const TTargetMinimumDistance pr4 = FindTargetMinimumDistance(NamedTarget("pr4"), 23);
   EXPECT_NEAR(pr4.BitErrorsPerEvent(), errors / shares, 1e-12);
   EXPECT_NEAR(pr4.BitErrorsPerEvent(), 2, 0.01);
+}
+
+// The events listed are the ones the sums count: each with its negation gives
+// the multiplicity and the bit errors, and none lies farther than the least distance.
+TEST(TargetDistance, ListedEventsAreTheOnesTheSumsCount) {
+  for (const TPartialResponseTarget& target :
+       {NamedTarget("pr4"), NamedTarget("epr4"), NamedTarget("e2pr4"), NamedTarget("pr1221"),
+        TPartialResponseTarget{"real", {1, 0.8, -0.3, -0.5, 0.15}}}) {
+    const TTargetMinimumDistance sums = FindTargetMinimumDistance(target);
+    const TTargetLeastDistanceEvents listed = FindTargetLeastDistanceEvents(target);
+    EXPECT_EQ(listed.distanceSquared, sums.distanceSquared) << target.name;
+    double multiplicity = 0, bitErrors = 0;
+    for (const std::vector<int>& event : listed.events) {
+      ASSERT_FALSE(event.empty()) << target.name;
+      EXPECT_EQ(event.front(), 1) << target.name;
+      EXPECT_NE(event.back(), 0) << target.name;
+      const int weight = static_cast<int>(std::count_if(event.begin(), event.end(), [](int e) { return e != 0; }));
+      multiplicity += 2 * std::ldexp(1.0, -weight), bitErrors += 2 * weight * std::ldexp(1.0, -weight);
+    }
+    EXPECT_NEAR(multiplicity, sums.multiplicity, 1e-12) << target.name;
+    EXPECT_NEAR(bitErrors, sums.bitErrors, 1e-12) << target.name;
+  }
+  // E2PR4's one pair of events, +-+ and -+-.
+  EXPECT_EQ(FindTargetLeastDistanceEvents(NamedTarget("e2pr4")).events, (std::vector<std::vector<int>>{{1, -1, 1}}));
+  EXPECT_THROW(FindTargetLeastDistanceEvents(NamedTarget("pr4"), 33), std::invalid_argument);
 }
 
 TEST(TargetDistance, RefusesATargetWithoutMemoryAndAnUnsearchableLength) {

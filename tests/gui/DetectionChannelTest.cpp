@@ -34,17 +34,17 @@ TEST(DetectionChannel, KeysChooseARecordingChannelWhoseCopiedLinesAreTheLibrarys
   const ChannelCase cases[] = {
       {"Lorentzian, Ds 2.5, EPR4 (Shift+T from E2PR4), 12 dB",
        {"h", "shift+t"},
-       "channel lorentz:2.5 target epr4 taps 15 jitter 0",
+       "lorentz:2.5 target epr4 taps 15 jitter 0",
        {{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget("epr4"), 15, 0},
        12},
       {"tanh, Ds 2.3, PR4, 13 taps, jitter 0.02, 12 dB",
        {"h", "h", "shift+d", "shift+d", "t", "t", "shift+k", "shift+k", "j", "j"},
-       "channel tanh:2.3 target pr4 taps 13 jitter 0.02",
+       "tanh:2.3 target pr4 taps 13 jitter 0.02",
        {{TTransitionShape::Tanh, 2.3, 0, 64}, NamedTarget("pr4"), 13, 0.02},
        12},
       {"Lorentzian, Ds 2.5, the optimised target (T from E2PR4), 12 dB",
        {"h", "t"},
-       "channel lorentz:2.5 target optimised taps 15 jitter 0",
+       "lorentz:2.5 target optimised taps 15 jitter 0",
        {{TTransitionShape::Lorentz, 2.5, 0, 64}, std::nullopt, 15, 0},
        12},
   };
@@ -92,7 +92,7 @@ TEST(DetectionChannel, CtrlKeysAndTheCommandLineReachEveryChannelAndTarget) {
     const std::string lines = session.Copy(ideal);
     const TRecordingRunSettings settings{{TTransitionShape::Erf, 2.5, 0, 64}, NamedTarget("pr2"), 15, 0};
     const TRecordingRun expected = DetectRecordingRun(first.precodedBits, settings, 12, 1, 1);
-    EXPECT_EQ(Field(lines, "Channel"), "channel erf:2.5 target pr2 taps 15 jitter 0");
+    EXPECT_EQ(Field(lines, "Channel"), "erf:2.5 target pr2 taps 15 jitter 0");
     EXPECT_EQ(Numbers(Field(lines, "Equalised Samples")), expected.equalized);
     EXPECT_EQ(Field(lines, "Viterbi"), BitText(expected.detectedUser));
     window.key("h");
@@ -103,7 +103,7 @@ TEST(DetectionChannel, CtrlKeysAndTheCommandLineReachEveryChannelAndTarget) {
   const std::string lines = session.Copy();
   const TRecordingRunSettings settings{{TTransitionShape::Tanh, 1.5, 0, 64}, std::nullopt, 11, 0};
   const TRecordingRun expected = DetectRecordingRun(first.precodedBits, settings, 12, 1, 1);
-  EXPECT_EQ(Field(lines, "Channel"), "channel tanh:1.5 target optimised taps 11 jitter 0");
+  EXPECT_EQ(Field(lines, "Channel"), "tanh:1.5 target optimised taps 11 jitter 0");
   EXPECT_EQ(Numbers(Field(lines, "Target g")), expected.design.target.g);
   EXPECT_EQ(Numbers(Field(lines, "Equalised Samples")), expected.equalized);
 }

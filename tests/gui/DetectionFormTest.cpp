@@ -7,8 +7,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/window/DetectionForm.h"
+#include "app/window/SnrRowLayout.h"
 #include "channel/simulator/PlotBuffer.h"
 #include "channel/simulator/Run.h"
 #include "platform/Application.h"
@@ -169,6 +171,37 @@ TEST_F(DetectionFormTest, ANumberTypedIntoAFieldJustFocusedReplacesTheOneShown) 
     window.key(c.key);
     typeInto(window, c.field);
   }
+}
+
+// On a recording channel the SNR row keeps its texts apart: "SNR_p (dB):" ends
+// a gap before its field, a typed SNR's note stands beside the field with the
+// noise's label after it (not after "Noise: on (N)", as if said of the noise);
+// back on the ideal channel every label stands where the layout puts it.
+TEST_F(DetectionFormTest, ARecordingChannelsSnrRowKeepsItsTextsApart) {
+  const guitest::ClientWindow window = ShownAndFocused();
+  const auto lefts = [] {
+    return std::vector<int>{form->SnrLabel->Left, form->SnrNoteLabel->Left, form->NoiseLabel->Left};
+  };
+  const std::vector<int> layout = lefts();
+  window.key("h");
+  ASSERT_TRUE(HandleMessagesUntil([] { return form->Channel().Settings().has_value(); }));
+  window.key("ctrl+a");
+  window.type("13.3");
+  window.key("Return");
+  ASSERT_TRUE(HandleMessagesUntil([] { return AnsiString(form->SnrNoteLabel->Caption) == "rounded to 13.5"; }));
+
+  const int fieldLeft = form->SnrEdit->Left, fieldRight = fieldLeft + form->SnrEdit->Width;
+  EXPECT_EQ(AnsiString(form->SnrLabel->Caption), "SNR_p (dB):");
+  EXPECT_LE(form->SnrLabel->Left + form->SnrLabel->Width + kSnrRowGap, fieldLeft);
+  EXPECT_GE(form->SnrNoteLabel->Left, fieldRight + kSnrRowGap);
+  EXPECT_GE(form->NoiseLabel->Left, form->SnrNoteLabel->Left + form->SnrNoteLabel->Width + kSnrRowGap);
+  EXPECT_LE(form->NoiseLabel->Left + form->NoiseLabel->Width, form->ClientWidth);
+
+  window.key("h");
+  window.key("h");
+  ASSERT_TRUE(HandleMessagesUntil([] { return !form->Channel().Settings(); }));
+  EXPECT_EQ(AnsiString(form->SnrLabel->Caption), "SNR (dB):");
+  EXPECT_EQ(lefts(), layout);
 }
 
 }  // namespace

@@ -117,3 +117,53 @@ TEST(DetectionLabels, EachLevelValueAndStateNumberStandsAtItsRowAndReadsAsItsDig
     }
   }
 }
+
+namespace {
+
+// Whether any pixel of the columns x0 ... x1 and rows y0 ... y1 (inclusive) is ink.
+bool InkIn(const Image& shown, int x0, int x1, int y0, int y1) {
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x)
+      if (Ink(shown, x, y)) return true;
+  return false;
+}
+
+class RecordingChannelTexts : public testing::TestWithParam<int> {};
+
+}  // namespace
+
+// A recording channel's texts at scales 1 and 2: the legends' widest text
+// ("equalised sample") keeps clear of the window's right edge, "SNR_p (dB):"
+// ends a gap before its field, and the equaliser's figures show after a run.
+TEST_P(RecordingChannelTexts, KeepClearOfTheEdgeAndOfTheirFields) {
+  const int scale = GetParam();
+  XServer::Options options = serverOptionsForCurrentTest();
+  options.screen = "3600x1600x24";
+  if (scale == 2) options.resources = "Xft.dpi: 192";
+  XServer server(options);
+  ChildProcess program =
+      server.launch(E2PR4SIM_PATH, {"--snr", "12", "--channel", "lorentz:2.5", "--target", "epr4"}, Environment{});
+  ClientWindow window = server.waitForWindow(kTitle);
+  window.waitUntilViewable();
+  window.focus();
+  window.key("c");
+  const Rect client = window.geometry();
+  ASSERT_EQ(client.width, scale * 800);
+  const auto s = [scale](int formUnits) { return scale * formUnits; };
+  Image shown = window.grab({0, 0, client.width, client.height});
+  waitUntil("the equaliser's figures beside the SNR row", server.timeout(), [&] {
+    shown = window.grab({0, 0, client.width, client.height});
+    return InkIn(shown, s(400), s(780), s(8), s(26));
+  });
+  window.capture("recording.png");
+
+  const int legendTop = s(kPictureTop), legendBottom = s(kPictureTop + 100);
+  EXPECT_TRUE(InkIn(shown, client.width - s(40), client.width - 1, legendTop, legendBottom)) << "the legend's texts";
+  EXPECT_FALSE(InkIn(shown, client.width - s(3), client.width - 1, 0, client.height - 1)) << "ink at the right edge";
+  const int fieldLeft = s(150);
+  EXPECT_TRUE(InkIn(shown, fieldLeft - s(12), fieldLeft - s(3) - 1, s(8), s(26))) << "the label's colon";
+  EXPECT_FALSE(InkIn(shown, fieldLeft - s(3), fieldLeft - 1, s(8), s(26))) << "the label touches its field";
+}
+
+INSTANTIATE_TEST_SUITE_P(AtScales, RecordingChannelTexts, testing::Values(1, 2),
+                         [](const testing::TestParamInfo<int>& info) { return "Scale" + std::to_string(info.param); });

@@ -17,6 +17,7 @@
 #include "app/commands/figures/BerPlotOptions.h"
 #include "app/commands/sweeps/BerMergeCommand.h"
 #include "app/commands/sweeps/BerOptions.h"
+#include "app/commands/targets/TargetsCommand.h"
 #include "app/text/WindowKeyTable.h"
 #include "messages/MessageText.h"
 
@@ -25,8 +26,8 @@ namespace {
 using TAction = TCommandLine::TAction;
 
 // The commands, in the order the usage text lists them. A new command is a new file and a new line here.
-constexpr std::array<TCommandRegistration, 5> kCommands{DetectCommandSpec, BerCommandSpec, BerMergeCommandSpec,
-                                                        EqualizerCommandSpec, BerPlotCommandSpec};
+constexpr std::array<TCommandRegistration, 6> kCommands{DetectCommandSpec,    BerCommandSpec,     BerMergeCommandSpec,
+                                                        EqualizerCommandSpec, BerPlotCommandSpec, TargetsCommandSpec};
 
 // Thrown from an option's callback when its request ends the reading (help,
 // version, a refused value), so that later arguments are not looked at.

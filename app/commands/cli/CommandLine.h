@@ -33,7 +33,19 @@ struct DetectRequest {
 
 // What the command line asks the program to do.
 struct TCommandLine {
-  enum class TAction { ShowWindow, ShowHelp, ShowVersion, Export, Detect, Ber, BerMerge, Equalizer, BerPlot, Refuse };
+  enum class TAction {
+    ShowWindow,
+    ShowHelp,
+    ShowVersion,
+    Export,
+    Detect,
+    Ber,
+    BerMerge,
+    Equalizer,
+    BerPlot,
+    Targets,
+    Refuse
+  };
   TAction Action = TAction::ShowWindow;
   // The command given: its help for ShowHelp (none: the program's), what runs for its action.
   const TCommandSpec* Command = nullptr;
