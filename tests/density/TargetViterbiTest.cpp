@@ -9,6 +9,7 @@
 #include "channel/detectors/ViterbiTrellis.h"
 #include "channel/kernels/Kernels.h"
 #include "channel/noise/Noise.h"
+#include "testkit/TyingSamples.h"
 
 namespace {
 
@@ -57,17 +58,6 @@ std::vector<double> NoisyFrame(const TPartialResponseTarget& target, std::size_t
   return samples;
 }
 
-// Samples on a grid of quarters: the squared distances to integer and half-integer levels
-// are exact, and many metrics tie exactly.
-std::vector<double> TyingFrame(std::size_t length, std::uint64_t index) {
-  std::vector<std::uint8_t> bits(4 * length);
-  RandomBits(5, 9, index, bits);
-  std::vector<double> samples(length);
-  for (std::size_t k = 0; k < length; ++k)
-    samples[k] = 0.25 * (bits[4 * k] + 2 * bits[4 * k + 1] + 4 * bits[4 * k + 2]) - 1.0 - bits[4 * k + 3];
-  return samples;
-}
-
 std::vector<std::uint16_t> Decisions(trellis::TForward* forward, const trellis::TTargetLevels& levels,
                                      std::span<const double> samples) {
   std::vector<std::uint16_t> decisions(samples.size());
@@ -90,9 +80,9 @@ TEST(TargetViterbi, EveryWayOfDetectingGivesTheReferencesBits) {
                                   (termination == TTermination::Terminated ? ", terminated" : ", unterminated");
         // Noisy frames carry the tail; an unterminated reading stops before it.
         const std::size_t samples = length + (termination == TTermination::Terminated ? target.Memory() : 0);
-        const std::vector<double> frames[4] = {NoisyFrame(target, length, 0.6, 2 * length), TyingFrame(samples, length),
-                                               NoisyFrame(target, length, 1.5, 2 * length + 1),
-                                               TyingFrame(samples, length + 1)};
+        const std::vector<double> frames[4] = {
+            NoisyFrame(target, length, 0.6, 2 * length), TyingSamples(samples, length),
+            NoisyFrame(target, length, 1.5, 2 * length + 1), TyingSamples(samples, length + 1)};
         std::span<const double> spans[4];
         std::vector<std::uint8_t> reference[4], alone[4], side[4];
         std::span<std::uint8_t> sideBits[4];

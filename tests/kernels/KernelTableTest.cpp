@@ -8,6 +8,7 @@
 #include "channel/detectors/TargetViterbi.h"
 #include "channel/kernels/Kernels.h"
 #include "channel/noise/Noise.h"
+#include "testkit/TyingSamples.h"
 
 namespace {
 
@@ -35,17 +36,6 @@ std::vector<double> NoisyPath(const trellis::TTargetLevels& levels, std::size_t 
     samples[k] = levels.level[state / half][next] + sigma * noise[k];
     state = next;
   }
-  return samples;
-}
-
-// Samples on a grid of quarters: the squared distances to integer and half-integer levels
-// are exact, and many metrics tie exactly.
-std::vector<double> TyingSamples(std::size_t length, std::uint64_t index) {
-  std::vector<std::uint8_t> bits(4 * length);
-  RandomBits(5, 9, index, bits);
-  std::vector<double> samples(length);
-  for (std::size_t k = 0; k < length; ++k)
-    samples[k] = 0.25 * (bits[4 * k] + 2 * bits[4 * k + 1] + 4 * bits[4 * k + 2]) - 1.0 - bits[4 * k + 3];
   return samples;
 }
 

@@ -9,8 +9,9 @@
 
 namespace {
 
+// Temporaries are written beside the file a link leads to, so that is where they are left behind.
 void RemoveAbandonedTemporariesBeside(const std::string& file) {
-  if (!file.empty()) RemoveAbandonedTemporaries(std::filesystem::path(file).parent_path());
+  if (!file.empty()) RemoveAbandonedTemporaries(WriteTarget(file).parent_path());
 }
 
 }  // namespace

@@ -31,7 +31,7 @@ std::vector<SettingsCase> Cases() {
           {"Lorentzian Ds 3, optimised target, 21 taps, jitter 0.02", optimised, 25}};
 }
 
-TEST(RunAtDensity, EqualisedSamplesAreTheReadBackThroughTheDesignedTapsAndTheBitsAreTheTargetsViterbi) {
+TEST(RecordingRun, EqualisedSamplesAreTheReadBackThroughTheDesignedTapsAndTheBitsAreTheTargetsViterbi) {
   const std::vector<TRunRecord> runs = SeriesRuns(5);
   for (const SettingsCase& c : Cases()) {
     TEqualizerSettings equalizer;
@@ -60,7 +60,7 @@ TEST(RunAtDensity, EqualisedSamplesAreTheReadBackThroughTheDesignedTapsAndTheBit
   }
 }
 
-TEST(RunAtDensity, TheReadBackIsTheWrittenBitsOnTheQuietMediumPlusTheRunsNoisePattern) {
+TEST(RecordingRun, TheReadBackIsTheWrittenBitsOnTheQuietMediumPlusTheRunsNoisePattern) {
   const std::vector<TRunRecord> runs = SeriesRuns(3);
   const TRecordingRunSettings settings{{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget("epr4"), 15, 0};
   for (int n = 1; n <= 3; ++n) {
@@ -77,7 +77,7 @@ TEST(RunAtDensity, TheReadBackIsTheWrittenBitsOnTheQuietMediumPlusTheRunsNoisePa
   }
 }
 
-TEST(RunAtDensity, WithoutNoiseAndJitterAtLowDensityOnPr4NoRunHasAnError) {
+TEST(RecordingRun, WithoutNoiseAndJitterAtLowDensityOnPr4NoRunHasAnError) {
   const std::vector<TRunRecord> runs = SeriesRuns(30);
   const TRecordingRunSettings settings{{TTransitionShape::Lorentz, 1.0, 0, 64}, NamedTarget("pr4"), 15, 0};
   for (int n = 1; n <= 30; ++n) {
@@ -88,7 +88,7 @@ TEST(RunAtDensity, WithoutNoiseAndJitterAtLowDensityOnPr4NoRunHasAnError) {
   }
 }
 
-TEST(RunAtDensity, AtALowSnrTheRunsNoiseMakesErrors) {
+TEST(RecordingRun, AtALowSnrTheRunsNoiseMakesErrors) {
   const std::vector<TRunRecord> runs = SeriesRuns(30);
   const TRecordingRunSettings settings{{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget("epr4"), 15, 0};
   int errors = 0;
@@ -97,7 +97,7 @@ TEST(RunAtDensity, AtALowSnrTheRunsNoiseMakesErrors) {
   EXPECT_GT(errors, 0);
 }
 
-TEST(RunAtDensity, TheContinuousReadBackPassesThroughTheSampledOneAtTheSamplingInstants) {
+TEST(RecordingRun, TheContinuousReadBackPassesThroughTheSampledOneAtTheSamplingInstants) {
   const std::vector<TRunRecord> runs = SeriesRuns(2);
   const TRecordingChannel channels[] = {{TTransitionShape::Lorentz, 2.5, 0, 64},
                                         {TTransitionShape::Tanh, 2.0, 0, 64},
@@ -114,7 +114,7 @@ TEST(RunAtDensity, TheContinuousReadBackPassesThroughTheSampledOneAtTheSamplingI
     }
 }
 
-TEST(RunAtDensity, TheSettingsLineNamesTheChannelTargetTapsAndJitter) {
+TEST(RecordingRun, TheSettingsLineNamesTheChannelTargetTapsAndJitter) {
   TRecordingRunSettings settings{{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget("epr4"), 15, 0};
   EXPECT_EQ(RecordingSettingsLine(settings), "channel lorentz:2.5 target epr4 taps 15 jitter 0");
   settings = {{TTransitionShape::Tanh, 1.5, 0, 64}, std::nullopt, 9, 0.05};

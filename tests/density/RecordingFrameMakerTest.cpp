@@ -41,7 +41,7 @@ TRecordingFrameSettings FrameSettings(const TChainCase& chain, int frameBits) {
 // The fast chain gives the plain chain's detector input to rounding, and the
 // same written and detected bits: lengths across byte edges, shapes, targets,
 // with and without jitter, noiseless and noisy.
-TEST(DensityFrame, TheFastChainGivesThePlainChainsSamples) {
+TEST(RecordingFrameMaker, TheFastChainGivesThePlainChainsSamples) {
   const TChainCase chains[] = {{"lorentz:2.5", "e2pr4", 22, 0}, {"lorentz:2.5", "epr4", 18, 0},
                                {"lorentz:1", "pr4", 300, 0},    {"lorentz:2.5", "e2pr4", 22, 0.05},
                                {"lorentz:3", "epr4", 300, 0.1}, {"tanh:2", "pr2", 20, 0},
@@ -73,7 +73,7 @@ TEST(DensityFrame, TheFastChainGivesThePlainChainsSamples) {
 // The frame's random numbers are those its header names: the written bits of
 // the bits stream, the noise of the SNR-keyed index (a noisy frame minus the
 // noiseless one is the filtered noise).
-TEST(DensityFrame, AFramesNumbersComeFromItsStreams) {
+TEST(RecordingFrameMaker, AFramesNumbersComeFromItsStreams) {
   const TChainCase chain{"lorentz:2.5", "epr4", 15, 0};
   const TRecordingFrameSettings settings = FrameSettings(chain, 64);
   TRecordingFrameSettings quiet = settings;
@@ -95,7 +95,7 @@ TEST(DensityFrame, AFramesNumbersComeFromItsStreams) {
   }
 }
 
-TEST(DensityFrame, SnrKeyedIndicesAreDistinctAndChecked) {
+TEST(RecordingFrameMaker, SnrKeyedIndicesAreDistinctAndChecked) {
   EXPECT_EQ(SnrKeyedIndex(0, 0), std::uint64_t{1} << 63);
   EXPECT_NE(SnrKeyedIndex(12000, 3), SnrKeyedIndex(12001, 3));
   EXPECT_NE(SnrKeyedIndex(12000, 3), SnrKeyedIndex(12000, 4));
