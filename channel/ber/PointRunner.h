@@ -1,7 +1,7 @@
 #pragma once
 // One point of a BER sweep, on either channel: a frame source (the ideal
 // channel with the E2PR4 target, or a recording channel at a density with its
-// equaliser; channel/frames/) feeding a detector of the detector table
+// equaliser; the frame sources beside this file) feeding a detector of the detector table
 // (channel/detectors/) whose decisions the source counts.
 //
 // Every random number of frame f is a fixed function of (seed, SNR, f),
