@@ -99,6 +99,12 @@ std::vector<std::string> With(std::vector<std::string> args, const std::vector<s
   return args;
 }
 
+// The first meta line of a whole sweep's table: the version is the one --version prints.
+std::string WholeSweepLine() {
+  const ProgramOutcome version = RunProgram({.args = {"--version"}});
+  return "# e2pr4sim ber, version " + version.out.substr(0, version.out.find('\n')).substr(sizeof "e2pr4sim " - 1);
+}
+
 const char* SignalName(int signal) { return signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "SIGHUP"; }
 
 // Stopped after two points by each signal, then finished by --resume: the
@@ -122,13 +128,18 @@ TEST(BerInterrupt, EachStoppingSignalKeepsTheFinishedPointsAndResumeFinishesThem
       program.Signal(signal);
       const ProgramOutcome outcome = program.Wait();
       EXPECT_EQ(outcome.status, 128 + signal) << outcome.err;
-      EXPECT_EQ(outcome.err, "e2pr4sim: " + std::string(SignalName(signal)) + " cut the sweep short after 2 of " +
-                                 std::to_string(kind.points) + " points; ber --resume '" +
-                                 (scratch / "p.csv").string() + "' finishes it\n");
+      EXPECT_TRUE(outcome.err.ends_with("e2pr4sim: " + std::string(SignalName(signal)) +
+                                        " cut the sweep short after 2 of " + std::to_string(kind.points) +
+                                        " points; ber --resume '" + (scratch / "p.csv").string() + "' finishes it\n"))
+          << outcome.err;
+      const std::vector<std::string> said = Lines(outcome.err);
+      ASSERT_GE(said.size(), 3u) << "a line a finished point (of two, or of two searches) before it";
+      for (std::size_t i = 0; i + 1 < said.size(); ++i)
+        EXPECT_TRUE(said[i].starts_with("e2pr4sim: point ") || said[i].starts_with("e2pr4sim: search ")) << said[i];
       EXPECT_EQ(Listing(scratch.path()), (Names{"p.csv", kind.figure})) << "no temporary file stays";
       const std::vector<std::string> kept = Lines(Contents(scratch / "p.csv"));
       ASSERT_EQ(kept.size(), 6u);
-      EXPECT_EQ(kept[0], "# e2pr4sim ber");
+      EXPECT_EQ(kept[0], WholeSweepLine());
       EXPECT_EQ(kept[1], kind.sweepLine);
       EXPECT_EQ(std::vector<std::string>(kept.begin(), kept.end() - 1),
                 std::vector<std::string>(wholeLines.begin(), wholeLines.begin() + 5))
@@ -164,9 +175,10 @@ TEST(BerInterrupt, ATableOnStandardOutputIsPrintedCutShort) {
   program.Signal(SIGINT);
   const ProgramOutcome outcome = program.Wait();
   EXPECT_EQ(outcome.status, 128 + SIGINT);
-  EXPECT_EQ(outcome.err, "e2pr4sim: SIGINT cut the sweep short after 1 of 4 points\n");
+  EXPECT_TRUE(outcome.err.ends_with("\ne2pr4sim: SIGINT cut the sweep short after 1 of 4 points\n")) << outcome.err;
+  EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 2) << "the finished point's line before it";
   EXPECT_EQ(Lines(outcome.out),
-            (std::vector<std::string>{"# e2pr4sim ber", "# sweep snr=8:11:1 bits=40000 frame=1000 seed=1",
+            (std::vector<std::string>{WholeSweepLine(), "# sweep snr=8:11:1 bits=40000 frame=1000 seed=1",
                                       wholeLines[0], wholeLines[1], "# cut short after 1 of 4 points"}));
   EXPECT_EQ(Listing(scratch.path()), (Names{"p.png"}));
 }

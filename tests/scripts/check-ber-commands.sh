@@ -40,7 +40,10 @@ cp "$scratch/out" "$scratch/one-thread.csv"
   "snr_db,sigma,bits,bit_errors,ber,ber_low,ber_high,error_events,threshold_errors,threshold_ber,bound" ] ||
   fail "ber: header $(head -n1 "$scratch/one-thread.csv")"
 [ "$(wc -l <"$scratch/one-thread.csv")" -eq 4 ] || fail "ber: not 3 points"
-[ ! -s "$scratch/err" ] || fail "ber: wrote to standard error without a terminal: $(cat "$scratch/err")"
+# Without a terminal: one plain line a finished point, in order, no terminal codes.
+[ "$(cut -d, -f1 "$scratch/err")" = "$(printf 'e2pr4sim: point %s of 3\n' 1 2 3)" ] ||
+  fail "ber: not a line a point without a terminal: $(cat -A "$scratch/err")"
+! grep -q $'[\r\x1b]' "$scratch/err" || fail "ber: terminal codes without a terminal: $(cat -A "$scratch/err")"
 mkdir "$scratch/tables"
 run "${sweep[@]}" --threads 2 --out "$scratch/tables/two-threads.csv"
 cmp -s "$scratch/one-thread.csv" "$scratch/tables/two-threads.csv" || fail "ber: two threads give another table"

@@ -1,6 +1,7 @@
 #include "app/commands/sweeps/BerCommand.h"
 
 #include <ostream>
+#include <type_traits>
 
 #include "app/commands/figures/BerPlot.h"
 #include "app/commands/figures/DensityPlot.h"
@@ -27,12 +28,17 @@ struct TRowsDone {
 template <class Row>
 TRowsDone RunKeptSweep(const BerRequest& ber, const TSweepTableFormat& format, const TSweepColumns<Row>& columns,
                        const std::vector<TSweepPoint>& steps, const SweepStep<Row>& step, const DrawRows<Row>& draw,
-                       std::ostream& out) {
+                       BerProgressLine& progressLine, std::ostream& out) {
   TSweepRows<Row> table;
   if (!ber.resumeFile.empty()) table = ReadResumedRows(format, columns, steps, ber.resumeFile);
   BerSweepFiles files(ber.outFile, ber.plotFile);
   const DrawSweepFigure drawTable = [&](BerOutputFile& file) { draw(table.rows, file); };
-  RunSweepSteps<Row>(steps.size(), table.rows.size(), step, [&](const Row& row) {
+  progressLine.StartSweep(steps, std::is_same_v<Row, TDensityFindRow>);
+  const SweepStep<Row> told = [&](std::size_t index) {
+    progressLine.StartStep(index);
+    return step(index);
+  };
+  RunSweepSteps<Row>(steps.size(), table.rows.size(), told, [&](const Row& row) {
     table.Add(row, columns.line(row));
     if (table.rows.size() < format.points) files.Keep(SweepTableText(format, table.lines), drawTable);
   });
@@ -57,16 +63,16 @@ DrawRows<TSweepRow> SweepFigure(const TDensityBerRequest& density) {
 
 // The sweep's points, a row each.
 TRowsDone SweepRows(const BerRequest& ber, const TDensityBerRequest& density, const BerSweepProgress& progress,
-                    std::ostream& out) {
+                    BerProgressLine& progressLine, std::ostream& out) {
   const std::vector<TSweepPoint> points = SweepPointsOf(ber, density);
   return RunKeptSweep(ber, SweepTableFormat(ber, density),
                       density.channel ? kRecordingSweepColumns : kIdealSweepColumns, points,
-                      PointStep(ber, density, points, progress), SweepFigure(density), out);
+                      PointStep(ber, density, points, progress), SweepFigure(density), progressLine, out);
 }
 
 // The searches of --find, a row a density and target.
 TRowsDone FindSnrs(const BerRequest& ber, const TDensityBerRequest& density, const BerSweepProgress& progress,
-                   std::ostream& out) {
+                   BerProgressLine& progressLine, std::ostream& out) {
   const std::vector<TSweepPoint> pairs = DensityTargetPairsOf(density);
   const std::string wanted = ShortestDecimal(*density.findBer);
   const DrawRows<TDensityFindRow> draw = [&](const std::vector<TDensityFindRow>& rows, BerOutputFile& file) {
@@ -75,7 +81,7 @@ TRowsDone FindSnrs(const BerRequest& ber, const TDensityBerRequest& density, con
                          "SNR_p = 10 log10(Vp\u00b2/\u03c3\u00b2) for BER " + wanted + " (dB)", file);
   };
   return RunKeptSweep(ber, SweepTableFormat(ber, density), kDensityFindColumns, pairs,
-                      SearchStep(ber, density, pairs, progress), draw, out);
+                      SearchStep(ber, density, pairs, progress), draw, progressLine, out);
 }
 
 }  // namespace
@@ -85,12 +91,12 @@ int RunBer(const BerRequest& asked, const TDensityBerRequest& density, std::ostr
   SweepInterrupt interrupt;
   const BerRequest ber = WithResumeTarget(asked);
   try {
-    BerProgressLine progressLine(err, ber);
+    BerProgressLine progressLine(err, ber, errIsTerminal);
     const BerSweepProgress progress = [&](const TSweepPoint& point, const TPointCounts& counts, bool done) {
-      if (errIsTerminal) progressLine.Update(point, counts, done);
+      progressLine.Update(point, counts, done);
     };
-    const TRowsDone done =
-        density.findBer ? FindSnrs(ber, density, progress, out) : SweepRows(ber, density, progress, out);
+    const TRowsDone done = density.findBer ? FindSnrs(ber, density, progress, progressLine, out)
+                                           : SweepRows(ber, density, progress, progressLine, out);
     if (done.finished < done.wanted) {
       SweepInterrupt::SayCutShort(err, errIsTerminal, ber.outFile, done.finished, done.wanted);
       return 128 + SweepInterrupt::Signal();

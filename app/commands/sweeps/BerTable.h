@@ -8,7 +8,7 @@
 // A shard's table (and with --meta any table, of either channel) starts with
 // two comment lines that name the sweep and the shard, so that ber-merge adds
 // up only shards of one sweep:
-//   # e2pr4sim ber shard I/N          (or "# e2pr4sim ber" for a whole sweep)
+//   # e2pr4sim ber shard I/N, version V   (or "# e2pr4sim ber, version V" for a whole sweep)
 //   # sweep snr=FROM:TO:STEP bits=N frame=L seed=S
 
 #include <cstddef>

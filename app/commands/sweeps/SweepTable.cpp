@@ -1,5 +1,6 @@
 #include "app/commands/sweeps/SweepTable.h"
 
+#include "app/ProgramVersion.h"
 #include "app/commands/sweeps/BerTable.h"
 #include "app/commands/sweeps/DensityBerTable.h"
 
@@ -34,7 +35,7 @@ std::string SweepMetaLines(const std::optional<ShardChoice>& shard, const std::s
   const std::string first =
       shard ? std::string(kShardTag) + std::to_string(shard->index) + "/" + std::to_string(shard->count)
             : std::string(kWholeSweepTag);
-  return first + "\n" + std::string(kSweepTag) + identity + "\n";
+  return first + std::string(kVersionTag) + E2PR4SIM_VERSION + "\n" + std::string(kSweepTag) + identity + "\n";
 }
 
 std::string CutShortLine(std::size_t finished, std::size_t points) {

@@ -18,6 +18,8 @@
 // The comment lines a table may hold.
 inline constexpr std::string_view kShardTag = "# e2pr4sim ber shard ";
 inline constexpr std::string_view kWholeSweepTag = "# e2pr4sim ber";
+// The first line ends with the version of the program that wrote the table.
+inline constexpr std::string_view kVersionTag = ", version ";
 inline constexpr std::string_view kSweepTag = "# sweep ";
 inline constexpr std::string_view kCutShortTag = "# cut short after ";
 
@@ -49,9 +51,9 @@ struct TSweepTableFormat {
 };
 
 // The two lines of a sweep named `identity`: a shard's preamble
-//   # e2pr4sim ber shard I/N
+//   # e2pr4sim ber shard I/N, version 1.0.0
 //   # sweep IDENTITY
-// or for a whole sweep "# e2pr4sim ber" and "# sweep IDENTITY".
+// or for a whole sweep "# e2pr4sim ber, version 1.0.0" and "# sweep IDENTITY".
 std::string SweepMetaLines(const std::optional<ShardChoice>& shard, const std::string& identity);
 // The last line of a table whose sweep was stopped before its end:
 //   # cut short after N of M points
