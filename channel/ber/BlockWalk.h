@@ -3,7 +3,11 @@
 // handed out in frame order, run in parallel on the point's own arena of
 // threads, and added in frame order, so that an event target or a stop falls
 // on the same block for any thread count; the blocks run past it are left out.
+// More threads than cores are taken as asked: the walk raises oneTBB's limit
+// on workers for as long as it runs, which oneTBB would otherwise keep at the
+// core count (with a warning of its own on standard error).
 
+#include <oneapi/tbb/global_control.h>
 #include <oneapi/tbb/parallel_pipeline.h>
 #include <oneapi/tbb/task_arena.h>
 
@@ -11,6 +15,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 // Blocks under way at a time, per thread.
 constexpr int kBlocksInFlightPerThread = 2;
@@ -25,6 +30,10 @@ void AddBlocksInFrameOrder(Counts& total, std::uint64_t blocks, int threads, std
                            const std::function<void(const Counts&)>& progress) {
   std::uint64_t next = 0;
   std::atomic<bool> met = false;
+  constexpr auto kParallelism = tbb::global_control::max_allowed_parallelism;
+  std::optional<tbb::global_control> workers;
+  if (static_cast<std::size_t>(threads) > tbb::global_control::active_value(kParallelism))
+    workers.emplace(kParallelism, static_cast<std::size_t>(threads));
   tbb::task_arena arena(threads);
   arena.execute([&] {
     tbb::parallel_pipeline(

@@ -34,7 +34,11 @@ constexpr double kDelayTieMargin = 1e-15;
 using Eigen::MatrixXd;
 using Eigen::VectorXd;
 
-bool IsNonNegative(double value) { return std::isfinite(value) && value >= 0; }
+// An infinite or NaN value is no number to compare with 0: its message says so.
+void CheckNonNegative(double value, const std::string& what) {
+  if (!std::isfinite(value)) throw std::invalid_argument(what + " must be a finite number");
+  if (value < 0) throw std::invalid_argument(what + " must be >= 0");
+}
 
 void CheckTarget(const TPartialResponseTarget& target) {
   const std::size_t length = target.g.size();
@@ -53,10 +57,9 @@ void CheckSettings(const TEqualizerSettings& settings) {
       (settings.generalisedLength < kMinGeneralisedLength || settings.generalisedLength > kMaxGeneralisedLength))
     throw std::invalid_argument("generalised target length " + std::to_string(settings.generalisedLength) +
                                 " out of range: 2 ... 5");
-  if (!IsNonNegative(settings.sigma)) throw std::invalid_argument("the noise sigma must be a number >= 0");
-  if (!IsNonNegative(settings.jitter)) throw std::invalid_argument("the transition jitter sigma_j/T must be >= 0");
-  if (settings.designSigma && !IsNonNegative(*settings.designSigma))
-    throw std::invalid_argument("the design sigma must be a number >= 0");
+  CheckNonNegative(settings.sigma, "the noise sigma");
+  CheckNonNegative(settings.jitter, "the transition jitter sigma_j/T");
+  if (settings.designSigma) CheckNonNegative(*settings.designSigma, "the design sigma");
 }
 
 double DesignNoise(const TEqualizerSettings& settings) {

@@ -71,7 +71,7 @@ struct TRefused {
 TEST(ChannelOptions, RefuseInOneLineWhatTheRowCannotShowOrWhatGoesWithout) {
   const TRefused cases[] = {
       {{"--snr", "22", "--channel", "gauss:2"}, "--channel needs lorentz:DS, tanh:DS or erf:DS with DS from 0.5"},
-      {{"--snr", "22", "--channel", "lorentz:4.1"}, "not \"lorentz:4.1\""},
+      {{"--snr", "22", "--channel", "lorentz:4.1"}, "not 'lorentz:4.1'"},
       {{"--snr", "22", "--channel", "lorentz:2.55"}, "in steps of 0.1"},
       {{"--snr", "22", "--channel", "lorentz"}, "--channel needs"},
       {{"--snr", "22", "--channel", "lorentz:2.5", "--target", "gpr5"},

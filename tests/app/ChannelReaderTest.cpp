@@ -39,6 +39,10 @@ TEST(ChannelReader, ChannelsReadToTheirShapeAndThousandths) {
       {kEqualizer, "erf:0.001", Erf, 1, 1, 1000},
       {kEqualizer, "tanh:10", Tanh, 10000, 10000, 1000},
       {kEqualizer, "lorentz:+2.125", Lorentz, 2125, 2125, 1000},
+      {kEqualizer, "lorentz:1e-3", Lorentz, 1, 1, 1000},
+      {kEqualizer, "tanh:1E1", Tanh, 10000, 10000, 1000},
+      {kEqualizer, "erf:2.125e0", Erf, 2125, 2125, 1000},
+      {kSweep, "lorentz:5e-1:25e-1:2.5e-1", Lorentz, 500, 2500, 250},
       {kSweep, "lorentz:1.5:3.5:0.5", Lorentz, 1500, 3500, 500},
       {kSweep, "erf:1:2", Erf, 1000, 2000, 1000},
   };
@@ -65,11 +69,20 @@ struct TTargetCase {
 
 TEST(ChannelReader, TargetsReadToTheTablesNames) {
   const TTargetCase cases[] = {
-      {kWindow, "pr4", {"pr4"}, {0}},        {kWindow, "optimised", {"gpr:5"}, {5}},
-      {kWindow, "gpr:5", {"gpr:5"}, {5}},    {kWindow, "gpr", {"gpr:5"}, {5}},
-      {kWindow, "pr2", {"pr2"}, {0}},        {kWindow, "pr1221", {"pr1221"}, {0}},
-      {kEqualizer, "gpr:2", {"gpr:2"}, {2}}, {kEqualizer, "optimised", {"gpr:5"}, {5}},
-      {kEqualizer, "e2pr4", {"e2pr4"}, {0}}, {kSweep, "pr4,epr4,gpr:3", {"pr4", "epr4", "gpr:3"}, {0, 0, 3}},
+      {kWindow, "pr4", {"pr4"}, {0}},
+      {kWindow, "optimised", {"gpr:5"}, {5}},
+      {kWindow, "gpr:5", {"gpr:5"}, {5}},
+      {kWindow, "gpr", {"gpr:5"}, {5}},
+      {kWindow, "pr2", {"pr2"}, {0}},
+      {kWindow, "pr1221", {"pr1221"}, {0}},
+      {kEqualizer, "gpr:2", {"gpr:2"}, {2}},
+      {kEqualizer, "optimised", {"gpr:5"}, {5}},
+      {kEqualizer, "e2pr4", {"e2pr4"}, {0}},
+      {kSweep, "pr4,epr4,gpr:3", {"pr4", "epr4", "gpr:3"}, {0, 0, 3}},
+      {kSweep,
+       "pr4,epr4,e2pr4,pr2,pr1221,gpr:2,gpr:3,gpr:4,gpr:5",
+       {"pr4", "epr4", "e2pr4", "pr2", "pr1221", "gpr:2", "gpr:3", "gpr:4", "gpr:5"},
+       {0, 0, 0, 0, 0, 2, 3, 4, 5}},
   };
   for (const TTargetCase& c : cases) {
     std::vector<TTargetChoice> targets;
@@ -130,37 +143,49 @@ std::string Refusal(const TRefusal& c) {
 TEST(ChannelReader, RefusalsSayTheSurfacesWordsAndLimits) {
   const std::string windowChannel =
       "--channel needs lorentz:DS, tanh:DS or erf:DS with DS from 0.5 to 4.0 in steps of 0.1, not ";
-  const std::string commandChannel = "--channel needs lorentz:DS, tanh:DS or erf:DS with DS in (0, 10], not ";
+  const std::string commandChannel =
+      "--channel needs lorentz:DS, tanh:DS or erf:DS with DS in (0, 10], at most 3 decimals, not ";
   const std::string sweepChannel =
-      "--channel needs ideal, lorentz:DS, tanh:DS or erf:DS with DS in (0, 10] (or FROM:TO:STEP), not ";
+      "--channel needs ideal, lorentz:DS, tanh:DS or erf:DS with DS in (0, 10], at most 3 decimals (or "
+      "FROM:TO:STEP, at most 1000 densities), not ";
   const std::string windowTarget = "--target needs pr4, epr4, e2pr4, pr2, pr1221 or gpr:5 (optimised), not ";
   const std::string commandTarget = "--target needs pr4, epr4, e2pr4, pr2, pr1221 or gpr[:L] (L from 2 to 5)";
   const TRefusal cases[] = {
-      {kWindow, "--channel", "lorentz:4.1", (windowChannel + "\"lorentz:4.1\"")},
-      {kWindow, "--channel", "lorentz:0.4", (windowChannel + "\"lorentz:0.4\"")},
-      {kWindow, "--channel", "tanh:2.55", (windowChannel + "\"tanh:2.55\"")},
-      {kWindow, "--channel", "lorentz:1:2", (windowChannel + "\"lorentz:1:2\"")},
-      {kWindow, "--channel", "ideal", (windowChannel + "\"ideal\"")},
-      {kWindow, "--channel", "gauss:2", (windowChannel + "\"gauss:2\"")},
+      {kWindow, "--channel", "lorentz:4.1", (windowChannel + "'lorentz:4.1'")},
+      {kWindow, "--channel", "lorentz:0.4", (windowChannel + "'lorentz:0.4'")},
+      {kWindow, "--channel", "tanh:2.55", (windowChannel + "'tanh:2.55'")},
+      {kWindow, "--channel", "lorentz:1:2", (windowChannel + "'lorentz:1:2'")},
+      {kWindow, "--channel", "ideal", (windowChannel + "'ideal'")},
+      {kWindow, "--channel", "gauss:2", (windowChannel + "'gauss:2'")},
       {kEqualizer, "--channel", "lorentz:0", (commandChannel + "'lorentz:0'")},
       {kEqualizer, "--channel", "erf:10.001", (commandChannel + "'erf:10.001'")},
       {kEqualizer, "--channel", "erf:2.0005", (commandChannel + "'erf:2.0005'")},
+      {kEqualizer, "--channel", "lorentz:0.0001", (commandChannel + "'lorentz:0.0001'")},
+      {kEqualizer, "--channel", "lorentz:1e-4", (commandChannel + "'lorentz:1e-4'")},
+      {kEqualizer, "--channel", "lorentz:1.5e1", (commandChannel + "'lorentz:1.5e1'")},
       {kEqualizer, "--channel", "lorentz:nan", (commandChannel + "'lorentz:nan'")},
+      {kSweep, "--channel", "lorentz:0.0001", (sweepChannel + "'lorentz:0.0001'")},
       {kSweep, "--channel", "lorentz:3:2", (sweepChannel + "'lorentz:3:2'")},
       {kSweep, "--channel", "lorentz:1:2:0", (sweepChannel + "'lorentz:1:2:0'")},
+      {kSweep, "--channel", "lorentz:1:2:1e-4", (sweepChannel + "'lorentz:1:2:1e-4'")},
       {kSweep, "--channel", "lorentz:0.001:10:0.001", (sweepChannel + "'lorentz:0.001:10:0.001'")},
-      {kWindow, "--target", "gpr:4", (windowTarget + "\"gpr:4\"")},
-      {kWindow, "--target", "dicode", (windowTarget + "\"dicode\"")},
-      {kWindow, "--target", "pr4,epr4", "--target takes one target, not \"pr4,epr4\""},
+      {kWindow, "--target", "gpr:4", (windowTarget + "'gpr:4'")},
+      {kWindow, "--target", "dicode", (windowTarget + "'dicode'")},
+      {kWindow, "--target", "pr4,epr4", "--target takes one target, not 'pr4,epr4'"},
       {kEqualizer, "--target", "gpr:6", (commandTarget + ", not 'gpr:6'")},
       {kEqualizer, "--target", "pr4,epr4", "--target takes one target, not 'pr4,epr4'"},
       {kSweep, "--target", "pr4,,epr4", (commandTarget + ", or a comma-separated list of them, not ''")},
-      {kWindow, "--taps", "32", "--taps needs a whole number from 1 to 31, not \"32\""},
-      {kWindow, "--taps", "2.5", "--taps needs a whole number from 1 to 31, not \"2.5\""},
+      {kSweep, "--target", "epr4,epr4", "--target lists each target once, not 'epr4' twice"},
+      {kSweep, "--target", "pr4,epr4,pr2,epr4", "--target lists each target once, not 'epr4' twice"},
+      {kSweep, "--target", "gpr:5,gpr", "--target lists each target once, not 'gpr:5' and 'gpr' (both gpr:5)"},
+      {kSweep, "--target", "optimised,pr4,gpr:5",
+       "--target lists each target once, not 'optimised' and 'gpr:5' (both gpr:5)"},
+      {kWindow, "--taps", "32", "--taps needs a whole number from 1 to 31, not '32'"},
+      {kWindow, "--taps", "2.5", "--taps needs a whole number from 1 to 31, not '2.5'"},
       {kSweep, "--taps", "64", "--taps needs a whole number from 1 to 63, not '64'"},
       {kSweep, "--taps", "0", "--taps needs a whole number from 1 to 63, not '0'"},
-      {kWindow, "--jitter", "0.005", "--jitter needs sigma_j/T from 0 to 0.2 in steps of 0.01, not \"0.005\""},
-      {kWindow, "--jitter", "0.21", "--jitter needs sigma_j/T from 0 to 0.2 in steps of 0.01, not \"0.21\""},
+      {kWindow, "--jitter", "0.005", "--jitter needs sigma_j/T from 0 to 0.2 in steps of 0.01, not '0.005'"},
+      {kWindow, "--jitter", "0.21", "--jitter needs sigma_j/T from 0 to 0.2 in steps of 0.01, not '0.21'"},
       {kSweep, "--jitter", "-0.01", "--jitter needs sigma_j/T from 0 to 1, not '-0.01'"},
       {kSweep, "--jitter", "inf", "--jitter needs sigma_j/T from 0 to 1, not 'inf'"},
   };

@@ -144,8 +144,8 @@ TEST(CommandLine, EverySnrRefusalNamesItsRule) {
            TSnrRefusal{{"ber", "--snr", "301"}, ber + "'301'"},
            TSnrRefusal{{"ber", "--channel", "lorentz:2", "--snr", "12.0001"}, ber + "'12.0001'"},
            TSnrRefusal{{"ber", "--channel", "lorentz:2", "--snr", "-60:10"},
-                       "--snr over a recording channel needs SNR_p from -50 to 200 dB (at most 3 decimals), not -60 "
-                       "to 10 dB"},
+                       "--snr over a recording channel needs SNR_p from -50 to 200 dB (at most 3 decimals), not "
+                       "'-60:10'"},
            TSnrRefusal{{"ber", "--channel", "lorentz:2", "--find", "1e-3", "--snr", "12"},
                        "--find chooses its own SNR points; it does not go with --snr"},
            TSnrRefusal{{"equalizer", "--snr", "12.0001"},

@@ -126,3 +126,60 @@ INSTANTIATE_TEST_SUITE_P(
         TRefusal{{"ber-plot", "a.csv", "--label", "x", "--label", "y"}, "2 labels for 1 files"}));
 
 }  // namespace
+
+namespace {
+
+struct TSweepBound {
+  std::vector<const char*> arguments;
+  std::string line;  // empty: accepted
+};
+
+// --find takes a BER a search can reach: its point below the BER must hold
+// --min-events error events within the bits a point runs at most (--max-bits
+// in whole frames, at least one). A shard holds no more points than ber-merge
+// reads; a target list names each target once.
+TEST(DensityOptions, SweepsThatCannotBeFinishedAreRefusedAtTheStart) {
+  const std::string find = "--find needs a BER above about ";
+  const std::string dense = "lorentz:0.01:10:0.01", snr = "-50:199.75:0.25";
+  const TSweepBound cases[] = {
+      {{"ber", "--channel", "lorentz:2", "--find", "1e-300"},
+       find + "1e-07 (100 error events, --min-events, in the 999997440 bits a point runs at most, --max-bits), not "
+              "'1e-300'"},
+      {{"ber", "--channel", "lorentz:2", "--find", "1e-7"},
+       find + "1e-07 (100 error events, --min-events, in the 999997440 bits a point runs at most, --max-bits), not "
+              "'1e-7'"},
+      {{"ber", "--channel", "lorentz:2", "--find", "1.01e-7"}, ""},
+      {{"ber", "--channel", "lorentz:2", "--find", "1e-3", "--max-bits", "1e5"},
+       find + "0.00102 (100 error events, --min-events, in the 98304 bits a point runs at most, --max-bits), not "
+              "'1e-3'"},
+      {{"ber", "--channel", "lorentz:2", "--find", "1e-4", "--max-bits", "1e6", "--frame", "1000"},
+       find + "0.0001 (100 error events, --min-events, in the 1000000 bits a point runs at most, --max-bits), not "
+              "'1e-4'"},
+      {{"ber", "--channel", "lorentz:2", "--find", "1.0001e-4", "--max-bits", "1e6", "--frame", "1000"}, ""},
+      {{"ber", "--channel", "lorentz:2", "--find", "1e-4", "--max-bits", "1e5", "--frame", "1000000"},
+       find + "0.0001 (100 error events, --min-events, in the 1000000 bits a point runs at most, --max-bits), not "
+              "'1e-4'"},
+      {{"ber", "--channel", "lorentz:2", "--find", "0.3", "--min-events", "1", "--max-bits", "4", "--frame", "4"}, ""},
+      {{"ber", "--channel", "lorentz:2", "--find", "0.25", "--min-events", "1", "--max-bits", "4", "--frame", "4"},
+       find + "0.25 (1 error event, --min-events, in the 4 bits a point runs at most, --max-bits), not '0.25'"},
+      {{"ber", "--channel", dense.c_str(), "--target", "pr4,epr4", "--snr", snr.c_str(), "--bits", "1", "--shard",
+        "0/2"},
+       "--shard needs a sweep of at most 1000000 points (densities x targets x SNR points), which ber-merge reads, "
+       "not 2000000"},
+      {{"ber", "--channel", dense.c_str(), "--target", "pr4", "--snr", snr.c_str(), "--bits", "1", "--shard", "0/2"},
+       ""},
+      {{"ber", "--channel", dense.c_str(), "--target", "pr4,epr4", "--snr", snr.c_str(), "--bits", "1"}, ""},
+      {{"ber", "--channel", "lorentz:2", "--target", "epr4,pr4,epr4"},
+       "--target lists each target once, not 'epr4' twice"},
+  };
+  for (const TSweepBound& c : cases) {
+    const TCommandLine line = Parse(c.arguments);
+    if (c.line.empty()) {
+      EXPECT_EQ(line.Action, TCommandLine::TAction::Ber) << line.Error;
+    } else {
+      EXPECT_EQ(line.Error, "e2pr4sim: " + c.line + "; try 'e2pr4sim --help'");
+    }
+  }
+}
+
+}  // namespace

@@ -356,6 +356,33 @@ INSTANTIATE_TEST_SUITE_P(
         TBadSettings{"TargetTooLong", [](TEqualizerSettings& s) { s.target->g = {1, 1, 1, 1, 1, 1}; }}),
     [](const testing::TestParamInfo<TBadSettings>& info) { return std::string(info.param.name); });
 
+// A noise or jitter that is no finite number is said to be one, not called negative.
+TEST(EqualizerSettings, NoiseAndJitterAreRefusedWithTheirRule) {
+  struct TCase {
+    std::function<void(TEqualizerSettings&)> change;
+    const char* message;
+  };
+  const TCase cases[] = {
+      {[](TEqualizerSettings& s) { s.jitter = INFINITY; }, "the transition jitter sigma_j/T must be a finite number"},
+      {[](TEqualizerSettings& s) { s.jitter = NAN; }, "the transition jitter sigma_j/T must be a finite number"},
+      {[](TEqualizerSettings& s) { s.jitter = -0.01; }, "the transition jitter sigma_j/T must be >= 0"},
+      {[](TEqualizerSettings& s) { s.sigma = -INFINITY; }, "the noise sigma must be a finite number"},
+      {[](TEqualizerSettings& s) { s.sigma = -1; }, "the noise sigma must be >= 0"},
+      {[](TEqualizerSettings& s) { s.designSigma = INFINITY; }, "the design sigma must be a finite number"},
+      {[](TEqualizerSettings& s) { s.designSigma = -0.1; }, "the design sigma must be >= 0"},
+  };
+  for (const TCase& c : cases) {
+    TEqualizerSettings settings = Settings(Channel(TTransitionShape::Lorentz, 2.5), NamedTarget("epr4"), 15, 22);
+    c.change(settings);
+    try {
+      DesignEqualizer(settings);
+      ADD_FAILURE() << "accepted: " << c.message;
+    } catch (const std::invalid_argument& error) {
+      EXPECT_EQ(std::string(error.what()), c.message);
+    }
+  }
+}
+
 // Equalize applies the taps to read-back samples: on a noiseless frame, z_k is
 // sum_i x_i f_{k+delay-i} with f = w * p, the equalised bit response.
 TEST(Equalize, AppliesTheTapsAtTheDelay) {

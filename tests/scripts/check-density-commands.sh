@@ -135,5 +135,22 @@ expect_refused 2 "not 'lorentz:2\x1b[31m'" ber --channel lorentz:2$'\e'"[31m"
 expect_refused 2 "equalizer needs --channel" equalizer --target epr4
 expect_refused 1 "ill-conditioned" equalizer --channel erf:6 --target pr4 --taps 63 --design-snr 300
 
+# Sweeps that could not be finished are refused at the start, in a moment: a --find BER
+# beyond its budget, a repeated target. Every target once makes a shard ber-merge reads,
+# and more threads than cores run quietly to the same table.
+SECONDS=0
+expect_refused 2 "--find needs a BER above about 1e-07" ber --channel lorentz:2 --find 1e-300
+expect_refused 2 "--target lists each target once, not 'epr4' twice" ber --channel lorentz:2 --target epr4,epr4
+[ "$SECONDS" -lt 10 ] || fail "refusing two sweeps took $SECONDS s"
+every=pr4,epr4,e2pr4,pr2,pr1221,gpr:2,gpr:3,gpr:4,gpr:5
+run ber --channel lorentz:2.125 --target $every --taps 63 --jitter 0.012345678901234567 --snr 10 --bits 1 \
+  --frame 1 --seed 18446744073709551615 --shard 0/1 --out "$scratch/every.csv"
+[ "$status" -eq 0 ] || fail "every target: status $status: $(cat "$scratch/err")"
+run ber-merge "$scratch/every.csv"
+[ "$status" -eq 0 ] || fail "ber-merge of every target: status $status: $(cat "$scratch/err")"
+[ "$(wc -l <"$scratch/out")" -eq 10 ] || fail "ber-merge of every target: $(wc -l <"$scratch/out") lines"
+run ber --channel lorentz:2 --target pr4 --snr 16 --bits 4000 --frame 100 --threads $(($(nproc) + 3))
+[ "$status" -eq 0 ] && [ ! -s "$scratch/err" ] || fail "more threads than cores: $status: $(cat "$scratch/err")"
+
 [ "$failures" -eq 0 ] && echo "ok: equalizer, ber over a recording channel, --find and ber-plot"
 [ "$failures" -eq 0 ]

@@ -64,10 +64,11 @@ int DecimalsOf(long milli) {
   return decimals;
 }
 
-// "in (0, 10]", or "from 0.5 to 4.0 in steps of 0.1".
+// "in (0, 10], at most 3 decimals", or "from 0.5 to 4.0 in steps of 0.1".
 std::string DensityWords(const TChannelLimits& limits) {
   if (limits.lowestDensityExcluded)
-    return "in (" + MilliDbText(limits.lowestDensityMilli) + ", " + MilliDbText(limits.highestDensityMilli) + "]";
+    return "in (" + MilliDbText(limits.lowestDensityMilli) + ", " + MilliDbText(limits.highestDensityMilli) +
+           "], at most " + std::to_string(DecimalsOf(limits.densityStepMilli)) + " decimals";
   const int decimals = DecimalsOf(limits.densityStepMilli);
   return "from " + MilliText(limits.lowestDensityMilli, decimals) + " to " +
          MilliText(limits.highestDensityMilli, decimals) + " in steps of " +
@@ -101,8 +102,13 @@ TTargetChoice ChoiceOf(const TTargetRow& row) {
   return {std::string(row.name), TPartialResponseTarget{std::string(row.name), row.g}, 5};
 }
 
-std::string Quoted(const TChannelSurface& surface, std::string_view text) {
-  return surface.quote + EscapedForMessage(text) + surface.quote;
+// The list already holds the choice: "not 'epr4' twice", or "not 'gpr:5' and 'gpr' (both gpr:5)".
+std::string RepeatedTarget(std::string_view option, std::string_view first, std::string_view again,
+                           const TTargetChoice& choice) {
+  const std::string repeated =
+      first == again ? QuotedForMessage(again) + " twice"
+                     : QuotedForMessage(first) + " and " + QuotedForMessage(again) + " (both " + choice.name + ")";
+  return std::string(option) + " lists each target once, not " + repeated;
 }
 
 }  // namespace
@@ -110,9 +116,10 @@ std::string Quoted(const TChannelSurface& surface, std::string_view text) {
 std::string ReadChannelOption(const TChannelSurface& surface, std::string_view option, std::string_view text,
                               std::optional<TDensityRange>& channel) {
   const TChannelLimits& limits = surface.limits;
+  const std::string ranges = " (or FROM:TO:STEP, at most " + std::to_string(kMaxSnrPoints) + " densities)";
   const std::string error = std::string(option) + " needs " + (surface.ideal ? "ideal, " : "") + ShapeWords() +
-                            " with DS " + DensityWords(limits) + (surface.ranges ? " (or FROM:TO:STEP)" : "") +
-                            ", not " + Quoted(surface, text);
+                            " with DS " + DensityWords(limits) + (surface.ranges ? ranges : "") + ", not " +
+                            QuotedForMessage(text);
   if (surface.ideal && text == "ideal") {
     channel.reset();
     return {};
@@ -136,6 +143,7 @@ std::string ReadChannelOption(const TChannelSurface& surface, std::string_view o
 std::string ReadTargetOption(const TChannelSurface& surface, std::string_view option, std::string_view text,
                              std::vector<TTargetChoice>& targets) {
   std::vector<TTargetChoice> read;
+  std::vector<std::string_view> words;
   std::size_t start = 0;
   while (true) {
     const std::size_t comma = text.find(',', start);
@@ -143,10 +151,14 @@ std::string ReadTargetOption(const TChannelSurface& surface, std::string_view op
     const TTargetRow* row = TargetRowNamed(word);
     if (!row || !OffersTarget(surface.limits, *row))
       return std::string(option) + " needs " + TargetWords(surface.limits) +
-             (surface.lists ? ", or a comma-separated list of them" : "") + ", not " + Quoted(surface, word);
-    read.push_back(ChoiceOf(*row));
+             (surface.lists ? ", or a comma-separated list of them" : "") + ", not " + QuotedForMessage(word);
+    const TTargetChoice choice = ChoiceOf(*row);
+    for (std::size_t i = 0; i < read.size(); ++i)
+      if (read[i].name == choice.name) return RepeatedTarget(option, words[i], word, choice);
+    read.push_back(choice);
+    words.push_back(word);
     if (comma == std::string_view::npos) break;
-    if (!surface.lists) return std::string(option) + " takes one target, not " + Quoted(surface, text);
+    if (!surface.lists) return std::string(option) + " takes one target, not " + QuotedForMessage(text);
     start = comma + 1;
   }
   targets = std::move(read);
@@ -158,7 +170,7 @@ std::string ReadTapsOption(const TChannelSurface& surface, std::string_view text
   const std::optional<double> value = ReadNumber(text);
   if (!value || !OnGrid(*value, 1) || *value < limits.fewestTaps || *value > limits.mostTaps)
     return "--taps needs a whole number from " + std::to_string(limits.fewestTaps) + " to " +
-           std::to_string(limits.mostTaps) + ", not " + Quoted(surface, text);
+           std::to_string(limits.mostTaps) + ", not " + QuotedForMessage(text);
   taps = static_cast<int>(std::lround(*value));
   return {};
 }
@@ -169,7 +181,7 @@ std::string ReadJitterOption(const TChannelSurface& surface, std::string_view te
   if (!value || !(*value >= 0 && *value <= limits.mostJitter) || !OnGrid(*value, limits.jitterStep))
     return "--jitter needs sigma_j/T from 0 to " + ShortestDecimal(limits.mostJitter) +
            (limits.jitterStep > 0 ? " in steps of " + ShortestDecimal(limits.jitterStep) : "") + ", not " +
-           Quoted(surface, text);
+           QuotedForMessage(text);
   jitter = *value;
   return {};
 }

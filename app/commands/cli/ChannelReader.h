@@ -21,12 +21,11 @@ struct TChannelSurface {
   TChannelLimits limits;
   bool ideal = false;   // --channel ideal: the ideal E2PR4 channel
   bool ranges = false;  // --channel SHAPE:FROM:TO:STEP
-  bool lists = false;   // --target T1,T2,...
-  char quote = '\'';    // around the refused value
+  bool lists = false;   // --target T1,T2,..., each target once
 };
 
-// The detection window's row; its lines have always quoted with ".
-inline constexpr TChannelSurface kWindowChannelSurface{kWindowChannelLimits, false, false, false, '"'};
+// The detection window at start, one channel (equalizer, detect, the tables' rows), ber's sweeps.
+inline constexpr TChannelSurface kWindowChannelSurface{kWindowChannelLimits};
 inline constexpr TChannelSurface kEqualizerChannelSurface{kCommandChannelLimits};
 inline constexpr TChannelSurface kSweepChannelSurface{kCommandChannelLimits, true, true, true};
 
@@ -47,7 +46,9 @@ struct TDensityRange {
 // SHAPE:DS, "ideal" (none) where the surface takes it, SHAPE:FROM:TO:STEP where it takes ranges.
 std::string ReadChannelOption(const TChannelSurface& surface, std::string_view option, std::string_view text,
                               std::optional<TDensityRange>& channel);
-// One target, or a comma-separated list where the surface takes lists.
+// One target, or a comma-separated list where the surface takes lists, each
+// target once: a sweep runs each of its points once, and a shard's sweep line
+// (which names them) stays as short as ber-merge reads.
 std::string ReadTargetOption(const TChannelSurface& surface, std::string_view option, std::string_view text,
                              std::vector<TTargetChoice>& targets);
 std::string ReadTapsOption(const TChannelSurface& surface, std::string_view text, int& taps);

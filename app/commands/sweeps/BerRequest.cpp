@@ -1,5 +1,6 @@
 #include "app/commands/sweeps/BerRequest.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 
@@ -100,6 +101,11 @@ std::uint64_t PointBitBudget(const BerRequest& request) {
   return (*request.bits + frame - 1) / frame * frame;
 }
 
+std::uint64_t PointBitsAtMost(const BerRequest& request) {
+  const auto frame = static_cast<std::uint64_t>(request.frameBits);
+  return std::max<std::uint64_t>(1, PointBitBudget(request) / frame) * frame;
+}
+
 std::vector<long> SnrPointsMilliDb(const SnrRange& range) {
   std::vector<long> points;
   for (long point = range.fromMilliDb; point <= range.toMilliDb; point += range.stepMilliDb) points.push_back(point);
@@ -129,6 +135,7 @@ std::string SetSnrRange(BerRequest& request, std::string_view text) {
     return SnrError(text);
   range = {*from, *to, *step};
   request.snr = range;
+  request.snrText = std::string(text);
   return {};
 }
 

@@ -29,9 +29,13 @@ constexpr int kMaxSnrPoints = 1000;
 // underflows nor overflows), so that every column of the table is a number.
 constexpr long kMinSnrMilliDb = -300'000, kMaxSnrMilliDb = 300'000;
 constexpr unsigned kMaxThreads = 1024;
+// A shard has a row for every point of its sweep, and ber-merge reads at most
+// this many: a sweep with more points is not split into shards.
+constexpr std::uint64_t kMaxShardPoints = 1'000'000;
 
 struct BerRequest {
   SnrRange snr;
+  std::string snrText;                    // --snr as given, for a refusal; empty: the default
   std::optional<std::uint64_t> bits;      // a fixed budget of bits a point
   std::uint64_t minEvents = 100;          // else: until this many Viterbi error events ...
   std::uint64_t maxBits = 1'000'000'000;  // ... or this many bits
@@ -49,6 +53,9 @@ struct BerRequest {
 // The bits a point may run: --bits N rounded up to whole frames (at least N),
 // else --max-bits.
 std::uint64_t PointBitBudget(const BerRequest& request);
+// The bits a point runs at most, as the point runner counts its budget
+// (channel/ber/PointRunner.h): whole frames, rounded down, at least one.
+std::uint64_t PointBitsAtMost(const BerRequest& request);
 
 // The points FROM, FROM+STEP, ... up to TO, in thousandths of a dB.
 std::vector<long> SnrPointsMilliDb(const SnrRange& range);

@@ -2,8 +2,33 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 
 #include "messages/MessageText.h"
+
+namespace {
+
+// A search steps until a point falls below the BER sought, and that point
+// must reach --min-events error events: at least as many bit errors within
+// the bits a point runs at most. A BER at or under that ratio is never found.
+std::string CheckFindReachable(const BerRequest& ber, const TDensityBerRequest& density) {
+  const std::uint64_t bits = PointBitsAtMost(ber);
+  const double least = static_cast<double>(ber.minEvents) / static_cast<double>(bits);
+  if (*density.findBer > least) return {};
+  char leastText[32];
+  std::snprintf(leastText, sizeof leastText, "%.3g", least);
+  return "--find needs a BER above about " + std::string(leastText) + " (" + std::to_string(ber.minEvents) +
+         (ber.minEvents == 1 ? " error event" : " error events") + ", --min-events, in the " + std::to_string(bits) +
+         " bits a point runs at most, --max-bits), not " + QuotedForMessage(density.findBerText);
+}
+
+// Densities x targets x SNR points: a shard's rows.
+std::uint64_t SweepPointCount(const BerRequest& ber, const TDensityBerRequest& density) {
+  return static_cast<std::uint64_t>(DensityPointsMilli(*density.channel).size()) * density.targets.size() *
+         SnrPointsMilliDb(ber.snr).size();
+}
+
+}  // namespace
 
 std::string SetDensityChannel(TDensityBerRequest& request, std::string_view text) {
   return ReadChannel("--channel", text, true, request.channel);
@@ -36,6 +61,7 @@ std::string SetFindBer(TDensityBerRequest& request, std::string_view text) {
   if (text.empty() || error != std::errc() || stop != text.data() + text.size() || !(ber > 0 && ber < 0.5))
     return "--find needs a bit-error rate between 0 and 0.5 (1e-4), not " + QuotedForMessage(text);
   request.findBer = ber;
+  request.findBerText = std::string(text);
   return {};
 }
 
@@ -46,13 +72,17 @@ std::string CheckDensityBerRequest(const BerRequest& ber, const TDensityBerReque
                                         : "";
   if (ber.snr.fromMilliDb < kLowestPeakSnrMilliDb || ber.snr.toMilliDb > kHighestPeakSnrMilliDb)
     return "--snr over a recording channel needs SNR_p from -50 to 200 dB (at most 3 decimals), not " +
-           MilliDbText(ber.snr.fromMilliDb) + " to " + MilliDbText(ber.snr.toMilliDb) + " dB";
+           QuotedForMessage(ber.snrText);
   if (density.findBer) {
     if (ber.bits) return "--find runs every point until --min-events events; it does not go with --bits";
     const SnrRange defaults;
     if (ber.snr.fromMilliDb != defaults.fromMilliDb || ber.snr.toMilliDb != defaults.toMilliDb ||
         ber.snr.stepMilliDb != defaults.stepMilliDb)
       return "--find chooses its own SNR points; it does not go with --snr";
+    return CheckFindReachable(ber, density);
   }
+  if (const std::uint64_t points = SweepPointCount(ber, density); ber.shard && points > kMaxShardPoints)
+    return "--shard needs a sweep of at most " + std::to_string(kMaxShardPoints) +
+           " points (densities x targets x SNR points), which ber-merge reads, not " + std::to_string(points);
   return {};
 }

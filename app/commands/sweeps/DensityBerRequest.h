@@ -19,6 +19,7 @@ struct TDensityBerRequest {
   double jitter = 0;  // sigma_j / T
   int precoder = 4;   // user bits a_k = c_k xor c_{k-P}
   std::optional<double> findBer;
+  std::string findBerText;            // as given, for a refusal
   bool recordingOptionGiven = false;  // --target, --taps, --jitter, --precoder or --find
 };
 
