@@ -34,7 +34,7 @@ TRowsDone RunKeptSweep(const BerRequest& ber, const TSweepTableFormat& format, c
   const DrawSweepFigure drawTable = [&](BerOutputFile& file) { draw(table.rows, file); };
   RunSweepSteps<Row>(steps.size(), table.rows.size(), step, [&](const Row& row) {
     table.Add(row, columns.line(row));
-    if (table.rows.size() < format.points) files.Keep(SweepTableText(format, table.lines), drawTable);
+    if (table.rows.size() < format.points) files.Keep(format, table.lines, drawTable);
   });
   files.Conclude(SweepTableText(format, table.lines), !table.rows.empty(), drawTable, out);
   return {table.rows.size(), format.points};
