@@ -28,9 +28,9 @@ template <class Row>
 TRowsDone RunKeptSweep(const BerRequest& ber, const TSweepTableFormat& format, const TSweepColumns<Row>& columns,
                        const std::vector<TSweepPoint>& steps, const SweepStep<Row>& step, const DrawRows<Row>& draw,
                        std::ostream& out) {
+  BerSweepFiles files(ber.outFile, ber.plotFile);  // first: no other sweep writes the table read back
   TSweepRows<Row> table;
   if (!ber.resumeFile.empty()) table = ReadResumedRows(format, columns, steps, ber.resumeFile);
-  BerSweepFiles files(ber.outFile, ber.plotFile);
   const DrawSweepFigure drawTable = [&](BerOutputFile& file) { draw(table.rows, file); };
   RunSweepSteps<Row>(steps.size(), table.rows.size(), step, [&](const Row& row) {
     table.Add(row, columns.line(row));

@@ -15,6 +15,12 @@ void RemoveAbandonedTemporariesBeside(const std::string& file) {
   if (!file.empty()) RemoveAbandonedTemporaries(WriteTarget(file).parent_path());
 }
 
+// Refuses a regular file that another sweep is writing, and keeps others from it until the end.
+void LockAgainstOtherSweeps(std::optional<WriterLock>& lock, const std::string& name) {
+  if (!lock.emplace(name).Take())
+    throw FileWriteError("cannot write " + QuotedForMessage(name) + ": another sweep is writing it");
+}
+
 }  // namespace
 
 BerSweepFiles::BerSweepFiles(const std::string& outFile, const std::string& plotFile)
@@ -32,6 +38,8 @@ BerSweepFiles::BerSweepFiles(const std::string& outFile, const std::string& plot
     table_.emplace(outFile_);
   }
   if (plotDevice_ && plotDevice_->IsReplacedWhole()) plotDevice_.reset();
+  if (table_) LockAgainstOtherSweeps(outLock_, outFile_);
+  if (!plotFile_.empty() && !plotDevice_) LockAgainstOtherSweeps(plotLock_, plotFile_);
 }
 
 void BerSweepFiles::Keep(const TSweepTableFormat& format, const std::vector<std::string>& lines,

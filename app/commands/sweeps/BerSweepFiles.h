@@ -10,8 +10,10 @@
 // device or a pipe (and standard output) gets the table once, at the end.
 //
 // Both names are checked before the sweep: an unwritable or read-only target,
-// or --out and --plot naming one file, fails at once. Temporary files that a
-// killed sweep left in the folders are removed then.
+// or --out and --plot naming one file, fails at once, and so does a regular
+// file that another sweep is writing (WriterLock), so that a table and its
+// figure always come from one run. Temporary files that a killed sweep left in
+// the folders are removed then.
 
 #include <chrono>
 #include <functional>
@@ -23,6 +25,7 @@
 #include "app/commands/sweeps/BerOutputFile.h"
 #include "app/commands/sweeps/SweepTable.h"
 #include "app/commands/sweeps/SweepTableFile.h"
+#include "app/files/WriterLock.h"
 
 // Draws the figure of the points so far into a file. Throws FileWriteError.
 using DrawSweepFigure = std::function<void(BerOutputFile& file)>;
@@ -48,4 +51,5 @@ class BerSweepFiles {
   std::optional<BerOutputFile> csvDevice_, plotDevice_;  // written straight, once
   std::optional<SweepTableFile> table_;                  // a regular file's, kept at every point
   std::optional<std::chrono::steady_clock::time_point> nextFigure_;
+  std::optional<WriterLock> outLock_, plotLock_;  // of the regular files, for the whole sweep
 };
