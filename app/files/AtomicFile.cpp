@@ -155,6 +155,18 @@ void AtomicFile::Commit() {
   ReleaseLock();
 }
 
+int AtomicFile::CommitKeepingOpen() {
+  const int fd = ::fcntl(lockFd_, F_DUPFD_CLOEXEC, 0);
+  if (fd < 0) throw FileWriteError(DescribeFileError(path_, "write", errno));
+  try {
+    Commit();
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  return fd;
+}
+
 void AtomicFile::Discard() {
   file_.reset();
   if (!temporary_.empty()) ::unlink(temporary_.c_str());

@@ -46,6 +46,9 @@ class AtomicFile {
   // Finishes the file if not yet done and renames it to its final name;
   // throws FileWriteError.
   void Commit();
+  // Commit, and the file's descriptor (open for reading and writing, the
+  // caller's to close) for changing it in place under its final name.
+  int CommitKeepingOpen();
 
   // The name the file was asked under (a link stays such a name).
   const std::filesystem::path& Path() const { return path_; }

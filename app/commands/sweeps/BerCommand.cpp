@@ -29,9 +29,9 @@ template <class Row>
 TRowsDone RunKeptSweep(const BerRequest& ber, const TSweepTableFormat& format, const TSweepColumns<Row>& columns,
                        const std::vector<TSweepPoint>& steps, const SweepStep<Row>& step, const DrawRows<Row>& draw,
                        BerProgressLine& progressLine, std::ostream& out) {
+  BerSweepFiles files(ber.outFile, ber.plotFile);  // first: no other sweep writes the table read back
   TSweepRows<Row> table;
   if (!ber.resumeFile.empty()) table = ReadResumedRows(format, columns, steps, ber.resumeFile);
-  BerSweepFiles files(ber.outFile, ber.plotFile);
   const DrawSweepFigure drawTable = [&](BerOutputFile& file) { draw(table.rows, file); };
   progressLine.StartSweep(steps, std::is_same_v<Row, TDensityFindRow>);
   const SweepStep<Row> told = [&](std::size_t index) {
@@ -40,7 +40,7 @@ TRowsDone RunKeptSweep(const BerRequest& ber, const TSweepTableFormat& format, c
   };
   RunSweepSteps<Row>(steps.size(), table.rows.size(), told, [&](const Row& row) {
     table.Add(row, columns.line(row));
-    if (table.rows.size() < format.points) files.Keep(SweepTableText(format, table.lines), drawTable);
+    if (table.rows.size() < format.points) files.Keep(format, table.lines, drawTable);
   });
   files.Conclude(SweepTableText(format, table.lines), !table.rows.empty(), drawTable, out);
   return {table.rows.size(), format.points};

@@ -1,5 +1,6 @@
 #include "app/commands/sweeps/BerSweepFiles.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 
@@ -14,6 +15,12 @@ void RemoveAbandonedTemporariesBeside(const std::string& file) {
   if (!file.empty()) RemoveAbandonedTemporaries(WriteTarget(file).parent_path());
 }
 
+// Refuses a regular file that another sweep is writing, and keeps others from it until the end.
+void LockAgainstOtherSweeps(std::optional<WriterLock>& lock, const std::string& name) {
+  if (!lock.emplace(name).Take())
+    throw FileWriteError("cannot write " + QuotedForMessage(name) + ": another sweep is writing it");
+}
+
 }  // namespace
 
 BerSweepFiles::BerSweepFiles(const std::string& outFile, const std::string& plotFile)
@@ -26,32 +33,46 @@ BerSweepFiles::BerSweepFiles(const std::string& outFile, const std::string& plot
     throw FileWriteError("--out " + QuotedForMessage(outFile_) + " and --plot " + QuotedForMessage(plotFile_) +
                          " name the same file");
   // A regular file is written anew at every point; its temporary of the check goes.
-  if (csvDevice_ && csvDevice_->IsReplacedWhole()) csvDevice_.reset();
+  if (csvDevice_ && csvDevice_->IsReplacedWhole()) {
+    csvDevice_.reset();
+    table_.emplace(outFile_);
+  }
   if (plotDevice_ && plotDevice_->IsReplacedWhole()) plotDevice_.reset();
+  if (table_) LockAgainstOtherSweeps(outLock_, outFile_);
+  if (!plotFile_.empty() && !plotDevice_) LockAgainstOtherSweeps(plotLock_, plotFile_);
 }
 
-void BerSweepFiles::Keep(const std::string& table, const DrawSweepFigure& draw) { Write(table, true, draw, nullptr); }
+void BerSweepFiles::Keep(const TSweepTableFormat& format, const std::vector<std::string>& lines,
+                         const DrawSweepFigure& draw) {
+  if (table_) table_->Keep(format, lines);
+  if (!plotFile_.empty() && !plotDevice_) KeepFigure(draw);
+}
+
+void BerSweepFiles::KeepFigure(const DrawSweepFigure& draw) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point start = Clock::now();
+  if (nextFigure_ && start < *nextFigure_) return;
+  BerOutputFile plot(plotFile_);
+  draw(plot);
+  plot.Commit();
+  const Clock::time_point end = Clock::now();
+  // Drawing takes at most a fifth of the sweep's time, however large the figure grows.
+  nextFigure_ = end + std::max<Clock::duration>(std::chrono::seconds(1), 4 * (end - start));
+}
 
 void BerSweepFiles::Conclude(const std::string& table, bool anyRows, const DrawSweepFigure& draw, std::ostream& out) {
-  Write(table, anyRows, draw, &out);
-  if (!plotFile_.empty()) ReleaseFontCaches();
-}
-
-void BerSweepFiles::Write(const std::string& table, bool anyRows, const DrawSweepFigure& draw, std::ostream* out) {
-  const bool last = out != nullptr;
-  if (!anyRows && !last) return;
+  table_.reset();
   std::optional<BerOutputFile> csv, plot;
-  BerOutputFile* csvFile = nullptr;
-  BerOutputFile* plotFile = nullptr;
-  if (csvDevice_) csvFile = last ? &*csvDevice_ : nullptr;
-  else if (!outFile_.empty() && anyRows) csvFile = &csv.emplace(outFile_);
-  if (plotDevice_) plotFile = last && anyRows ? &*plotDevice_ : nullptr;
-  else if (!plotFile_.empty() && anyRows) plotFile = &plot.emplace(plotFile_);
+  BerOutputFile* csvFile = csvDevice_ ? &*csvDevice_ : nullptr;
+  if (!outFile_.empty() && !csvDevice_ && anyRows) csvFile = &csv.emplace(outFile_);
+  BerOutputFile* plotFile = plotDevice_ && anyRows ? &*plotDevice_ : nullptr;
+  if (!plotFile_.empty() && !plotDevice_ && anyRows) plotFile = &plot.emplace(plotFile_);
   if (plotFile) draw(*plotFile);
   if (csvFile) csvFile->Write(table);
-  if (last && outFile_.empty()) {
-    *out << table << std::flush;
-    if (!*out) throw FileWriteError("cannot write the table to standard output");
+  if (outFile_.empty()) {
+    out << table << std::flush;
+    if (!out) throw FileWriteError("cannot write the table to standard output");
   }
   CommitTogether({csvFile, plotFile});
+  if (!plotFile_.empty()) ReleaseFontCaches();
 }
