@@ -23,11 +23,12 @@ constexpr std::size_t kLongestNumberField = 24;
 
 // The longest line a table of the sweep may hold: its meta lines, its header, a row of widest fields.
 std::size_t LongestLine(const TSweepTableFormat& format) {
-  std::size_t longest = format.header.size();
-  for (const std::string& line : Lines(format.metaLines)) longest = std::max(longest, line.size());
-  const std::size_t fields = static_cast<std::size_t>(std::count(format.header.begin(), format.header.end(), ',')) + 1;
-  // the sweep line holds every target's name, so the widest target field is shorter than it
-  const std::size_t widestField = std::max(kLongestNumberField, format.metaLines.size());
+  const std::vector<std::string> meta = Lines(format.metaLines);
+  std::size_t longest = format.header.size(), widestField = kLongestNumberField;
+  for (const std::string& line : meta) longest = std::max(longest, line.size());
+  for (const TTargetChoice& target : ReadTableSweep(meta.at(0), meta.at(1)).density.targets)
+    widestField = std::max(widestField, target.name.size());
+  const auto fields = static_cast<std::size_t>(std::count(format.header.begin(), format.header.end(), ',')) + 1;
   return std::max(longest, fields * (widestField + 1));
 }
 
