@@ -89,16 +89,12 @@ BerRequest Shard(BerRequest request, std::uint64_t index, std::uint64_t count) {
   return request;
 }
 
-// A row of empty counts at each point the request names.
-std::vector<TSweepRow> EmptyRows(const BerRequest& request) {
-  std::vector<TSweepRow> rows;
-  for (const long snr : SnrPointsMilliDb(request.snr)) rows.push_back(IdealRow(snr));
-  return rows;
-}
+// The rows the shard's request gives, each point run.
+std::vector<TSweepRow> ShardRows(const BerRequest& request) { return Sweep(request, 1, request.shard); }
 
 TEST(BerTable, ShardsOfDifferentSweepsOrIncompleteSetsAreRefused) {
   const BerRequest request = SmallSweep();
-  const std::vector<TSweepRow> rows = {IdealRow(8000), IdealRow(9500), IdealRow(11000)};
+  const std::vector<TSweepRow> rows = ShardRows(Shard(request, 0, 2));
   EXPECT_EQ(MergeError({{Shard(request, 0, 2), rows}, {Shard(request, 1, 2), rows}}), "merged");
   BerRequest otherSeed = request, otherFrame = request, otherPoints = request, otherBudget = request;
   otherSeed.seed = 8;
@@ -106,20 +102,25 @@ TEST(BerTable, ShardsOfDifferentSweepsOrIncompleteSetsAreRefused) {
   ASSERT_EQ(SetSnrRange(otherPoints, "8:11"), "");
   otherBudget.bits = 40001;
   for (const BerRequest& other : {otherSeed, otherFrame, otherPoints, otherBudget}) {
-    const std::string error = MergeError({{Shard(request, 0, 2), rows}, {Shard(other, 1, 2), EmptyRows(other)}});
+    const std::string error =
+        MergeError({{Shard(request, 0, 2), rows}, {Shard(other, 1, 2), ShardRows(Shard(other, 1, 2))}});
     EXPECT_NE(error.find("part1.csv: a shard of another sweep"), std::string::npos) << error;
   }
-  EXPECT_NE(MergeError({{Shard(request, 0, 2), rows}, {Shard(request, 1, 3), rows}}).find("one of 3 shards"),
+  EXPECT_NE(MergeError({{Shard(request, 0, 2), rows}, {Shard(request, 1, 3), ShardRows(Shard(request, 1, 3))}})
+                .find("one of 3 shards"),
             std::string::npos);
-  EXPECT_NE(MergeError({{Shard(request, 0, 3), rows}, {Shard(request, 2, 3), rows}}).find("shard 1/3 is missing"),
+  EXPECT_NE(MergeError({{Shard(request, 0, 3), ShardRows(Shard(request, 0, 3))},
+                        {Shard(request, 2, 3), ShardRows(Shard(request, 2, 3))}})
+                .find("shard 1/3 is missing"),
             std::string::npos);
-  EXPECT_NE(MergeError({{Shard(request, 1, 2), rows}, {Shard(request, 1, 2), rows}}).find("shard 1/2 again"),
+  const std::vector<TSweepRow> second = ShardRows(Shard(request, 1, 2));
+  EXPECT_NE(MergeError({{Shard(request, 1, 2), second}, {Shard(request, 1, 2), second}}).find("shard 1/2 again"),
             std::string::npos);
 }
 
 TEST(BerTable, ShardFilesThatAreNotWhole) {
   BerRequest request = Shard(SmallSweep(), 0, 2);
-  const std::string good = ShardFile(request, EmptyRows(request));
+  const std::string good = ShardFile(request, ShardRows(request));
   EXPECT_NO_THROW(ParseBerShard(good));
   const std::string firstRow = good.substr(0, good.find("\n9.5,") + 1);
   const std::vector<std::pair<std::string, std::string>> bad = {
@@ -143,24 +144,32 @@ TEST(BerTable, ShardFilesThatAreNotWhole) {
   }
 }
 
-// Counts that would wrap past 2^64 when added are refused, naming the file that tips them over.
-TEST(BerTable, CountsThatOverflowWhenAddedAreRefused) {
+// Counts past what the sweep line gives a shard (which could wrap past 2^64
+// when added) are refused, naming the file and line that hold them.
+TEST(BerTable, CountsPastTheShardsBudgetAreRefused) {
   const BerRequest request = SmallSweep();
-  std::vector<TSweepRow> full = EmptyRows(request), one = EmptyRows(request);
-  full[1].counts.bits = UINT64_MAX;
-  one[1].counts.bits = 1;
-  EXPECT_EQ(MergeError({{Shard(request, 0, 2), full}, {Shard(request, 1, 2), EmptyRows(request)}}), "merged");
-  EXPECT_NE(MergeError({{Shard(request, 0, 2), full}, {Shard(request, 1, 2), one}})
-                .find("part1.csv: row 2: the bits add up past 18446744073709551615"),
-            std::string::npos);
+  std::vector<TSweepRow> full = ShardRows(Shard(request, 0, 2));
+  EXPECT_EQ(MergeError({{Shard(request, 0, 2), full}, {Shard(request, 1, 2), ShardRows(Shard(request, 1, 2))}}),
+            "merged");
+  full[1].counts.bits = UINT64_MAX / 1000 * 1000;
+  try {
+    ParseBerShard(ShardFile(Shard(request, 0, 2), full));
+    ADD_FAILURE() << "a row of nearly 2^64 bits read";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("line 5: 18446744073709551000 bits, where the sweep line gives a point 20000"),
+              std::string::npos)
+        << e.what();
+  }
 }
 
 // Shards summing 2.5e10 error events and more, where the exact interval's series gives up.
 TEST(BerTable, ShardsOfManyEventsMerge) {
-  const BerRequest request = SmallSweep();
-  std::vector<TSweepRow> rows = EmptyRows(request);
-  for (TSweepRow& row : rows)
-    row.counts = {.bits = 1'000'000'000'000'000, .bitErrors = 60'000'000'000, .errorEvents = 15'000'000'000};
+  BerRequest request = SmallSweep();
+  ASSERT_EQ(SetBitBudget(request, "1000000000000000"), "");
+  std::vector<TSweepRow> rows;
+  for (const long snr : SnrPointsMilliDb(request.snr))
+    rows.push_back(
+        IdealRow(snr, {.bits = 500'000'000'000'000, .bitErrors = 60'000'000'000, .errorEvents = 15'000'000'000}));
   std::vector<TSweepRow> merged;
   ASSERT_NO_THROW(merged =
                       MergeSweepShards({"a.csv", "b.csv"}, {ParseBerShard(ShardFile(Shard(request, 0, 2), rows)),

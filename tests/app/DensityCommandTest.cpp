@@ -4,6 +4,7 @@
 
 #include <cairo.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
@@ -18,6 +19,8 @@
 #include "app/commands/figures/CairoFigure.h"
 #include "app/commands/figures/DensityPlot.h"
 #include "app/commands/sweeps/BerMergeCommand.h"
+#include "app/commands/sweeps/BerResume.h"
+#include "app/commands/sweeps/DensityBerTable.h"
 #include "app/commands/sweeps/DensityFind.h"
 #include "app/commands/sweeps/SweepPoints.h"
 #include "channel/targets/TargetDistance.h"
@@ -227,6 +230,39 @@ TEST(DensitySweepTable, AShardIsCheckedAgainstItsOwnSweepLine) {
       EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << c.what << ": " << e.what();
     }
   }
+}
+
+// A table of 32,000 points of one bit each, cut short before its last: far
+// larger than 4 MiB, and resumed whole, since its bounds follow from its sweep.
+TEST(DensitySweepTable, ATableLargerThanFourMebibytesResumes) {
+  const TCommandLine line = ParseCommandLine(
+      std::vector<const char*>{"ber", "--channel", "lorentz:0.5:4:0.5", "--target", "pr4,epr4,e2pr4,pr2", "--snr",
+                               "-50:199.75:0.25", "--bits", "1", "--frame", "1", "--resume", "t.csv"});
+  ASSERT_EQ(line.Action, TCommandLine::TAction::Ber) << line.Error;
+  const BerRequest ber = WithResumeTarget(line.Ber);
+  const std::vector<TSweepPoint> points = SweepPointsOf(ber, line.DensityBer);
+  ASSERT_EQ(points.size(), 32000u);
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+    TSweepRow row{points[i].recording, points[i].snrMilliDb, {}, {}};
+    row.counts = {.frames = 1, .bits = 1, .bitErrors = 1, .errorEvents = 1, .userBitErrors = {1}};
+    row.design = {-1.0 / 3, -2.0 / 3, -4.0 / 3};  // design figures in full, as most rows print them
+    lines.push_back(DensityBerCsvRow(row));
+  }
+  const TSweepTableFormat format = SweepTableFormat(ber, line.DensityBer);
+  const std::string text = SweepTableText(format, lines);
+  ASSERT_GT(text.size(), std::size_t{4} << 20);
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("e2pr4sim-large-" + std::to_string(::getpid()) + ".csv");
+  std::ofstream(file, std::ios::binary) << text;
+  TSweepRows<TSweepRow> resumed;
+  try {
+    resumed = ReadResumedRows(format, kRecordingSweepColumns, points, file.string());
+  } catch (const std::runtime_error& e) {
+    ADD_FAILURE() << e.what();
+  }
+  std::filesystem::remove(file);
+  EXPECT_EQ(resumed.lines, lines);
 }
 
 TEST(DensityFind, InterpolatesLogBerLinearlyInSnr) {

@@ -329,3 +329,73 @@ TEST(BerInterrupt, TheNextSweepRemovesTheTemporariesOfAKilledOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// The line with its field `index` replaced by `value`.
+std::string WithField(const std::string& line, std::size_t index, const std::string& value) {
+  std::size_t start = 0;
+  for (std::size_t i = 0; i < index; ++i) start = line.find(',', start) + 1;
+  const std::size_t end = std::min(line.find(',', start), line.find('\n', start));
+  return line.substr(0, start) + value + line.substr(end);
+}
+
+// The text with its line 4 (the first row, after the meta lines and the header) doctored.
+std::string WithFirstRowField(const std::string& text, std::size_t index, const std::string& value) {
+  std::size_t start = 0;
+  for (int line = 0; line < 3; ++line) start = text.find('\n', start) + 1;
+  const std::size_t end = text.find('\n', start);
+  return text.substr(0, start) + WithField(text.substr(start, end - start), index, value) + text.substr(end);
+}
+
+}  // namespace
+
+// A row that contradicts its sweep line or its own counts is refused by its
+// line, in one line, by ber-merge (in a shard) and --resume (in a table) alike.
+TEST(BerInterrupt, ARowThatContradictsItsSweepOrItsCountsIsRefusedByItsLine) {
+  const std::vector<std::string> ideal{"ber", "--snr", "10:11", "--bits", "2000", "--frame", "1000", "--threads", "1"};
+  const std::vector<std::string> recording{"ber",   "--channel", "lorentz:2", "--target", "pr4",
+                                           "--snr", "10:11",     "--bits",    "2000",     "--frame",
+                                           "1000",  "--threads", "1"};
+  struct Case {
+    const std::vector<std::string>* sweep;
+    std::size_t field;
+    std::string value, why;
+  };
+  for (const Case& c : {
+           Case{&recording, 0, "tanh", "line 4: channel tanh, where the sweep line says lorentz"},
+           Case{&recording, 3, "999", "line 4: 999 taps, where the sweep line says 15"},
+           Case{&recording, 4, "0.7", "line 4: jitter 0.7, where the sweep line says 0"},
+           Case{&recording, 9, "1000", "line 4: 1000 bits, where the sweep line gives a point 2000"},
+           Case{&recording, 10, "100000", "line 4: 100000 bit errors in 2000 bits"},
+           Case{&recording, 14, "3000", "line 4: 3000 error events in "},
+           Case{&recording, 15, "2001", "line 4: 2001 user-bit errors in 2000 bits"},
+           Case{&recording, 11, "0.5", "line 4: ber '0.5', where its counts give '"},
+           Case{&recording, 17, "015", "line 4: noise_enhancement_db '015', where its counts give '"},
+           Case{&ideal, 2, "1500", "line 4: 1500 bits, not whole frames of 1000"},
+           Case{&ideal, 3, "100000", "line 4: 100000 bit errors in 2000 bits"},
+           Case{&ideal, 8, "2001", "line 4: 2001 threshold errors in 2000 bits"},
+           Case{&ideal, 4, "50", "line 4: ber '50', where its counts give '"},
+           Case{&ideal, 1, "0.1", "line 4: sigma '0.1', where its counts give '"},
+       }) {
+    SCOPED_TRACE(c.why);
+    ScratchFolder scratch;
+    const std::string table = (scratch / "t.csv").string(), shard = (scratch / "s.csv").string();
+    ASSERT_EQ(RunProgram({.args = With(*c.sweep, {"--meta", "--out", table})}).status, 0);
+    ASSERT_EQ(RunProgram({.args = With(*c.sweep, {"--shard", "0/1", "--out", shard})}).status, 0);
+    ASSERT_EQ(RunProgram({.args = {"ber-merge", shard}}).status, 0) << "the shard as written merges";
+    for (const std::string& file : {table, shard}) Put(file, WithFirstRowField(Contents(file), c.field, c.value));
+
+    const ProgramOutcome merged = RunProgram({.args = {"ber-merge", shard}});
+    EXPECT_EQ(merged.status, 1);
+    EXPECT_TRUE(merged.err.starts_with("e2pr4sim: ber-merge: " + shard + ": " + c.why)) << merged.err;
+    EXPECT_EQ(std::count(merged.err.begin(), merged.err.end(), '\n'), 1);
+
+    const std::string before = Contents(table);
+    const ProgramOutcome resumed = RunProgram({.args = With(*c.sweep, {"--resume", table})});
+    EXPECT_EQ(resumed.status, 1);
+    EXPECT_TRUE(resumed.err.starts_with("e2pr4sim: --resume '" + table + "': " + c.why)) << resumed.err;
+    EXPECT_EQ(std::count(resumed.err.begin(), resumed.err.end(), '\n'), 1);
+    EXPECT_EQ(Contents(table), before);
+  }
+}

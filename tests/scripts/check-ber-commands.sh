@@ -57,6 +57,21 @@ run ber-merge "$scratch"/tables/shard-{3,1,0,2}.csv
 cmp -s "$scratch/one-thread.csv" "$scratch/out" || fail "merged shards differ from the one-process table"
 [ "$(listing "$scratch/tables")" = "shard-0.csv shard-1.csv shard-2.csv shard-3.csv two-threads.csv " ] ||
   fail "files beside the tables: $(listing "$scratch/tables")"
+# A first shard through a pipe, /dev/stdin or a FIFO is read once, and merges as the file does.
+merge_from_stdin() { env -u DISPLAY "$program" ber-merge /dev/stdin "$scratch"/tables/shard-{1,0,2}.csv; }
+cat "$scratch/tables/shard-3.csv" | merge_from_stdin >"$scratch/out" 2>"$scratch/err"
+cmp -s "$scratch/one-thread.csv" "$scratch/out" || fail "ber-merge of a piped /dev/stdin: $(cat "$scratch/err")"
+merge_from_stdin <"$scratch/tables/shard-3.csv" >"$scratch/out" 2>"$scratch/err"
+cmp -s "$scratch/one-thread.csv" "$scratch/out" || fail "ber-merge of /dev/stdin: $(cat "$scratch/err")"
+mkfifo "$scratch/shard-fifo.csv"
+cat "$scratch/tables/shard-3.csv" >"$scratch/shard-fifo.csv" &
+writer=$!
+timeout 60 env -u DISPLAY "$program" ber-merge "$scratch/shard-fifo.csv" "$scratch"/tables/shard-{1,0,2}.csv \
+  >"$scratch/out" 2>"$scratch/err"
+status=$?
+wait "$writer"
+[ "$status" -eq 0 ] && cmp -s "$scratch/one-thread.csv" "$scratch/out" ||
+  fail "ber-merge of a FIFO: status $status: $(cat "$scratch/err")"
 env -u DISPLAY "$program" ber --snr 9:12:1.5 --bits 300000 --frame 1000 --seed 4 --shard 2/4 \
   --out "$scratch/other-seed.csv"
 expect_refused 1 "a shard of another sweep" ber-merge "$scratch"/tables/shard-{0,1}.csv "$scratch/other-seed.csv" \

@@ -1,9 +1,5 @@
 #include "app/commands/sweeps/BerMergeCommand.h"
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string_view>
@@ -11,6 +7,7 @@
 #include "app/commands/cli/CommandLine.h"
 #include "app/commands/sweeps/BerTable.h"
 #include "app/commands/sweeps/DensityBerTable.h"
+#include "app/files/BoundedTextFile.h"
 #include "messages/MessageText.h"
 
 namespace {
@@ -24,34 +21,10 @@ namespace {
 constexpr std::size_t kMaxShardLineLength = 4096;
 constexpr std::size_t kMaxShardLines = 3 + 1'000'000;
 
-using FileCloser = int (*)(std::FILE*);
+constexpr TTextBounds kShardBounds{kMaxShardLineLength, kMaxShardLines, "a shard of e2pr4sim ber"};
 
-// Appends `piece` to `text`, counting lines; throws when a limit is passed.
-void TakeShardText(std::string_view piece, std::string& text, std::size_t& lines, std::size_t& lineLength) {
-  for (const char c : piece) {
-    if (c == '\n') {
-      lineLength = 0;
-      if (++lines > kMaxShardLines)
-        throw std::runtime_error("more than " + std::to_string(kMaxShardLines) + " lines: not a shard of e2pr4sim ber");
-    } else if (++lineLength > kMaxShardLineLength) {
-      throw std::runtime_error("line " + std::to_string(lines + 1) + " is longer than " +
-                               std::to_string(kMaxShardLineLength) + " bytes: not a shard of e2pr4sim ber");
-    }
-  }
-  text.append(piece);
-}
-
-std::string ReadShardFile(const std::string& file) {
-  const std::unique_ptr<std::FILE, FileCloser> in(std::fopen(file.c_str(), "rb"), &std::fclose);
-  if (!in) throw std::runtime_error(std::string("cannot read it: ") + std::strerror(errno));
-  std::string text;
-  std::size_t lines = 0, lineLength = 0;
-  char buffer[1 << 14];
-  while (const std::size_t got = std::fread(buffer, 1, sizeof buffer, in.get()))
-    TakeShardText(std::string_view(buffer, got), text, lines, lineLength);
-  if (std::ferror(in.get())) throw std::runtime_error(std::string("cannot read it: ") + std::strerror(errno));
-  return text;
-}
+// The file's text, read once: a pipe, /dev/stdin or a FIFO gives its text only once.
+std::string ReadShardFile(const std::string& file) { return ReadBoundedText(file, kShardBounds); }
 
 void ConcludeBerMerge(TCommandLine& commandLine, const std::vector<std::string>& arguments) {
   commandLine.Action = TCommandLine::TAction::BerMerge;
@@ -120,13 +93,10 @@ void AddCounts(TPointCounts& sum, const TPointCounts& more, const std::string& f
     sum.userBitErrors[p] = CheckedSum(sum.userBitErrors[p], more.userBitErrors[p], file, row, "user-bit errors");
 }
 
-// The columns of the first file's table; a first file that cannot be read is
+// The columns of the first file's table; a first file that is no shard is
 // reported by the ideal channel's reading.
-const TSweepColumns<TSweepRow>& ColumnsOfFirst(const std::string& file) {
-  try {
-    if (IsShardWithHeader(ReadShardFile(file), kDensityBerCsvHeader)) return kRecordingSweepColumns;
-  } catch (const std::runtime_error&) {}
-  return kIdealSweepColumns;
+const TSweepColumns<TSweepRow>& ColumnsOf(std::string_view firstText) {
+  return IsShardWithHeader(firstText, kDensityBerCsvHeader) ? kRecordingSweepColumns : kIdealSweepColumns;
 }
 
 // "at 9.5 dB", or on a recording channel "lorentz:2 pr4 14 dB".
@@ -160,13 +130,21 @@ std::vector<TSweepRow> MergeSweepShards(const std::vector<std::string>& files, c
 
 int RunBerMerge(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
   try {
-    const TSweepColumns<TSweepRow>& columns = ColumnsOfFirst(files.front());
-    std::vector<TSweepShard> shards;
+    std::vector<std::string> texts;
     for (const std::string& file : files) {
       try {
-        shards.push_back(ParseSweepShard(columns, ReadShardFile(file)));
+        texts.push_back(ReadShardFile(file));
       } catch (const std::runtime_error& e) {
         FailOn(file, e.what());
+      }
+    }
+    const TSweepColumns<TSweepRow>& columns = ColumnsOf(texts.front());
+    std::vector<TSweepShard> shards;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      try {
+        shards.push_back(ParseSweepShard(columns, texts[i]));
+      } catch (const std::runtime_error& e) {
+        FailOn(files[i], e.what());
       }
     }
     out << SweepCsv(columns, MergeSweepShards(files, shards)) << std::flush;

@@ -1,24 +1,11 @@
 #include "app/commands/sweeps/BerResume.h"
 
-#include <fstream>
+#include <algorithm>
 
+#include "app/files/BoundedTextFile.h"
 #include "messages/MessageText.h"
 
 namespace {
-
-// A table of at most kMaxSnrPoints rows (or of a recording sweep's points) is far below this.
-constexpr std::streamsize kMaxTableBytes = 1 << 22;
-
-std::string ReadTable(const std::string& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot read it");
-  std::string text(static_cast<std::size_t>(kMaxTableBytes) + 1, '\0');
-  in.read(text.data(), kMaxTableBytes + 1);
-  if (in.bad()) throw std::runtime_error("cannot read it");
-  if (in.gcount() > kMaxTableBytes) throw std::runtime_error("larger than any table of ber");
-  text.resize(static_cast<std::size_t>(in.gcount()));
-  return text;
-}
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -26,6 +13,37 @@ std::vector<std::string> Lines(const std::string& text) {
   for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
     lines.push_back(text.substr(start, end - start));
   if (start != text.size()) throw std::runtime_error("the last line is not ended");
+  return lines;
+}
+
+// A field of a row prints in at most this many bytes: a count (20 digits), a
+// number in its shortest form ("-2.2250738585072014e-308"), a shape or a
+// density. Only a target's name may be longer, and the sweep line lists those.
+constexpr std::size_t kLongestNumberField = 24;
+
+// The longest line a table of the sweep may hold: its meta lines, its header, a row of widest fields.
+std::size_t LongestLine(const TSweepTableFormat& format) {
+  const std::vector<std::string> meta = Lines(format.metaLines);
+  std::size_t longest = format.header.size(), widestField = kLongestNumberField;
+  for (const std::string& line : meta) longest = std::max(longest, line.size());
+  for (const TTargetChoice& target : ReadTableSweep(meta.at(0), meta.at(1)).density.targets)
+    widestField = std::max(widestField, target.name.size());
+  const auto fields = static_cast<std::size_t>(std::count(format.header.begin(), format.header.end(), ',')) + 1;
+  return std::max(longest, fields * (widestField + 1));
+}
+
+// The table's lines without their ends, read within the bounds of the
+// sweep's table: its meta lines, its header, a row a point and the cut-short
+// line. A file past them (an endless one) is refused as soon as it passes.
+std::vector<std::string> ReadTableLines(const TSweepTableFormat& format, const std::string& file) {
+  const TTextBounds bounds{LongestLine(format), format.points + 4, "a table of this sweep"};
+  BoundedTextFile text(file, bounds);
+  std::vector<std::string> lines;
+  std::string_view line;
+  while (text.NextLine(line)) {
+    if (!text.LineEnded()) throw std::runtime_error("the last line is not ended");
+    lines.emplace_back(line);
+  }
   return lines;
 }
 
@@ -54,12 +72,13 @@ std::string ResumeRefusal(const std::string& file, std::string_view why) {
 }
 
 TResumedLines ReadResumedLines(const TSweepTableFormat& format, const std::string& file) {
-  const std::vector<std::string> lines = Lines(ReadTable(file));
+  const std::vector<std::string> lines = ReadTableLines(format, file);
   CheckSameSweep(lines, format.metaLines);
   const std::size_t headerLine = Lines(format.metaLines).size();
   if (lines.size() <= headerLine || lines[headerLine] != format.header)
     throw std::runtime_error("line " + std::to_string(headerLine + 1) + ": not the header of the table");
   TResumedLines resumed;
+  resumed.sweep = ReadTableSweep(lines[0], lines[1]);
   resumed.firstLineNumber = headerLine + 2;
   std::size_t next = headerLine + 1;
   for (; next < lines.size() && !lines[next].starts_with("#"); ++next) {

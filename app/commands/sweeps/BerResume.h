@@ -4,8 +4,10 @@
 // recording one. The table must start with the lines that name its sweep
 // (--meta, or a shard's preamble, which a table cut short always has) and they
 // must be this sweep's: the same channel, points, budget, frame, seed and
-// shard. Its rows are kept as they are, byte for byte; only the points after
-// them are run.
+// shard. Its rows are kept as they are, byte for byte, once each agrees with
+// the sweep and its own counts (app/commands/sweeps/SweepRowCheck.h); only the
+// points after them are run. The file may be as large as the sweep's table
+// can grow: its lines are bounded by the sweep's points and its longest row.
 
 #include <cstddef>
 #include <stdexcept>
@@ -16,6 +18,7 @@
 #include "app/commands/sweeps/BerRequest.h"
 #include "app/commands/sweeps/DensityFind.h"
 #include "app/commands/sweeps/SweepPoints.h"
+#include "app/commands/sweeps/SweepRowCheck.h"
 #include "app/commands/sweeps/SweepTable.h"
 
 // With --resume, the table goes back into its file unless --out names another, with its meta lines.
@@ -28,6 +31,7 @@ std::string ResumeRefusal(const std::string& file, std::string_view why);
 // names, and the line number of the first. Throws std::runtime_error with the
 // reason.
 struct TResumedLines {
+  TTableSweep sweep;  // as its meta lines name it
   std::vector<std::string> rows;
   std::size_t firstLineNumber = 0;
 };
@@ -49,6 +53,7 @@ TSweepRows<Row> ReadResumedRows(const TSweepTableFormat& format, const TSweepCol
       if (!IsAtPoint(row, points[i]))
         throw std::runtime_error("line " + std::to_string(lineNumber) + ": not the sweep's point " +
                                  std::to_string(i + 1));
+      CheckSweepRow(resumed.sweep, columns, row, resumed.rows[i], lineNumber);
       table.Add(row, resumed.rows[i] + "\n");
     }
     return table;

@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "app/commands/sweeps/BerTable.h"
-#include "app/commands/sweeps/DensityBerRequest.h"
 #include "app/commands/sweeps/SweepPoints.h"
+#include "app/commands/sweeps/SweepRowCheck.h"
 #include "messages/MessageText.h"
 
 namespace {
@@ -47,24 +47,6 @@ void WalkShardLines(std::string_view text, std::string_view header, TSweepShard&
   if (lineNumber < 3) throw std::runtime_error("the file is cut short before the table");
 }
 
-// The sweep line's points: "[channel=SHAPE:FROM:TO:STEP targets=T,... ...] snr=FROM:TO:STEP ...",
-// read as the options of those names read them. Empty, or what is wrong.
-std::string ReadSweepLine(std::string_view sweep, bool recording, BerRequest& ber, TDensityBerRequest& density) {
-  bool snr = false;
-  while (!sweep.empty()) {
-    const std::string_view token = sweep.substr(0, sweep.find(' '));
-    sweep.remove_prefix(std::min(sweep.size(), token.size() + 1));
-    const std::size_t equals = token.find('=');
-    const std::string_view key = token.substr(0, equals), value = token.substr(equals + 1);
-    std::string wrong;
-    if (key == "channel") wrong = SetDensityChannel(density, value);
-    if (key == "targets") wrong = SetDensityTargets(density, value);
-    if (key == "snr") wrong = SetSnrRange(ber, value), snr = true;
-    if (!wrong.empty()) return wrong;
-  }
-  return snr && (density.channel || !recording) ? std::string() : "it names no channel range and SNR range";
-}
-
 // "11 dB", or on a recording channel "Ds 2.5 pr4 at 14 dB".
 std::string PointText(const std::optional<TRecordingPlace>& recording, long snrMilliDb) {
   const std::string snr = MilliDbText(snrMilliDb) + " dB";
@@ -80,13 +62,10 @@ void CheckShardRowCount(std::size_t rows, std::size_t expected, std::string_view
     throw std::runtime_error(counted + ", more than the " + std::to_string(expected) + " the sweep line names");
 }
 
-void CheckPointsAgainstSweepLine(const TSweepShard& shard, bool recording) {
-  BerRequest ber;
-  TDensityBerRequest density;
-  if (const std::string wrong = ReadSweepLine(shard.sweep, recording, ber, density); !wrong.empty())
-    throw std::runtime_error(recording ? "line 2: the sweep line cannot be read: " + wrong
-                                       : "line 2: the sweep names no SNR range");
-  const std::vector<TSweepPoint> points = SweepPointsOf(ber, density);
+// The rows' points, then each row against its sweep and its own counts.
+void CheckRowsAgainstSweepLine(const TSweepShard& shard, const TSweepColumns<TSweepRow>& columns,
+                               const TTableSweep& sweep, const std::vector<std::string_view>& lines) {
+  const std::vector<TSweepPoint> points = SweepPointsOf(sweep.ber, sweep.density);
   for (std::size_t r = 0; r < std::min(points.size(), shard.rows.size()); ++r) {
     const TSweepRow& row = shard.rows[r];
     const TSweepPoint& point = points[r];
@@ -94,17 +73,23 @@ void CheckPointsAgainstSweepLine(const TSweepShard& shard, bool recording) {
       throw std::runtime_error("line " + std::to_string(r + 4) + ": " + PointText(row.recording, row.snrMilliDb) +
                                ", where the sweep line names " + PointText(point.recording, point.snrMilliDb));
   }
-  CheckShardRowCount(shard.rows.size(), points.size(), recording ? "points" : "SNR points");
+  CheckShardRowCount(shard.rows.size(), points.size(), sweep.density.channel ? "points" : "SNR points");
+  for (std::size_t r = 0; r < shard.rows.size(); ++r) CheckSweepRow(sweep, columns, shard.rows[r], lines[r], r + 4);
 }
 
 }  // namespace
 
 TSweepShard ParseSweepShard(const TSweepColumns<TSweepRow>& columns, std::string_view text) {
   TSweepShard shard;
+  std::vector<std::string_view> lines;
   WalkShardLines(text, columns.header, shard, [&](std::string_view line, std::size_t lineNumber) {
     shard.rows.push_back(columns.read(line, lineNumber));
+    lines.push_back(line);
   });
-  CheckPointsAgainstSweepLine(shard, columns.header != kBerCsvHeader);
+  const TTableSweep sweep = ReadTableSweep(text.substr(0, text.find('\n')), std::string(kSweepTag) + shard.sweep);
+  if (sweep.density.channel.has_value() != (columns.header != kBerCsvHeader))
+    throw std::runtime_error("line 2: the sweep line is not of the table's channel");
+  CheckRowsAgainstSweepLine(shard, columns, sweep, lines);
   return shard;
 }
 
