@@ -150,7 +150,9 @@ run ber-merge "$scratch/every.csv"
 [ "$status" -eq 0 ] || fail "ber-merge of every target: status $status: $(cat "$scratch/err")"
 [ "$(wc -l <"$scratch/out")" -eq 10 ] || fail "ber-merge of every target: $(wc -l <"$scratch/out") lines"
 run ber --channel lorentz:2 --target pr4 --snr 16 --bits 4000 --frame 100 --threads $(($(nproc) + 3))
-[ "$status" -eq 0 ] && [ ! -s "$scratch/err" ] || fail "more threads than cores: $status: $(cat "$scratch/err")"
+# Standard error, no terminal here, holds the one line of its one point and nothing of the thread library.
+[ "$status" -eq 0 ] && [ "$(grep -cv '^e2pr4sim: point 1 of 1, ' "$scratch/err")" -eq 0 ] ||
+  fail "more threads than cores: $status: $(cat "$scratch/err")"
 
 [ "$failures" -eq 0 ] && echo "ok: equalizer, ber over a recording channel, --find and ber-plot"
 [ "$failures" -eq 0 ]
