@@ -76,16 +76,6 @@ bool WaitForFile(const fs::path& file) {
   return false;
 }
 
-// Waits until the table holds `marker`: the sweep then stands where the test wants it.
-bool WaitForTable(const fs::path& file, const std::string& marker) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (fs::exists(file) && Contents(file).find(marker) != std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
-
 // The table's lines from the header on, the cut-short line left off.
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;

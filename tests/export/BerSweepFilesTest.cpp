@@ -27,16 +27,6 @@ std::vector<std::string> With(std::vector<std::string> args, const std::vector<s
   return args;
 }
 
-// Waits until the table holds `marker`: the sweep then stands where the test wants it.
-bool WaitForTable(const fs::path& file, const std::string& marker) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (std::chrono::steady_clock::now() < deadline) {
-    if (fs::exists(file) && Contents(file).find(marker) != std::string::npos) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return false;
-}
-
 double SecondsToRun(const std::vector<std::string>& args) {
   const auto start = std::chrono::steady_clock::now();
   const ProgramOutcome outcome = RunProgram({.args = args});

@@ -7,9 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <stdexcept>
+#include <thread>
+
+#include "tests/files/ScratchFolder.h"
 
 namespace {
 
@@ -142,4 +146,13 @@ ProgramOutcome RunningProgram::Wait() {
   pid_ = -1;
   outcome.status = Status(status);
   return outcome;
+}
+
+bool WaitForTable(const std::filesystem::path& file, const std::string& marker) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (std::filesystem::exists(file) && Contents(file).find(marker) != std::string::npos) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
 }

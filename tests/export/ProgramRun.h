@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <utility>
@@ -28,6 +29,10 @@ struct ProgramOutcome {
 };
 
 ProgramOutcome RunProgram(const ProgramRun& run);
+
+// Waits up to a minute until `file` holds `marker`: a running sweep then
+// stands where the test wants it. False when it never does.
+bool WaitForTable(const std::filesystem::path& file, const std::string& marker);
 
 // The program started and running, its standard output thrown away (or
 // collected, with collectOut) and its standard error collected by Wait. Ended with SIGKILL if never waited for.
