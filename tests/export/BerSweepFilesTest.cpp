@@ -59,31 +59,22 @@ TEST(BerSweepFiles, AKilledSweepLeavesEveryFinishedRowAndResumeFinishesIt) {
 }
 
 // The figure, redrawn at every point, made a sweep's cost grow with the square
-// of its points: 4,000 points with a figure must cost at most a few times
-// those points without one. A bound on the ratio, generous for a loaded
-// machine, tells linear from quadratic.
+// of its points: 500 points with a figure must cost at most a few times
+// those points without one (redrawn at every point, the figure cost 30 times
+// as much). A bound on the ratio, generous for a loaded machine or a
+// sanitizer build, tells linear from quadratic.
 TEST(BerSweepFiles, AFigureCostsAFewTimesTheSweepWithoutIt) {
   ScratchFolder scratch;
-  const std::vector<std::string> sweep{"ber",
-                                       "--channel",
-                                       "lorentz:0.5:4:0.5",
-                                       "--target",
-                                       "pr4,epr4,e2pr4,pr2",
-                                       "--snr",
-                                       "0:124",
-                                       "--bits",
-                                       "1",
-                                       "--frame",
-                                       "1",
-                                       "--threads",
-                                       "1",
-                                       "--out",
-                                       (scratch / "t.csv").string()};
+  const std::vector<std::string> sweep{"ber",      "--channel", "lorentz:0.5:2:0.5",
+                                       "--target", "pr4",       "--snr",
+                                       "0:124",    "--bits",    "1",
+                                       "--frame",  "1",         "--threads",
+                                       "1",        "--out",     (scratch / "t.csv").string()};
   const double without = SecondsToRun(sweep);
   const double with = SecondsToRun(With(sweep, {"--plot", (scratch / "t.svg").string()}));
   EXPECT_LE(with, 5 * without) << with << " s with the figure, " << without << " s without";
   const std::string table = Contents(scratch / "t.csv");
-  EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 4001);
+  EXPECT_EQ(std::count(table.begin(), table.end(), '\n'), 501);
 }
 
 // A second sweep into a table or figure that a running sweep writes is refused
