@@ -60,7 +60,7 @@ TEST(BerSweepFiles, AKilledSweepLeavesEveryFinishedRowAndResumeFinishesIt) {
 
 // The figure, redrawn at every point, made a sweep's cost grow with the square
 // of its points: 500 points with a figure must cost at most a few times
-// those points without one (redrawn at every point, the figure cost 30 times
+// those points without one (redrawn at every point, it made 1,000 points cost 30 times
 // as much). A bound on the ratio, generous for a loaded machine or a
 // sanitizer build, tells linear from quadratic.
 TEST(BerSweepFiles, AFigureCostsAFewTimesTheSweepWithoutIt) {
