@@ -98,7 +98,7 @@ void CheckPrintedAsWritten(const TSweepColumns<Row>& columns, const Row& row, st
 
 TTableSweep ReadTableSweep(std::string_view firstLine, std::string_view sweepLine) {
   TTableSweep sweep;
-  firstLine = firstLine.substr(0, firstLine.find(kVersionTag));  // which build wrote it is not the sweep's
+  firstLine = WithoutVersion(firstLine);
   if (firstLine.starts_with(kShardTag)) {
     if (!SetShard(sweep.ber, firstLine.substr(kShardTag.size())).empty())
       throw std::runtime_error("line 1: not a shard of e2pr4sim ber (no '# e2pr4sim ber shard I/N')");

@@ -12,7 +12,7 @@
 namespace {
 
 void ReadShardTag(std::string_view line, TSweepShard& shard) {
-  line = line.substr(0, line.find(kVersionTag));  // the writer's version, when it says it, is not the shard's
+  line = WithoutVersion(line);
   BerRequest scratch;
   if (!line.starts_with(kShardTag) || !SetShard(scratch, line.substr(kShardTag.size())).empty())
     throw std::runtime_error("line 1: not a shard of e2pr4sim ber (no '# e2pr4sim ber shard I/N')");

@@ -21,6 +21,10 @@ inline constexpr std::string_view kWholeSweepTag = "# e2pr4sim ber";
 // The first line ends with the version of the program that wrote the table.
 inline constexpr std::string_view kVersionTag = ", version ";
 inline constexpr std::string_view kSweepTag = "# sweep ";
+// A first line without the version: which build wrote a table is not its sweep's.
+inline std::string_view WithoutVersion(std::string_view firstLine) {
+  return firstLine.substr(0, firstLine.find(kVersionTag));
+}
 inline constexpr std::string_view kCutShortTag = "# cut short after ";
 
 // A table's columns: its header (without its line end), a row's line (with
