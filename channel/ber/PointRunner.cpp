@@ -53,7 +53,7 @@ struct TPointChain {
 TPointChain IdealChain(const TPointSettings& settings) {
   const double sigma = SigmaForSnrDb(static_cast<double>(settings.snrMilliDb) / 1000.0);
   return {std::make_unique<TIdealFrames>(settings.seed, settings.snrMilliDb, settings.frameBits),
-          {E2pr4Target(), settings.predictorMemory, WhiteInputNoise(sigma)}};
+          {E2pr4Target(), 0, {}, WhiteInputNoise(sigma)}};
 }
 
 TPointChain RecordingChain(const TPointSettings& settings) {
@@ -66,13 +66,13 @@ TPointChain RecordingChain(const TPointSettings& settings) {
   frames.seed = settings.seed;
   frames.snrMilliDb = settings.snrMilliDb;
   return {std::make_unique<TRecordingFrames>(frames, settings.precoders),
-          {frames.design.target, settings.predictorMemory, EqualizedInputNoise(frames.sigma, frames.design.taps)}};
+          {frames.design.target, 0, {}, EqualizedInputNoise(frames.sigma, frames.design.taps)}};
 }
 
 // One thread's work: its frame source, its detector and the decisions of the frames under way.
 class TThreadWork {
  public:
-  TThreadWork(const TPointChain& chain, const std::string& detector)
+  TThreadWork(const TPointChain& chain, const TDetectorChoice& detector)
       : source_(chain.source->Clone()), detector_(BuildDetector(detector, chain.context)) {
     const std::size_t sideBySide = static_cast<std::size_t>(std::max(1, detector_->SideBySide()));
     decisions_.assign(sideBySide, std::vector<std::uint8_t>(static_cast<std::size_t>(source_->FrameBits())));

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "channel/ber/PointCounts.h"
+#include "channel/detectors/DetectorTable.h"
 #include "channel/recording/Equalizer.h"
 
 struct TPointSettings {
@@ -27,10 +28,9 @@ struct TPointSettings {
   // Else a recording channel (channel, target, taps, jitter; its sigma is set
   // from the SNR, SNR_p: sigma^2 = 10^(-SNR_p/10)).
   std::optional<TEqualizerSettings> recording;
-  std::vector<int> precoders{4};     // a recording channel's user bits counted for each P in {0, 1, 2, 4}
-  std::string detector = "viterbi";  // a row of the detector table
-  int predictorMemory = 0;           // for a detector that needs one
-  long snrMilliDb = 12000;           // within +-8388 dB (SnrKeyedIndex)
+  std::vector<int> precoders{4};        // a recording channel's user bits counted for each P in {0, 1, 2, 4}
+  TDetectorChoice detector{"viterbi"};  // a row of the detector table, its order and form
+  long snrMilliDb = 12000;              // within +-8388 dB (SnrKeyedIndex)
   std::uint64_t seed = 1;
   int frameBits = 4096;             // Nf, data bits per frame (the target's m tail bits follow)
   std::uint64_t maxBits = 1000000;  // the bit budget: whole frames, at least one, at most 2^40

@@ -7,12 +7,13 @@
 // caller leaves room for them.
 //
 // What a detector is built from is a TDetectorContext: the target, a predictor
-// memory and the noise at the detector's input; each row of the detector table
+// order, the detector's form and the disturbance at the detector's input; each row of the detector table
 // (DetectorTable.h) says which of them it needs.
 
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "channel/detectors/Detection.h"  // TTermination
@@ -26,6 +27,15 @@ struct TDetectorFrame {
   // Room for one soft value a bit, log(P(c_k = 1) / P(c_k = 0)); empty when not wanted.
   // A detector without soft output leaves it as it is.
   std::span<double> soft = {};
+  // The samples on either side of the input, for a detector that looks past
+  // it (a noise predictor reads L samples of the quiet medium on each side):
+  // before[i] comes before.size() - i samples ahead of input[0], after[i] is
+  // i + 1 samples after the input's last. Empty where the source has none.
+  std::span<const double> before = {}, after = {};
+  // What is known of the data bits before detection, log(P(c_k = 1) / P(c_k = 0))
+  // a bit; empty: nothing (every bit equally likely). Only a soft-output
+  // detector reads it.
+  std::span<const double> apriori = {};
 };
 
 class TDetector {
@@ -54,7 +64,10 @@ struct TDetectorNoise {
 // What a detector may be built from.
 struct TDetectorContext {
   TPartialResponseTarget target;
-  int predictorMemory = 0;  // a noise-predictive detector's predictor length
-  std::optional<TDetectorNoise> noise =
-      std::nullopt;  // none: unknown (a run without noise, or samples read from a file)
+  int predictorOrder = 0;  // a noise-predictive detector's predictor order L
+  std::string form = {};   // the form of the detector's row to build; empty: the row's default
+  // The disturbance at the detector's input (noise, and on a recording channel
+  // the residual interference and the jitter the equaliser leaves); none:
+  // unknown (a run without noise, or samples read from a file).
+  std::optional<TDetectorNoise> noise = std::nullopt;
 };

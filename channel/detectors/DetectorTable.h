@@ -13,24 +13,43 @@
 
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "channel/detectors/Detector.h"
+#include "channel/prediction/NoisePredictor.h"  // kMaxPredictorOrder
 
 struct TDetectorNeeds {
-  bool target = false;           // the context's target (every detector reads its levels)
-  bool predictorMemory = false;  // a predictor memory of at least 1
-  bool noise = false;            // the noise at the detector's input
+  bool target = false;  // the context's target (every detector reads its levels)
+  bool noise = false;   // the disturbance at the detector's input
 };
 
 struct TDetectorRow {
   std::string_view name;
   TDetectorNeeds needs;
+  bool takesOrder = false;                       // a predictor order, 0 ... kMaxPredictorOrder
+  std::span<const std::string_view> forms = {};  // the forms it builds, the default first; none: one form
   // Throws std::invalid_argument for a context it cannot run (a target it does not take).
-  std::unique_ptr<TDetector> (*build)(const TDetectorContext& context);
+  std::unique_ptr<TDetector> (*build)(const TDetectorContext& context) = nullptr;
 };
 
 std::span<const TDetectorRow> DetectorTable();
+
+// A detector as the user names it: its row, then its predictor order and form
+// where the row takes them, each after a colon ("viterbi", "npml:2",
+// "npml:2:survivor", "bcjr:logmap").
+struct TDetectorChoice {
+  std::string row;
+  int predictorOrder = 0;
+  std::string form = {};  // empty: the row's default
+
+  // The name back as the user would write it, the order and form only where given.
+  std::string Text() const;
+};
+
+// Throws std::invalid_argument with one line for the user: an unknown row, an
+// order the row does not take or outside 0 ... kMaxPredictorOrder, an unknown form.
+TDetectorChoice ParseDetectorChoice(std::string_view text);
 
 // The row of that name; throws std::invalid_argument for an unknown name.
 const TDetectorRow& DetectorNamed(std::string_view name);
@@ -38,6 +57,8 @@ const TDetectorRow& DetectorNamed(std::string_view name);
 // The named detector built from the context; throws std::invalid_argument for an
 // unknown name or a context that lacks what the row needs.
 std::unique_ptr<TDetector> BuildDetector(std::string_view name, const TDetectorContext& context);
+// The chosen detector, its order and form put into the context.
+std::unique_ptr<TDetector> BuildDetector(const TDetectorChoice& choice, TDetectorContext context);
 
 // The E2PR4 target, the ideal channel's, with its 0/1 levels.
 TPartialResponseTarget E2pr4Target();

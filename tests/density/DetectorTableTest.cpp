@@ -109,7 +109,7 @@ TEST(DetectorTable, TheThresholdRowUndoesToTheThresholdDetectorsUserBits) {
 }
 
 TEST(DetectorTable, RefusesWhatARowCannotRun) {
-  EXPECT_THROW(DetectorNamed("bcjr"), std::invalid_argument);
+  EXPECT_THROW(DetectorNamed("maximum"), std::invalid_argument);
   EXPECT_THROW(BuildDetector("viterbi", {TPartialResponseTarget{"long", {1, 0, 0, 0, 0, 1}}}), std::invalid_argument);
   EXPECT_THROW(BuildDetector("threshold", {NamedTarget("epr4")}), std::invalid_argument);
   const std::vector<double> samples(40, 0.0);
@@ -117,6 +117,16 @@ TEST(DetectorTable, RefusesWhatARowCannotRun) {
   for (const TDetectorRow& row : DetectorTable())
     EXPECT_THROW(BuildDetector(row.name, {E2pr4Target()})->Detect({samples, wrongSize}), std::invalid_argument)
         << row.name;
+}
+
+TEST(DetectorChoice, ReadsARowsOrderAndFormAndRefusesTheRest) {
+  const TDetectorChoice viterbi = ParseDetectorChoice("viterbi");
+  EXPECT_EQ(viterbi.row, "viterbi");
+  EXPECT_EQ(viterbi.predictorOrder, 0);
+  EXPECT_EQ(viterbi.form, "");
+  EXPECT_EQ(viterbi.Text(), "viterbi");
+  for (const char* wrong : {"", "maximum", "viterbi:", "viterbi:2", "viterbi:full", "viterbi:-1", "Viterbi"})
+    EXPECT_THROW(ParseDetectorChoice(wrong), std::invalid_argument) << wrong;
 }
 
 // The noise a detector is told of on a recording channel is the electronic

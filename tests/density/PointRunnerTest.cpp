@@ -298,7 +298,7 @@ TEST(PointRunner, APointHasAtMostTwoToTheFortyFrames) {
 TEST(PointRunner, TheThresholdRowCountsWhatTheIdealChannelCountsAlongside) {
   TPointSettings settings = IdealSettings(9, 1000, 200'000, 0);
   const TPointCounts viterbi = RunPoint(settings);
-  settings.detector = "threshold";
+  settings.detector = {"threshold"};
   const TPointCounts threshold = RunPoint(settings);
   EXPECT_GT(threshold.bitErrors, viterbi.bitErrors);
   EXPECT_EQ(threshold.bitErrors, viterbi.thresholdErrors);
@@ -330,10 +330,10 @@ TEST(PointRunner, FramesSideBySideCountAsOneByOne) {
 
 TEST(PointRunner, RefusesADetectorItCannotBuild) {
   TPointSettings ideal = IdealSettings(10, 100, 1000, 0);
-  ideal.detector = "no such detector";
+  ideal.detector = {"no such detector"};
   EXPECT_THROW(RunPoint(ideal), std::invalid_argument);
   TPointSettings recording = Point("lorentz:2.5", "epr4", 16000, 1000);
-  recording.detector = "threshold";  // reads the E2PR4 levels only
+  recording.detector = {"threshold"};  // reads the E2PR4 levels only
   EXPECT_THROW(RunPoint(recording), std::invalid_argument);
   EXPECT_THROW(DesignPointEqualizer(ideal), std::invalid_argument);
 }
