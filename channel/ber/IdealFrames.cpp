@@ -24,14 +24,19 @@ TIdealFrames::TSlot& TIdealFrames::SlotAt(int slot) {
   return slots_[static_cast<std::size_t>(slot)];
 }
 
-std::span<const double> TIdealFrames::Make(int slot, std::uint64_t index) {
+TSourceFrame TIdealFrames::Make(int slot, std::uint64_t index) {
   TSlot& frame = SlotAt(slot);
   RandomBits(seed_, kIdealPointBitsStream, index, frame.userBits);
   PrecodeBits(frame.userBits, std::span(frame.precoded).first(frame.userBits.size()));  // the tail stays 0
   TargetSamples(frame.precoded, frame.samples);
   StandardNormals(seed_, kIdealPointNoiseStream, SnrKeyedIndex(snrMilliDb_, index), frame.noise);
   for (std::size_t k = 0; k < frame.samples.size(); ++k) frame.samples[k] += sigma_ * frame.noise[k];
-  return frame.samples;
+  return {frame.samples};
+}
+
+std::span<const std::uint8_t> TIdealFrames::Sent(int slot) const {
+  const TSlot& frame = slots_[static_cast<std::size_t>(slot)];
+  return std::span(frame.precoded).first(frame.userBits.size());
 }
 
 TPointCounts TIdealFrames::Count(int slot, std::span<const std::uint8_t> decisions) const {

@@ -18,8 +18,9 @@ class TIdealFrames final : public TFrameSource {
   std::unique_ptr<TFrameSource> Clone() const override { return std::make_unique<TIdealFrames>(*this); }
   int FrameBits() const override { return frameBits_; }
   int Memory() const override;
-  std::span<const double> Make(int slot, std::uint64_t index) override;
+  TSourceFrame Make(int slot, std::uint64_t index) override;
   TPointCounts Count(int slot, std::span<const std::uint8_t> decisions) const override;
+  std::span<const std::uint8_t> Sent(int slot) const override;
 
  private:
   struct TSlot {

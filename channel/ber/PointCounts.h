@@ -6,6 +6,7 @@
 // counted for each precoder the point asks for.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 struct TPointCounts {
@@ -15,7 +16,14 @@ struct TPointCounts {
   std::uint64_t errorEvents = 0;                  // the detector's error events
   std::uint64_t thresholdErrors = 0;              // ideal: user bits the threshold detector got wrong
   std::vector<std::uint64_t> userBitErrors = {};  // recording: one a precoder, in the settings' order
+  // A soft-output detector's values over the data bits: the sum of |LLR|, and
+  // the bits whose LLR's sign is not their x_k = 2c_k - 1 (an LLR of 0 has neither sign).
+  double absLlrSum = 0;
+  std::uint64_t llrSignErrors = 0;
 
   TPointCounts& operator+=(const TPointCounts& other);
   friend bool operator==(const TPointCounts&, const TPointCounts&) = default;
 };
+
+// Adds a frame's soft values (one a sent bit) to the counts.
+void CountSoftValues(std::span<const std::uint8_t> sent, std::span<const double> soft, TPointCounts& counts);

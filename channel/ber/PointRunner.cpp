@@ -25,6 +25,11 @@ std::uint64_t PointFrames(const TPointSettings& settings) {
   return std::max<std::uint64_t>(1, settings.maxBits / static_cast<std::uint64_t>(settings.frameBits));
 }
 
+// The detector's predictor order: the samples it reads on either side of a frame.
+int PredictorOrder(const TPointSettings& settings) {
+  return DetectorNamed(settings.detector.row).takesOrder ? settings.detector.predictorOrder : 0;
+}
+
 void CheckSettings(const TPointSettings& settings) {
   if (settings.frameBits < 1) throw std::invalid_argument("a frame needs at least one bit");
   if (settings.snrMilliDb < -kSnrKeyLimitMilliDb || settings.snrMilliDb >= kSnrKeyLimitMilliDb)
@@ -37,6 +42,8 @@ void CheckSettings(const TPointSettings& settings) {
   for (int precoder : settings.precoders)
     if (precoder != 0 && precoder != 1 && precoder != 2 && precoder != 4)
       throw std::invalid_argument("a precoder's delay is 0, 1, 2 or 4");
+  if (!settings.recording && PredictorOrder(settings) > 0)
+    throw std::invalid_argument("the ideal channel's noise is white: a noise predictor has nothing to predict");
   // SnrKeyedIndex takes the frames 0 ... 2^40 - 1.
   if (PointFrames(settings) > kSnrKeyFrames) throw std::invalid_argument("a point has at most 2^40 frames");
 }
@@ -65,7 +72,10 @@ TPointChain RecordingChain(const TPointSettings& settings) {
   frames.frameBits = settings.frameBits;
   frames.seed = settings.seed;
   frames.snrMilliDb = settings.snrMilliDb;
-  return {std::make_unique<TRecordingFrames>(frames, settings.precoders),
+  frames.margin = PredictorOrder(settings);
+  // Errors of a noise-predictive detector are one event while they are closer than its combined target's memory.
+  const int eventMemory = frames.design.target.Memory() + frames.margin;
+  return {std::make_unique<TRecordingFrames>(frames, settings.precoders, eventMemory),
           {frames.design.target, 0, {}, EqualizedInputNoise(frames.sigma, frames.design.taps)}};
 }
 
@@ -75,7 +85,9 @@ class TThreadWork {
   TThreadWork(const TPointChain& chain, const TDetectorChoice& detector)
       : source_(chain.source->Clone()), detector_(BuildDetector(detector, chain.context)) {
     const std::size_t sideBySide = static_cast<std::size_t>(std::max(1, detector_->SideBySide()));
-    decisions_.assign(sideBySide, std::vector<std::uint8_t>(static_cast<std::size_t>(source_->FrameBits())));
+    const auto bits = static_cast<std::size_t>(source_->FrameBits());
+    decisions_.assign(sideBySide, std::vector<std::uint8_t>(bits));
+    if (detector_->GivesSoftValues()) soft_.assign(sideBySide, std::vector<double>(bits));
     frames_.resize(sideBySide);
   }
 
@@ -83,10 +95,17 @@ class TThreadWork {
   void Run(std::uint64_t first, std::uint64_t step, std::uint64_t end, TPointCounts& counts) {
     for (std::uint64_t frame = first; frame < end;) {
       std::size_t n = 0;
-      for (; n < frames_.size() && frame < end; ++n, frame += step)
-        frames_[n] = {source_->Make(static_cast<int>(n), frame), decisions_[n]};
+      for (; n < frames_.size() && frame < end; ++n, frame += step) {
+        const TSourceFrame made = source_->Make(static_cast<int>(n), frame);
+        frames_[n] = {made.input, decisions_[n], soft_.empty() ? std::span<double>() : std::span(soft_[n]), made.before,
+                      made.after};
+      }
       detector_->DetectSideBySide(std::span(frames_).first(n));
-      for (std::size_t f = 0; f < n; ++f) counts += source_->Count(static_cast<int>(f), decisions_[f]);
+      for (std::size_t f = 0; f < n; ++f) {
+        const int slot = static_cast<int>(f);
+        counts += source_->Count(slot, decisions_[f]);
+        if (!soft_.empty()) CountSoftValues(source_->Sent(slot), soft_[f], counts);
+      }
     }
   }
 
@@ -94,6 +113,7 @@ class TThreadWork {
   std::unique_ptr<TFrameSource> source_;
   std::unique_ptr<TDetector> detector_;
   std::vector<std::vector<std::uint8_t>> decisions_;
+  std::vector<std::vector<double>> soft_;  // a soft-output detector's values, else empty
   std::vector<TDetectorFrame> frames_;
 };
 

@@ -2,20 +2,27 @@
 
 #include <utility>
 
-TRecordingFrames::TRecordingFrames(const TRecordingFrameSettings& settings, std::vector<int> precoders)
-    : maker_(settings), precoders_(std::move(precoders)) {}
+TRecordingFrames::TRecordingFrames(const TRecordingFrameSettings& settings, std::vector<int> precoders, int eventMemory)
+    : maker_(settings), precoders_(std::move(precoders)), eventMemory_(eventMemory) {}
 
-std::span<const double> TRecordingFrames::Make(int slot, std::uint64_t index) {
+TSourceFrame TRecordingFrames::Make(int slot, std::uint64_t index) {
+  const auto margin = static_cast<std::size_t>(maker_.Margin());
+  const auto samples = static_cast<std::size_t>(maker_.FrameBits() + maker_.Memory());
   while (slots_.size() <= static_cast<std::size_t>(slot))
     slots_.push_back({std::vector<std::uint8_t>(static_cast<std::size_t>(maker_.FrameBits())),
-                      std::vector<double>(static_cast<std::size_t>(maker_.FrameBits() + maker_.Memory()))});
+                      std::vector<double>(samples + 2 * margin)});
   TSlot& frame = slots_[static_cast<std::size_t>(slot)];
   maker_.Make(index, frame.written, frame.z);
-  return frame.z;
+  const std::span<const double> z = frame.z;
+  return {z.subspan(margin, samples), z.first(margin), z.subspan(margin + samples)};
 }
 
 TPointCounts TRecordingFrames::Count(int slot, std::span<const std::uint8_t> decisions) const {
-  return CountRecordingFrame(slots_[static_cast<std::size_t>(slot)].written, decisions, maker_.Memory(), precoders_);
+  return CountRecordingFrame(Sent(slot), decisions, eventMemory_, precoders_);
+}
+
+std::span<const std::uint8_t> TRecordingFrames::Sent(int slot) const {
+  return slots_[static_cast<std::size_t>(slot)].written;
 }
 
 TPointCounts CountRecordingFrame(std::span<const std::uint8_t> written, std::span<const std::uint8_t> detected,

@@ -18,11 +18,17 @@ constexpr std::uint32_t kIdealPointNoiseStream = 0xBE000002;
 constexpr std::uint32_t kRecordingPointBitsStream = 0xDE000001;
 constexpr std::uint32_t kRecordingPointNoiseStream = 0xDE000002;
 constexpr std::uint32_t kRecordingPointJitterStream = 0xDE000003;
+// The noise of the read-back samples before that noise's first, keyed by (SNR, f): the
+// quiet medium a noise predictor reads ahead of the frame. A stream of its own,
+// so the frame's own samples keep their noise whatever margin is asked for.
+constexpr std::uint32_t kRecordingPointLeadNoiseStream = 0xDE000004;
 // The detection window's run n on the ideal channel: one noise pattern, keyed by n.
 constexpr std::uint32_t kIdealRunNoiseStream = 0xFFFF'FFFFu;
 // The detection window's run n on a recording channel: its noise and jitter patterns, keyed by n.
 constexpr std::uint32_t kRecordingRunNoiseStream = 0xFFFF'FFFDu;
 constexpr std::uint32_t kRecordingRunJitterStream = 0xFFFF'FFFBu;
+// Its noise on the read-back ahead of those samples, keyed by n, for a noise predictor's samples of the quiet medium.
+constexpr std::uint32_t kRecordingRunLeadNoiseStream = 0xFFFF'FFF9u;
 
 struct TNoiseStream {
   std::uint32_t number;
@@ -35,9 +41,11 @@ constexpr std::array kNoiseStreams{
     TNoiseStream{kRecordingPointBitsStream, "a recording channel's BER point: written bits"},
     TNoiseStream{kRecordingPointNoiseStream, "a recording channel's BER point: electronic noise"},
     TNoiseStream{kRecordingPointJitterStream, "a recording channel's BER point: transition jitter"},
+    TNoiseStream{kRecordingPointLeadNoiseStream, "a recording channel's BER point: noise ahead of the frame"},
     TNoiseStream{kIdealRunNoiseStream, "the detection window's run on the ideal channel: noise"},
     TNoiseStream{kRecordingRunNoiseStream, "the detection window's run on a recording channel: noise"},
     TNoiseStream{kRecordingRunJitterStream, "the detection window's run on a recording channel: jitter"},
+    TNoiseStream{kRecordingRunLeadNoiseStream, "the detection window's run on a recording channel: noise ahead"},
 };
 
 template <std::size_t N>

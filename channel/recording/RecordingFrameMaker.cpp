@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 #include <stdexcept>
+#include <string>
 
 #include "channel/kernels/Kernels.h"
 #include "channel/noise/Noise.h"
@@ -14,6 +15,7 @@ namespace {
 using TByteRows = TRecordingFrameMaker::TByteRows;
 
 constexpr int kByteBits = 8;
+constexpr int kMaxMargin = 64;
 
 // The kernels this processor runs.
 struct TKernels {
@@ -59,11 +61,13 @@ std::shared_ptr<const TByteRows> MakeByteRows(const TSampledResponse& response) 
 
 TRecordingFrameMaker::TRecordingFrameMaker(const TRecordingFrameSettings& settings) : settings_(settings) {
   if (settings.frameBits < 1) throw std::invalid_argument("a frame needs at least one bit");
+  if (settings.margin < 0 || settings.margin > kMaxMargin)
+    throw std::invalid_argument("a frame's margin is 0 ... " + std::to_string(kMaxMargin) + " samples");
   const TEqualizerDesign& design = settings.design;
   if (design.taps.empty()) throw std::invalid_argument("an equaliser needs at least one tap");
   const long taps = static_cast<long>(design.taps.size());
-  firstSample_ = design.delay - (taps - 1);
-  samples_ = static_cast<std::size_t>(settings.frameBits + Memory() + taps - 1);
+  firstSample_ = design.delay - (taps - 1) - settings.margin;
+  samples_ = static_cast<std::size_t>(settings.frameBits + Memory() + 2 * settings.margin + taps - 1);
   bitResponse_ = SampledBitResponse(settings.channel);
   taps_ = design.taps;
   for (double tap : taps_) noiseTaps_.push_back(settings.sigma * tap);
@@ -88,7 +92,11 @@ void TRecordingFrameMaker::DrawFrame(std::uint64_t frame, std::span<std::uint8_t
     throw std::invalid_argument("a frame's written bits do not match its length");
   RandomBits(settings_.seed, kRecordingPointBitsStream, frame, written);
   const std::uint64_t key = SnrKeyedIndex(settings_.snrMilliDb, frame);
-  StandardNormals(settings_.seed, kRecordingPointNoiseStream, key, noise_);
+  const auto margin = static_cast<std::size_t>(settings_.margin);
+  // The j-th sample ahead takes position j - 1, so a sample keeps its noise whatever the margin.
+  StandardNormals(settings_.seed, kRecordingPointLeadNoiseStream, key, std::span(noise_).first(margin));
+  std::reverse(noise_.begin(), noise_.begin() + settings_.margin);
+  StandardNormals(settings_.seed, kRecordingPointNoiseStream, key, std::span(noise_).subspan(margin));
   if (settings_.jitter > 0) {
     StandardNormals(settings_.seed, kRecordingPointJitterStream, key, epsilon_);
     for (double& shift : epsilon_) shift *= settings_.jitter;
@@ -140,7 +148,7 @@ void TRecordingFrameMaker::AddJitter(std::span<const std::uint8_t> written, std:
 }
 
 void TRecordingFrameMaker::Make(std::uint64_t frame, std::span<std::uint8_t> written, std::span<double> z) {
-  if (z.size() != written.size() + Memory()) throw std::invalid_argument("a frame's samples are its bits and the tail");
+  CheckSizes(written, z);
   DrawFrame(frame, written);
   std::fill(bytes_.begin(), bytes_.end(), 0);
   for (std::size_t k = 0; k < written.size(); ++k) bytes_[k / kByteBits] |= written[k] << (k % kByteBits);
@@ -156,17 +164,25 @@ void TRecordingFrameMaker::Make(std::uint64_t frame, std::span<std::uint8_t> wri
   } else {
     // The noiseless z = 2 sum c h - (sum w)(sum p) at n = k + delay, then the filtered noise.
     std::fill(z.begin(), z.end(), -quietEqualized_);
-    AddBytes(*equalizedRows_, settings_.design.delay, z);
+    AddBytes(*equalizedRows_, settings_.design.delay - settings_.margin, z);
     fastest.filter(noiseTaps_, noise_.data(), z.data(), z.size());
   }
 }
 
 void TRecordingFrameMaker::MakeReference(std::uint64_t frame, std::span<std::uint8_t> written, std::span<double> z) {
-  if (z.size() != written.size() + Memory()) throw std::invalid_argument("a frame's samples are its bits and the tail");
+  CheckSizes(written, z);
   DrawFrame(frame, written);
   std::vector<double> readBack(samples_);
   ReadBack(bitResponse_, written, firstSample_, readBack);
   if (settings_.jitter > 0) AddTransitionJitter(settings_.channel, written, epsilon_, firstSample_, readBack);
   for (std::size_t i = 0; i < samples_; ++i) readBack[i] += settings_.sigma * noise_[i];
-  Equalize(settings_.design, readBack, firstSample_, z);
+  // z starts margin samples early: the same taps with the delay that many samples less.
+  TEqualizerDesign early = settings_.design;
+  early.delay -= settings_.margin;
+  Equalize(early, readBack, firstSample_, z);
+}
+
+void TRecordingFrameMaker::CheckSizes(std::span<const std::uint8_t> written, std::span<const double> z) const {
+  if (z.size() != written.size() + Memory() + 2 * static_cast<std::size_t>(settings_.margin))
+    throw std::invalid_argument("a frame's samples are its margins, its bits and the tail");
 }

@@ -3,12 +3,17 @@
 // input: Nf written bits c, the quiet medium around them, the read-back at the
 // samples the equaliser needs, electronic noise on every sample, transition
 // jitter (exact, not to first order) and the equaliser, z_k = u_{k+delay} for
-// k = 0 ... Nf + m - 1.
+// k = -margin ... Nf + m + margin - 1: the frame's samples and, for a noise
+// predictor, `margin` samples of the quiet medium on each side (none by default).
 //
 // The random numbers of frame f at an SNR (see channel/noise/NoiseStreams.h): c from
 // RandomBits(seed, kRecordingPointBitsStream, f); the noise of sample
 // firstSample + i, firstSample = delay - (taps - 1), at position i of
 // StandardNormals(seed, kRecordingPointNoiseStream, SnrKeyedIndex(snr, f)), times sigma;
+// the noise of the margin's samples ahead of those, firstSample - j (j = 1 ... margin),
+// at position j - 1 of StandardNormals(seed, kRecordingPointLeadNoiseStream,
+// SnrKeyedIndex(snr, f)), so a margin changes no noise of the frame's own samples
+// and a wider margin none of a narrower one's;
 // the shift of transition k (k = 0 ... Nf, the last one back to the quiet
 // medium) at position k of StandardNormals(seed, kRecordingPointJitterStream,
 // SnrKeyedIndex(snr, f)), times sigma_j.
@@ -36,6 +41,7 @@ struct TRecordingFrameSettings {
   int frameBits = 4096;
   std::uint64_t seed = 1;
   long snrMilliDb = 0;  // keys the noise and the jitter
+  int margin = 0;       // samples of the quiet medium before and after the frame's, 0 ... 64
 };
 
 class TRecordingFrameMaker {
@@ -45,7 +51,8 @@ class TRecordingFrameMaker {
 
   int FrameBits() const { return settings_.frameBits; }
   int Memory() const { return settings_.design.target.Memory(); }
-  // written: Nf bits; z: Nf + m samples.
+  int Margin() const { return settings_.margin; }
+  // written: Nf bits; z: margin + Nf + m + margin samples, z[0] being z_{-margin}.
   void Make(std::uint64_t frame, std::span<std::uint8_t> written, std::span<double> z);
   void MakeReference(std::uint64_t frame, std::span<std::uint8_t> written, std::span<double> z);
 
@@ -57,12 +64,13 @@ class TRecordingFrameMaker {
   };
 
  private:
+  void CheckSizes(std::span<const std::uint8_t> written, std::span<const double> z) const;
   void DrawFrame(std::uint64_t frame, std::span<std::uint8_t> written);
   void AddBytes(const TByteRows& rows, long firstSample, std::span<double> out);
   void AddJitter(std::span<const std::uint8_t> written, std::span<double> readBack);
 
   TRecordingFrameSettings settings_;
-  long firstSample_ = 0;  // of the read-back window
+  long firstSample_ = 0;  // of the read-back window, margin included
   std::size_t samples_ = 0;
   TSampledResponse bitResponse_;
   std::vector<double> taps_, noiseTaps_;  // w and sigma w

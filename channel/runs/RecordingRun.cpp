@@ -1,5 +1,6 @@
 #include "channel/runs/RecordingRun.h"
 
+#include <memory>
 #include <sstream>
 
 #include "channel/detectors/Detection.h"
@@ -33,6 +34,27 @@ int Differences(const std::vector<std::uint8_t>& a, const std::vector<std::uint8
   return count;
 }
 
+// The L samples of z on either side of the run's: the read-back L samples
+// wider each way, the same taps. The run's own samples are left as they are.
+void EqualizeMargins(const TRecordingRunSettings& settings, std::span<const std::uint8_t> frame, std::uint64_t seed,
+                     long run, int margin, TRecordingRun& out) {
+  const auto m = static_cast<std::size_t>(margin);
+  const long firstSample = out.firstSample - margin;
+  std::vector<double> readBack = RunReadBack(settings, frame, 0, firstSample, out.readBack.size() + 2 * m, seed, run);
+  if (out.sigma) {
+    const std::vector<double> ahead = Pattern(seed, kRecordingRunLeadNoiseStream, run, m, *out.sigma);
+    const std::vector<double> noise = RunNoise(seed, run, out.readBack.size() + m, *out.sigma);
+    for (std::size_t i = 0; i < m; ++i) readBack[i] += ahead[m - 1 - i];
+    for (std::size_t i = 0; i < noise.size(); ++i) readBack[m + i] += noise[i];
+  }
+  TEqualizerDesign early = out.design;
+  early.delay -= margin;  // z from z_{-margin} on
+  std::vector<double> z(out.equalized.size() + 2 * m);
+  Equalize(early, readBack, firstSample, z);
+  out.before.assign(z.begin(), z.begin() + margin);
+  out.after.assign(z.end() - margin, z.end());
+}
+
 }  // namespace
 
 TRecordingRun DetectRecordingRun(const std::int32_t precoded[kBitsPerRun], const TRecordingRunSettings& settings,
@@ -57,10 +79,15 @@ TRecordingRun DetectRecordingRun(const std::int32_t precoded[kBitsPerRun], const
 
   out.equalized.assign(static_cast<std::size_t>(detected), 0.0);
   Equalize(out.design, out.readBack, out.firstSample, out.equalized);
+  const int margin = DetectorNamed(settings.detector.row).takesOrder ? settings.detector.predictorOrder : 0;
+  if (margin > 0) EqualizeMargins(settings, frame, seed, run, margin, out);
+
   out.detected.assign(kBitsPerRun, 0);
   TDetectorContext context{out.design.target};
   if (out.sigma) context.noise = EqualizedInputNoise(*out.sigma, out.design.taps);
-  BuildDetector("viterbi", context)->Detect({out.equalized, out.detected});
+  const std::unique_ptr<TDetector> detector = BuildDetector(settings.detector, context);
+  if (detector->GivesSoftValues()) out.soft.assign(kBitsPerRun, 0.0);
+  detector->Detect({out.equalized, out.detected, out.soft, out.before, out.after});
 
   out.sentUser = UserBitsFromPrecoded(out.written);
   out.detectedUser = UserBitsFromPrecoded(out.detected);

@@ -10,7 +10,12 @@
 // at (seed, kRecordingRunNoiseStream, n), one a read-back sample, times the sigma
 // of SNR_p; the shift of transition k at position k of the normals at (seed,
 // kRecordingRunJitterStream, n), times sigma_j / T. A change of SNR or jitter
-// scales the same patterns. The streams are listed in channel/noise/NoiseStreams.h.
+// scales the same patterns. A noise-predictive detector of order L also reads L
+// samples of the quiet medium on either side of the frame: the read-back goes on
+// L samples further each way, the noise after it at the pattern's next
+// positions, the noise of the j-th sample ahead of it (j = 1 ... L) at position
+// j - 1 of (seed, kRecordingRunLeadNoiseStream, n), so the frame's own samples
+// keep theirs whatever L is. The streams are listed in channel/noise/NoiseStreams.h.
 
 #include <cstdint>
 #include <optional>
@@ -18,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "channel/detectors/DetectorTable.h"
 #include "channel/noise/NoiseStreams.h"
 #include "channel/recording/Equalizer.h"
 #include "channel/simulator/ChannelModel.h"
@@ -26,7 +32,8 @@ struct TRecordingRunSettings {
   TRecordingChannel channel;                     // shape and Ds; phase 0, Kt 64
   std::optional<TPartialResponseTarget> target;  // none: the optimised (generalised, length 5) target
   int taps = 15;
-  double jitter = 0;  // sigma_j / T
+  double jitter = 0;                    // sigma_j / T
+  TDetectorChoice detector{"viterbi"};  // the detector the run is read with
 };
 
 struct TRecordingRun {
@@ -35,8 +42,10 @@ struct TRecordingRun {
   long firstSample = 0;                              // the sample index of readBack[0]
   std::vector<double> readBack;                      // r_n with its noise and jitter
   std::vector<double> equalized;                     // z_k, k = 0 ... Nf + m - 1
+  std::vector<double> before, after;                 // z_{-L ... -1} and z_{Nf+m ... Nf+m+L-1}: a predictor's
+  std::vector<double> soft;                          // a soft-output detector's LLRs, Nf; else empty
   std::vector<std::uint8_t> written;                 // c_k, Nf bits
-  std::vector<std::uint8_t> detected;                // the Viterbi detector's c_k, Nf bits
+  std::vector<std::uint8_t> detected;                // the detector's c_k, Nf bits
   std::vector<std::uint8_t> sentUser, detectedUser;  // user bits (the precoder undone)
   int writtenErrors = 0, userErrors = 0;
 };

@@ -95,6 +95,64 @@ TEST(RecordingFrameMaker, AFramesNumbersComeFromItsStreams) {
   }
 }
 
+// A margin for a noise predictor adds samples of the quiet medium on either
+// side and changes none of the frame's own: the same bits and the same samples,
+// bit for bit on the plain chain and without jitter on the fast one (whose
+// jitter sums start at the window's edge, so they may round apart). The margins'
+// noise is the noise ahead of the frame.
+TEST(RecordingFrameMaker, AMarginChangesNoneOfTheFramesOwnSamples) {
+  const TChainCase chains[] = {
+      {"lorentz:2.5", "epr4", 20, 0}, {"lorentz:3", "pr4", 22, 0.05}, {"tanh:2", "gpr", 24, 0}};
+  for (const TChainCase& chain : chains)
+    for (int margin : {1, 3, 8}) {
+      const TRecordingFrameSettings settings = FrameSettings(chain, 100);
+      TRecordingFrameSettings wide = settings;
+      wide.margin = margin;
+      TRecordingFrameMaker maker(settings), wideMaker(wide);
+      const std::size_t samples = 100 + maker.Memory(), m = static_cast<std::size_t>(margin);
+      const std::string label = std::string(chain.channel) + " " + chain.target + " margin " + std::to_string(margin);
+      std::vector<std::uint8_t> bits(100), wideBits(100);
+      std::vector<double> z(samples), wideZ(samples + 2 * m), plain(samples), widePlain(samples + 2 * m);
+      maker.Make(3, bits, z);
+      wideMaker.Make(3, wideBits, wideZ);
+      EXPECT_EQ(bits, wideBits) << label;
+      for (std::size_t k = 0; k < samples; ++k)
+        if (chain.jitter == 0) ASSERT_EQ(z[k], wideZ[k + m]) << label << ", k " << k;
+        else ASSERT_NEAR(z[k], wideZ[k + m], 1e-13) << label << ", k " << k;
+      maker.MakeReference(3, bits, plain);
+      wideMaker.MakeReference(3, wideBits, widePlain);
+      for (std::size_t k = 0; k < samples; ++k) ASSERT_EQ(plain[k], widePlain[k + m]) << label << ", k " << k;
+      for (std::size_t k = 0; k < wideZ.size(); ++k) ASSERT_NEAR(wideZ[k], widePlain[k], 1e-12) << label << ", k " << k;
+      EXPECT_THROW(wideMaker.Make(3, wideBits, z), std::invalid_argument) << label;
+    }
+  // The noise of the read-back ahead of the frame's own comes from the lead stream.
+  const TRecordingFrameSettings noisy = [] {
+    TRecordingFrameSettings settings = FrameSettings({"lorentz:2.5", "epr4", 20, 0}, 50);
+    settings.margin = 4;
+    return settings;
+  }();
+  TRecordingFrameSettings quiet = noisy;
+  quiet.sigma = 0;
+  TRecordingFrameMaker noisyMaker(noisy), quietMaker(quiet);
+  std::vector<std::uint8_t> bits(50);
+  std::vector<double> withNoise(50 + 3 + 8), clean(50 + 3 + 8);
+  noisyMaker.Make(2, bits, withNoise);
+  quietMaker.Make(2, bits, clean);
+  const int taps = static_cast<int>(noisy.design.taps.size());
+  std::vector<double> noise(clean.size() + taps - 1);
+  std::vector<double> ahead(4);
+  StandardNormals(noisy.seed, kRecordingPointLeadNoiseStream, SnrKeyedIndex(20000, 2), ahead);
+  for (int j = 1; j <= 4; ++j) noise[4 - j] = ahead[j - 1];  // the j-th sample ahead of the frame's noise
+  StandardNormals(noisy.seed, kRecordingPointNoiseStream, SnrKeyedIndex(20000, 2), std::span(noise).subspan(4));
+  for (std::size_t k = 0; k < clean.size(); ++k) {
+    double filtered = 0;
+    for (int j = 0; j < taps; ++j) filtered += noisy.design.taps[j] * noisy.sigma * noise[k + taps - 1 - j];
+    EXPECT_NEAR(withNoise[k] - clean[k], filtered, 1e-12) << k;
+  }
+  quiet.margin = 65;
+  EXPECT_THROW(TRecordingFrameMaker{quiet}, std::invalid_argument);
+}
+
 TEST(RecordingFrameMaker, SnrKeyedIndicesAreDistinctAndChecked) {
   EXPECT_EQ(SnrKeyedIndex(0, 0), std::uint64_t{1} << 63);
   EXPECT_NE(SnrKeyedIndex(12000, 3), SnrKeyedIndex(12001, 3));
