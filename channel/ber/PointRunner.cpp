@@ -63,10 +63,17 @@ TPointChain IdealChain(const TPointSettings& settings) {
           {E2pr4Target(), 0, {}, WhiteInputNoise(sigma)}};
 }
 
+TEqualizerSettings PointEqualizerSettings(const TPointSettings& settings) {
+  TEqualizerSettings equalizer = *settings.recording;
+  equalizer.sigma = RecordingSigma(settings);
+  return equalizer;
+}
+
 TPointChain RecordingChain(const TPointSettings& settings) {
+  const TEqualizerSettings equalizer = PointEqualizerSettings(settings);
   TRecordingFrameSettings frames;
   frames.channel = settings.recording->channel;
-  frames.design = DesignPointEqualizer(settings);
+  frames.design = DesignEqualizer(equalizer);
   frames.sigma = RecordingSigma(settings);
   frames.jitter = settings.recording->jitter;
   frames.frameBits = settings.frameBits;
@@ -76,7 +83,7 @@ TPointChain RecordingChain(const TPointSettings& settings) {
   // Errors of a noise-predictive detector are one event while they are closer than its combined target's memory.
   const int eventMemory = frames.design.target.Memory() + frames.margin;
   return {std::make_unique<TRecordingFrames>(frames, settings.precoders, eventMemory),
-          {frames.design.target, 0, {}, EqualizedInputNoise(frames.sigma, frames.design.taps)}};
+          {frames.design.target, 0, {}, RecordingInputNoise(equalizer, frames.design)}};
 }
 
 // One thread's work: its frame source, its detector and the decisions of the frames under way.
@@ -123,9 +130,7 @@ int FramesPerBlock(int frameBits) { return std::max(1, kBitsPerBlock / std::max(
 
 TEqualizerDesign DesignPointEqualizer(const TPointSettings& settings) {
   if (!settings.recording) throw std::invalid_argument("the ideal channel has no equaliser");
-  TEqualizerSettings equalizer = *settings.recording;
-  equalizer.sigma = RecordingSigma(settings);
-  return DesignEqualizer(equalizer);
+  return DesignEqualizer(PointEqualizerSettings(settings));
 }
 
 TPointCounts RunPoint(const TPointSettings& settings, const std::function<void(const TPointCounts&)>& progress) {

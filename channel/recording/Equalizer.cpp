@@ -62,11 +62,6 @@ void CheckSettings(const TEqualizerSettings& settings) {
   if (settings.designSigma) CheckNonNegative(*settings.designSigma, "the design sigma");
 }
 
-double DesignNoise(const TEqualizerSettings& settings) {
-  if (settings.designSigma) return *settings.designSigma * *settings.designSigma;
-  return std::max(settings.sigma * settings.sigma, kDesignNoiseFloor);
-}
-
 // sum_m a_m a_{m+lag}
 double Autocorrelation(const TSampledResponse& a, int lag) {
   double sum = 0;
@@ -81,7 +76,7 @@ MatrixXd DesignMatrix(const TEqualizerSettings& settings, const TSampledResponse
   VectorXd column(taps);
   for (int lag = 0; lag < taps; ++lag)
     column[lag] = Autocorrelation(p, lag) + (jitterWeight > 0 ? jitterWeight * Autocorrelation(q, lag) : 0.0);
-  column[0] += DesignNoise(settings);
+  column[0] += DesignNoiseVariance(settings);
   MatrixXd r(taps, taps);
   for (int j = 0; j < taps; ++j)
     for (int l = 0; l < taps; ++l) r(j, l) = column[std::abs(j - l)];
@@ -146,6 +141,11 @@ TCandidate GeneralisedTargetAt(const Eigen::LLT<MatrixXd>& factor, const MatrixX
 std::string GeneralisedName(int length) { return "gpr" + std::to_string(length); }
 
 }  // namespace
+
+double DesignNoiseVariance(const TEqualizerSettings& settings) {
+  if (settings.designSigma) return *settings.designSigma * *settings.designSigma;
+  return std::max(settings.sigma * settings.sigma, kDesignNoiseFloor);
+}
 
 TEqualizerDesign DesignEqualizer(const TEqualizerSettings& settings) {
   CheckSettings(settings);

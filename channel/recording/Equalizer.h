@@ -64,6 +64,10 @@ class TIllConditionedDesign : public std::runtime_error {
 // own checks), and TIllConditionedDesign.
 TEqualizerDesign DesignEqualizer(const TEqualizerSettings& settings);
 
+// sigma_d^2, the noise the design assumes: the fixed design sigma squared, or
+// the operating sigma squared floored at 1e-12.
+double DesignNoiseVariance(const TEqualizerSettings& settings);
+
 // z_k = sum_j w_j r_{k+delay-j} for k = 0 ... out.size() - 1, where
 // readBack[i] holds r at sample index firstSample + i (it must cover them all,
 // else std::invalid_argument).

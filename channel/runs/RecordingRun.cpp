@@ -61,7 +61,8 @@ TRecordingRun DetectRecordingRun(const std::int32_t precoded[kBitsPerRun], const
                                  std::optional<double> snrPeakDb, std::uint64_t seed, long run) {
   TRecordingRun out;
   if (snrPeakDb) out.sigma = SigmaForPeakSnrDb(*snrPeakDb);
-  out.design = DesignEqualizer(EqualizerSettings(settings, out.sigma));
+  const TEqualizerSettings equalizer = EqualizerSettings(settings, out.sigma);
+  out.design = DesignEqualizer(equalizer);
   const int memory = out.design.target.Memory(), taps = static_cast<int>(out.design.taps.size());
   const int detected = kBitsPerRun + memory;
 
@@ -84,7 +85,7 @@ TRecordingRun DetectRecordingRun(const std::int32_t precoded[kBitsPerRun], const
 
   out.detected.assign(kBitsPerRun, 0);
   TDetectorContext context{out.design.target};
-  if (out.sigma) context.noise = EqualizedInputNoise(*out.sigma, out.design.taps);
+  if (out.sigma) context.noise = RecordingInputNoise(equalizer, out.design);
   const std::unique_ptr<TDetector> detector = BuildDetector(settings.detector, context);
   if (detector->GivesSoftValues()) out.soft.assign(kBitsPerRun, 0.0);
   detector->Detect({out.equalized, out.detected, out.soft, out.before, out.after});

@@ -23,6 +23,8 @@
 #include "app/commands/sweeps/DensityBerTable.h"
 #include "app/commands/sweeps/DensityFind.h"
 #include "app/commands/sweeps/SweepPoints.h"
+#include "app/text/NumberText.h"
+#include "channel/prediction/PredictorReport.h"
 #include "channel/targets/TargetDistance.h"
 #include "messages/MessageText.h"
 
@@ -116,6 +118,93 @@ INSTANTIATE_TEST_SUITE_P(
         std::vector<const char*>{"--channel", "tanh:2", "--target", "pr2", "--jitter", "0.05", "--taps", "11"},
         std::vector<const char*>{"--channel", "erf:1.5", "--target", "gpr:4", "--snr", "25.5", "--taps", "9"},
         std::vector<const char*>{"--channel", "lorentz:3.5", "--target", "e2pr4", "--taps", "1"}));
+
+std::vector<double> Numbers(const std::string& list) {
+  std::vector<double> values;
+  for (const std::string& field : Split(list, ','))
+    values.push_back(Number(field.front() == ' ' ? field.substr(1) : field));
+  return values;
+}
+
+// The plain detector's two figures close the equaliser's lines, after every
+// earlier line unchanged; --predictor L adds the predictor's figures after them,
+// each the report's own number in its shortest exact form.
+struct TPredictorCase {
+  std::vector<const char*> arguments;
+  int order;
+};
+
+class EqualizerPredictorOutput : public testing::TestWithParam<TPredictorCase> {};
+
+TEST_P(EqualizerPredictorOutput, AddsTheDetectorsFiguresAfterTheEqualisersLines) {
+  const TEqualizerRequest plainRequest = EqualizerRequest(GetParam().arguments);
+  const int order = GetParam().order;
+  std::vector<const char*> withPredictor = GetParam().arguments;
+  const std::string orderText = std::to_string(order);
+  withPredictor.insert(withPredictor.end(), {"--predictor", orderText.c_str()});
+  const TEqualizerRequest request = EqualizerRequest(withPredictor);
+  ASSERT_EQ(request.predictorOrder, order);
+  const TEqualizerSettings settings = EqualizerSettingsOf(request);
+  const TEqualizerDesign design = DesignEqualizer(settings);
+  const TPredictorReport report = ReportPredictor(settings, design, order);
+
+  std::ostringstream plainOut, out, err;
+  ASSERT_EQ(RunEqualizer(plainRequest, plainOut, err), 0) << err.str();
+  ASSERT_EQ(RunEqualizer(request, out, err), 0) << err.str();
+  const std::string equaliserLines = EqualizerText(plainRequest, design);
+  ASSERT_TRUE(plainOut.str().starts_with(equaliserLines));
+  EXPECT_EQ(plainOut.str().substr(equaliserLines.size()),
+            "d2min: " + ShortestDecimal(report.plain.distanceSquared) +
+                "\nsnr_event_db: " + ShortestDecimal(report.plain.eventSnrDb) + "\n");
+  ASSERT_TRUE(out.str().starts_with(plainOut.str())) << "the predictor's lines come after every plain one";
+
+  std::map<std::string, std::string> lines = Lines(out.str());
+  EXPECT_EQ(Number(lines["d2min"]), FindTargetMinimumDistance(design.target, 10).distanceSquared);
+  EXPECT_EQ(Number(lines["snr_event_db"]), report.plain.eventSnrDb);
+  EXPECT_EQ(Number(lines["predictor_order"]), order);
+  const std::vector<double> disturbance = Numbers(lines["disturbance_autocorrelation"]);
+  ASSERT_EQ(disturbance.size(), static_cast<std::size_t>(order) + 1);
+  for (int lag = 0; lag <= order; ++lag) EXPECT_EQ(disturbance[lag], report.disturbance[lag]) << lag;
+  // The MSE with the noise the equaliser was designed for: a --design-snr design is judged at that noise.
+  const double designedMse = design.mse - design.mseNoise + DesignNoiseVariance(settings) * design.noiseGain;
+  EXPECT_NEAR(disturbance[0], designedMse, 1e-14 * designedMse);
+  if (order == 0) EXPECT_EQ(lines["predictor"], "none");
+  else EXPECT_EQ(Numbers(lines["predictor"]), report.predictor.coefficients);
+  const double variance = Number(lines["prediction_error_variance"]);
+  EXPECT_EQ(variance, report.predictor.errorVariance);
+  EXPECT_NEAR(Number(lines["prediction_gain_db"]), 10 * std::log10(disturbance[0] / variance), 1e-9);
+  const std::string combined = lines["combined_target"];
+  ASSERT_TRUE(combined.starts_with(report.combined.name + " G = ")) << combined;
+  const std::vector<double> g = Numbers(combined.substr(combined.find('=') + 2));
+  EXPECT_EQ(g, report.combined.g);
+  EXPECT_EQ(g.size(), design.target.g.size() + static_cast<std::size_t>(order));
+  EXPECT_EQ(Number(lines["combined_d2min"]), report.predictive.distanceSquared);
+  const double eventDb = Number(lines["combined_snr_event_db"]);
+  EXPECT_EQ(eventDb, report.predictive.eventSnrDb);
+  EXPECT_NEAR(Number(lines["event_gain_db"]), eventDb - Number(lines["snr_event_db"]), 1e-9);
+  EXPECT_EQ(Number(lines["channel_d2min"]), report.channelBound.distanceSquared);
+  EXPECT_EQ(Number(lines["channel_bound_snr_db"]), report.channelBound.snrDb);
+  const std::vector<std::string> last = Split(out.str(), '\n');
+  EXPECT_TRUE(last[last.size() - 2].starts_with("channel_bound_snr_db: ")) << "the last line";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EqualizerPredictorOutput,
+    testing::Values(TPredictorCase{{"--channel", "lorentz:2.5", "--target", "pr4", "--snr", "22"}, 0},
+                    TPredictorCase{{"--channel", "lorentz:3", "--target", "epr4", "--snr", "22", "--jitter", "0.03"},
+                                   3},
+                    TPredictorCase{{"--channel", "lorentz:2", "--target", "e2pr4", "--snr", "18", "--taps", "21"}, 8},
+                    TPredictorCase{{"--channel", "tanh:2", "--target", "gpr:4", "--design-snr", "25"}, 2}));
+
+TEST(EqualizerPredictor, RefusesAnOrderOutsideZeroToEight) {
+  for (const char* order : {"9", "-1", "", "3.0", "03", "x", "10"}) {
+    const TCommandLine line = ParseCommandLine(
+        std::vector<const char*>{"equalizer", "--channel", "lorentz:2.5", "--target", "epr4", "--predictor", order});
+    EXPECT_EQ(line.Action, TCommandLine::TAction::Refuse) << order;
+    EXPECT_EQ(line.Error, "e2pr4sim: --predictor needs an order from 0 to 8, not " + QuotedForMessage(order) +
+                              "; try 'e2pr4sim --help'");
+  }
+}
 
 // A small sweep: three densities of the Lorentzian and of tanh, two targets, two SNRs.
 struct TSweep {
@@ -488,6 +577,15 @@ TEST_F(DensityFiles, EqualizerPlotAndAnIllConditionedDesign) {
   EXPECT_GT(InkedShare(folder_ / "equalizer.png", width, height), 0.02);
   EXPECT_EQ(width, 1520);
   EXPECT_EQ(height, 2040) << "three panels";
+
+  // A predictor adds a fourth panel: the disturbance's spectrum before and after whitening.
+  request.predictorOrder = 3;
+  request.plotFile = (folder_ / "predictor.png").string();
+  std::ostringstream predictorOut;
+  ASSERT_EQ(RunEqualizer(request, predictorOut, err), 0) << err.str();
+  EXPECT_GT(InkedShare(folder_ / "predictor.png", width, height), 0.02);
+  EXPECT_EQ(width, 1520);
+  EXPECT_EQ(height, 2720) << "four panels";
 
   // Near zero forcing with 63 taps at a high density: the design's matrix is too close to singular.
   TEqualizerRequest singular =

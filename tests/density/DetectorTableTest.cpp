@@ -129,18 +129,19 @@ TEST(DetectorChoice, ReadsARowsOrderAndFormAndRefusesTheRest) {
     EXPECT_THROW(ParseDetectorChoice(wrong), std::invalid_argument) << wrong;
 }
 
-// The noise a detector is told of on a recording channel is the electronic
-// noise through the equaliser: its variance and correlation are those `equalizer` reports.
-TEST(DetectorInputNoise, IsTheEqualisersNoiseAsItsDesignReportsIt) {
+// The disturbance a detector is told of on a recording channel is all the
+// equaliser leaves, noise, residual interference and jitter: its variance is the
+// MSE `equalizer` reports, and the lags reach past any predictor's order.
+TEST(DetectorInputNoise, IsTheWholeDisturbanceTheEqualiserLeaves) {
   TEqualizerSettings settings;
   settings.channel = ParseRecordingChannel("lorentz:2.5");
   settings.target = NamedTarget("epr4");
   settings.sigma = 0.1;
+  settings.jitter = 0.05;
   const TEqualizerDesign design = DesignEqualizer(settings);
-  const TDetectorNoise noise = EqualizedInputNoise(settings.sigma, design.taps);
-  ASSERT_EQ(noise.autocorrelation.size(), design.taps.size());
-  EXPECT_DOUBLE_EQ(noise.autocorrelation[0], design.mseNoise);
-  for (std::size_t lag = 0; lag < design.noiseCorrelation.size(); ++lag)
-    EXPECT_NEAR(noise.autocorrelation[lag], design.mseNoise * design.noiseCorrelation[lag], 1e-15) << lag;
+  const TDetectorNoise noise = RecordingInputNoise(settings, design);
+  ASSERT_EQ(noise.autocorrelation.size(), 17u);
+  EXPECT_NEAR(noise.autocorrelation[0], design.mse, 1e-14 * design.mse);
+  EXPECT_GT(noise.autocorrelation[0], design.mseNoise + design.mseJitter) << "the residual interference counts";
   EXPECT_EQ(WhiteInputNoise(0.5).autocorrelation, std::vector<double>{0.25});
 }

@@ -21,11 +21,20 @@ run equalizer --channel lorentz:2.5 --target epr4 --snr 22 --plot "$scratch/equa
 [ "$status" -eq 0 ] || fail "equalizer: status $status: $(cat "$scratch/err")"
 [ "$(cut -d: -f1 "$scratch/out" | tr '\n' ' ')" = "channel target snr_db sigma jitter delay taps $(
   seq -f 'w[%g]' 0 14 | tr '\n' ' ')noise_gain noise_enhancement_db mse mse_noise mse_isi mse_jitter snr_loss_db \
-snr_det_eff_db noise_correlation " ] || fail "equalizer lines: $(cut -d: -f1 "$scratch/out" | tr '\n' ' ')"
+snr_det_eff_db noise_correlation d2min snr_event_db " ] || fail "equalizer lines: $(cut -d: -f1 "$scratch/out" | tr '\n' ' ')"
 grep -qx 'target: epr4 g = 1, 1, -1, -1' "$scratch/out" || fail "equalizer target: $(grep target "$scratch/out")"
 expect_png "$scratch/equalizer.png" "1520 x 2040"
 run equalizer --channel tanh:2 --target gpr:4
 grep -q '^target: gpr:4 g = 1, ' "$scratch/out" || fail "gpr:4: $(grep target "$scratch/out")"
+# equalizer --predictor: the same lines, then the predictor's, and a fourth panel.
+run equalizer --channel lorentz:2.5 --target epr4 --snr 22 --predictor 3 --plot "$scratch/predictor.png"
+[ "$status" -eq 0 ] || fail "equalizer --predictor: status $status: $(cat "$scratch/err")"
+[ "$(cut -d: -f1 "$scratch/out" | tail -n 13 | tr '\n' ' ')" = "d2min snr_event_db predictor_order \
+disturbance_autocorrelation predictor prediction_error_variance prediction_gain_db event_gain_db combined_target \
+combined_d2min combined_snr_event_db channel_d2min channel_bound_snr_db " ] ||
+  fail "equalizer --predictor lines: $(cut -d: -f1 "$scratch/out" | tr '\n' ' ')"
+grep -q '^combined_target: epr4:3 G = 1, ' "$scratch/out" || fail "G: $(grep combined_target "$scratch/out")"
+expect_png "$scratch/predictor.png" "1520 x 2720"
 
 # ber over a recording channel: one table for one thread and two; shards merged equal it.
 targets=pr4,epr4,gpr:3
@@ -134,6 +143,8 @@ done
 expect_refused 2 "not 'lorentz:2\x1b[31m'" ber --channel lorentz:2$'\e'"[31m"
 expect_refused 2 "equalizer needs --channel" equalizer --target epr4
 expect_refused 1 "ill-conditioned" equalizer --channel erf:6 --target pr4 --taps 63 --design-snr 300
+expect_refused 2 "--predictor needs an order from 0 to 8, not '9'" equalizer --channel lorentz:2.5 --target epr4 \
+  --predictor 9
 
 # Sweeps that could not be finished are refused at the start, in a moment: a --find BER
 # beyond its budget, a repeated target. Every target once makes a shard ber-merge reads,

@@ -3,6 +3,7 @@
 #include <optional>
 #include <ostream>
 
+#include "app/commands/equalizer/PredictorText.h"
 #include "app/commands/figures/BerPlot.h"
 #include "app/commands/figures/EqualizerPlot.h"
 #include "app/commands/sweeps/BerOutputFile.h"
@@ -54,6 +55,14 @@ std::string SetEqualizerDesignSnr(TEqualizerRequest& request, std::string_view t
     return "--design-snr needs one SNR_p in dB from -50 to " + std::to_string(kMaxSnrMilliDb / 1000) +
            " (at most 3 decimals), not " + QuotedForMessage(text);
   request.designSnrMilliDb = scratch.snr.fromMilliDb;
+  return {};
+}
+
+std::string SetEqualizerPredictor(TEqualizerRequest& request, std::string_view text) {
+  if (text.size() != 1 || text[0] < '0' || text[0] > '0' + kMaxPredictorOrder)
+    return "--predictor needs an order from 0 to " + std::to_string(kMaxPredictorOrder) + ", not " +
+           QuotedForMessage(text);
+  request.predictorOrder = text[0] - '0';
   return {};
 }
 
@@ -110,11 +119,17 @@ int RunEqualizer(const TEqualizerRequest& request, std::ostream& out, std::ostre
     if (!request.plotFile.empty()) plotFile.emplace(request.plotFile);
     const TEqualizerSettings settings = EqualizerSettingsOf(request);
     const TEqualizerDesign design = DesignEqualizer(settings);
+    std::optional<TPredictorReport> predictor;
+    if (request.predictorOrder) predictor = ReportPredictor(settings, design, *request.predictorOrder);
     if (plotFile) {
-      WriteEqualizerPlot(settings, design, request.target.front().name, *plotFile);
+      WriteEqualizerPlot(settings, design, request.target.front().name, *plotFile,
+                         predictor ? &predictor->predictor : nullptr);
       ReleaseFontCaches();
     }
-    out << EqualizerText(request, design) << std::flush;
+    out << EqualizerText(request, design)
+        << TargetFiguresText(predictor ? predictor->plain : ReportTarget(settings, design));
+    if (predictor) out << PredictorText(*predictor, *request.predictorOrder);
+    out << std::flush;
     if (!out) throw FileWriteError("cannot write to standard output");
     if (plotFile) plotFile->Commit();
   } catch (const std::exception& e) {

@@ -25,6 +25,8 @@ constexpr std::array kEqualizerOptions{
     TOptionSpec{"--design-snr", "", "DB",
                 "design for the noise of SNR_p DB, -50 to 300, instead of --snr's (near zero forcing when high)",
                 ApplyEqualizer<SetEqualizerDesignSnr>},
+    TOptionSpec{"--predictor", "", "L", "also design an order-L noise predictor, 0 to 8, and print its figures",
+                ApplyEqualizer<SetEqualizerPredictor>},
     TOptionSpec{"--plot", "", "FILE",
                 "draw the responses and the frequency response into FILE.png, FILE.svg or FILE.pdf",
                 ApplyEqualizer<SetEqualizerPlot>},

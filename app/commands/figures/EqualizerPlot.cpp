@@ -5,6 +5,7 @@
 
 #include "app/commands/cli/DensityOptions.h"
 #include "app/commands/figures/Chart.h"
+#include "app/commands/figures/DisturbanceSpectrumPanel.h"
 #include "app/text/NumberText.h"
 
 namespace {
@@ -109,8 +110,9 @@ TChartPanel FrequencyPanel(const TEqualizerSettings& settings, const TEqualizerD
 }  // namespace
 
 void WriteEqualizerPlot(const TEqualizerSettings& settings, const TEqualizerDesign& design,
-                        const std::string& targetName, BerOutputFile& file) {
-  WriteChart(
-      {BitResponsePanel(settings), EqualisedPanel(settings, design, targetName), FrequencyPanel(settings, design)},
-      kWidth, kPanelHeight, file);
+                        const std::string& targetName, BerOutputFile& file, const TNoisePredictor* predictor) {
+  std::vector<TChartPanel> panels{BitResponsePanel(settings), EqualisedPanel(settings, design, targetName),
+                                  FrequencyPanel(settings, design)};
+  if (predictor) panels.push_back(DisturbanceSpectrumPanel(settings, design, *predictor));
+  WriteChart(panels, kWidth, kPanelHeight, file);
 }
