@@ -3,7 +3,8 @@
 // detector's BER is 1e-4), against the plain Viterbi detector on the same
 // frames in the same run:
 //  - the full-state form, order 2 (32 states on the combined target);
-//  - the per-survivor form, order 2 (8 states, a prediction along each survivor);
+//  - the per-survivor form, order 2 (8 states, a prediction along each survivor),
+//    one frame at a time and two side by side;
 //  - the plain detector one frame at a time, and two side by side as the chain runs it.
 // The chain as a whole (goals: full >= 0.35 and survivor >= 0.6 times the plain
 // chain's rate) is measured where the chain runs the detector; these say what
@@ -91,7 +92,8 @@ struct TCase {
 constexpr TCase kCases[] = {{"BM_Detector/viterbi", "viterbi", false},
                             {"BM_Detector/viterbi/side-by-side", "viterbi", true},
                             {"BM_Detector/npml:2:full", "npml:2:full", false},
-                            {"BM_Detector/npml:2:survivor", "npml:2:survivor", false}};
+                            {"BM_Detector/npml:2:survivor", "npml:2:survivor", false},
+                            {"BM_Detector/npml:2:survivor/side-by-side", "npml:2:survivor", true}};
 
 std::string RunName(const std::string& name) { return name + "/repeats:3"; }
 
@@ -110,7 +112,7 @@ int main(int argc, char** argv) {
               {{"npml:2:full / viterbi, time a bit", RunName(kCases[2].name), RunName(kCases[0].name), ""},
                {"npml:2:survivor / viterbi, time a bit", RunName(kCases[3].name), RunName(kCases[0].name), ""},
                {"npml:2:full / viterbi side by side", RunName(kCases[2].name), RunName(kCases[1].name), ""},
-               {"npml:2:survivor / viterbi side by side", RunName(kCases[3].name), RunName(kCases[1].name), ""}});
+               {"npml:2:survivor, both side by side", RunName(kCases[4].name), RunName(kCases[1].name), ""}});
   std::printf("\nMbit/s on one thread (fastest of three):\n");
   for (const TCase& c : kCases)
     if (const auto nanoseconds = reporter.Fastest(RunName(c.name)))

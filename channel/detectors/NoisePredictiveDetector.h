@@ -49,6 +49,11 @@ class TNoisePredictiveDetector {
   // when the sizes do not match or the samples around the input are missing.
   void Detect(std::span<const double> input, std::span<const double> before, std::span<const double> after,
               TTermination termination, std::span<std::uint8_t> bits);
+  // Two frames of one length side by side (faster than one after the other in
+  // the survivor form), with the same bits. Each argument holds the two frames' parts.
+  void DetectPair(const std::span<const double> input[2], const std::span<const double> before[2],
+                  const std::span<const double> after[2], TTermination termination,
+                  const std::span<std::uint8_t> bits[2]);
   // The same with the scalar passes: the reference the vector passes are compared with bit for bit.
   void DetectReference(std::span<const double> input, std::span<const double> before, std::span<const double> after,
                        TTermination termination, std::span<std::uint8_t> bits);
@@ -56,9 +61,12 @@ class TNoisePredictiveDetector {
  private:
   void Run(bool reference, std::span<const double> input, std::span<const double> before, std::span<const double> after,
            TTermination termination, std::span<std::uint8_t> bits);
-  // z_{-L} ... z_{K'-1} into samples_.
-  void GatherSamples(std::span<const double> input, std::span<const double> before, std::span<const double> after,
-                     TTermination termination);
+  void CheckSizes(std::span<const double> input, std::span<const double> before, std::span<const double> after,
+                  TTermination termination, std::span<std::uint8_t> bits) const;
+  // z_{-L} ... z_{K'-1} of one of the frames under way into samples_[frame].
+  void GatherSamples(int frame, std::span<const double> input, std::span<const double> before,
+                     std::span<const double> after, TTermination termination);
+  std::uint16_t* Decisions(int frame, std::size_t steps);
   void RunFull(bool reference, TTermination termination, std::span<std::uint8_t> bits);
   void RunSurvivor(bool reference, TTermination termination, std::span<std::uint8_t> bits);
 
@@ -68,7 +76,8 @@ class TNoisePredictiveDetector {
   npml::TSurvivorTrellis survivor_;
   npml::TFullForward* fullForward_ = nullptr;
   npml::TSurvivorForward* survivorForward_ = nullptr;
-  std::vector<double> samples_, whitened_;
+  npml::TSurvivorForwardFrames* survivorPair_ = nullptr;  // null where no pass is wider than one frame
+  std::vector<double> samples_[2], whitened_;
   std::vector<std::uint64_t> fullDecisions_;
-  std::vector<std::uint16_t> decisions_;
+  std::vector<std::uint16_t> decisions_[2];
 };

@@ -14,35 +14,51 @@ namespace npml {
 
 namespace {
 
+// One frame's trellis in AVX-512 registers: its metrics, and its survivors'
+// estimates and predictions.
 template <int kMemory, int kOrder>
-__attribute__((target("avx512f"))) void Survivor512(const TSurvivorTrellis& trellis, std::span<const double> z,
-                                                    std::size_t knownZerosFrom, std::uint16_t* decisions,
-                                                    double* metrics) {
-  constexpr int kStates = 1 << kMemory;
+struct TSurvivorFrame512 {
+  static constexpr int kStates = 1 << kMemory, kOrders = kOrder > 0 ? kOrder : 1;
   using TLanes = lanes::TLanes512<kStates>;
-  constexpr int kRegisters = TLanes::kRegisters;
+  static constexpr int kRegisters = TLanes::kRegisters;
   using TRow = __m512d[kRegisters];
-  TRow level0, level1, state, prediction;   // prediction: q of each state for this step
-  TRow estimates[kOrder > 0 ? kOrder : 1];  // estimates[i]: e^_{k-1-i}
-  __m512d coefficient[kOrder > 0 ? kOrder : 1];
-  for (int i = 0; i < kOrder; ++i) coefficient[i] = _mm512_set1_pd(trellis.coefficients[i]);
-  alignas(64) double start[kOrder > 0 ? kOrder : 1][8 * kRegisters] = {};
-  for (int i = 1; i <= kOrder; ++i) start[i - 1][0] = z[kOrder - i] - trellis.levels.level[0][0];
-  for (int q = 0; q < kRegisters; ++q) {
-    level0[q] = _mm512_load_pd(trellis.levels.level[0] + 8 * q);
-    level1[q] = _mm512_load_pd(trellis.levels.level[1] + 8 * q);
-    state[q] = _mm512_set1_pd(lanes::kUnreachable);
-    for (int i = 0; i < kOrder; ++i) estimates[i][q] = _mm512_load_pd(start[i] + 8 * q);
-    if constexpr (kOrder > 0) {
-      prediction[q] = _mm512_mul_pd(coefficient[0], estimates[0][q]);
-      for (int i = 1; i < kOrder; ++i)
-        prediction[q] = _mm512_add_pd(prediction[q], _mm512_mul_pd(coefficient[i], estimates[i][q]));
+
+  TRow state, prediction;   // prediction: q of each state for this step
+  TRow estimates[kOrders];  // estimates[i]: e^_{k-1-i}
+
+  // The levels and coefficients every frame shares.
+  struct TShared {
+    TRow level0, level1;
+    __m512d coefficient[kOrders];
+  };
+
+  __attribute__((target("avx512f"))) static void Share(const TSurvivorTrellis& trellis, TShared& shared) {
+    for (int q = 0; q < kRegisters; ++q) {
+      shared.level0[q] = _mm512_load_pd(trellis.levels.level[0] + 8 * q);
+      shared.level1[q] = _mm512_load_pd(trellis.levels.level[1] + 8 * q);
     }
+    for (int i = 0; i < kOrder; ++i) shared.coefficient[i] = _mm512_set1_pd(trellis.coefficients[i]);
   }
-  state[0] = _mm512_mask_mov_pd(state[0], 1, _mm512_setzero_pd());
-  const std::size_t steps = z.size() - kOrder;
-  for (std::size_t k = 0; k < steps; ++k) {
-    const __m512d r = _mm512_set1_pd(z[kOrder + k]);
+
+  __attribute__((target("avx512f"))) void Start(const TSurvivorTrellis& trellis, const TShared& shared,
+                                                const double* z) {
+    alignas(64) double start[kOrders][8 * kRegisters] = {};
+    for (int i = 1; i <= kOrder; ++i) start[i - 1][0] = z[kOrder - i] - trellis.levels.level[0][0];
+    for (int q = 0; q < kRegisters; ++q) {
+      state[q] = _mm512_set1_pd(lanes::kUnreachable);
+      for (int i = 0; i < kOrder; ++i) estimates[i][q] = _mm512_load_pd(start[i] + 8 * q);
+      if constexpr (kOrder > 0) {
+        prediction[q] = _mm512_mul_pd(shared.coefficient[0], estimates[0][q]);
+        for (int i = 1; i < kOrder; ++i)
+          prediction[q] = _mm512_add_pd(prediction[q], _mm512_mul_pd(shared.coefficient[i], estimates[i][q]));
+      }
+    }
+    state[0] = _mm512_mask_mov_pd(state[0], 1, _mm512_setzero_pd());
+  }
+
+  // One step on sample z; returns its decision word.
+  __attribute__((target("avx512f"))) std::uint16_t Step(const TShared& shared, double z, bool knownZero) {
+    const __m512d r = _mm512_set1_pd(z);
     TRow residual, residual0, residual1, from0, from1;
     for (int q = 0; q < kRegisters; ++q) {
       if constexpr (kOrder > 0) residual[q] = _mm512_sub_pd(r, prediction[q]);
@@ -52,20 +68,20 @@ __attribute__((target("avx512f"))) void Survivor512(const TSurvivorTrellis& trel
     TLanes::template Gather<1>(residual, residual1);
     TLanes::template Gather<0>(state, from0);
     TLanes::template Gather<1>(state, from1);
-    // Both branches' estimates and predictions of the next step, before the compare.
-    TRow next0[kOrder > 0 ? kOrder : 1], next1[kOrder > 0 ? kOrder : 1];
+    // Both branches' estimates of the next step, before the compare.
+    TRow next0[kOrders], next1[kOrders];
     for (int q = 0; q < kRegisters && kOrder > 0; ++q) {
-      next0[0][q] = _mm512_sub_pd(r, level0[q]);
-      next1[0][q] = _mm512_sub_pd(r, level1[q]);
+      next0[0][q] = _mm512_sub_pd(r, shared.level0[q]);
+      next1[0][q] = _mm512_sub_pd(r, shared.level1[q]);
     }
     for (int i = 1; i < kOrder; ++i) {
       TLanes::template Gather<0>(estimates[i - 1], next0[i]);
       TLanes::template Gather<1>(estimates[i - 1], next1[i]);
     }
     std::uint32_t decision = 0;
-    const bool knownZero = k >= knownZerosFrom && k - knownZerosFrom < static_cast<std::size_t>(kOrder);
     for (int q = 0; q < kRegisters; ++q) {
-      const __m512d d0 = _mm512_sub_pd(residual0[q], level0[q]), d1 = _mm512_sub_pd(residual1[q], level1[q]);
+      const __m512d d0 = _mm512_sub_pd(residual0[q], shared.level0[q]);
+      const __m512d d1 = _mm512_sub_pd(residual1[q], shared.level1[q]);
       const __m512d m0 = _mm512_add_pd(from0[q], _mm512_mul_pd(d0, d0));
       const __m512d m1 = _mm512_add_pd(from1[q], _mm512_mul_pd(d1, d1));
       const __mmask8 one = _mm512_cmp_pd_mask(m1, m0, _CMP_LT_OQ);
@@ -73,26 +89,64 @@ __attribute__((target("avx512f"))) void Survivor512(const TSurvivorTrellis& trel
       if (knownZero) state[q] = _mm512_mask_mov_pd(state[q], TLanes::kOdd, _mm512_set1_pd(lanes::kUnreachable));
       decision |= std::uint32_t{one} << (8 * q);
       if constexpr (kOrder > 0) {
-        __m512d prediction0 = _mm512_mul_pd(coefficient[0], next0[0][q]);
-        __m512d prediction1 = _mm512_mul_pd(coefficient[0], next1[0][q]);
+        __m512d prediction0 = _mm512_mul_pd(shared.coefficient[0], next0[0][q]);
+        __m512d prediction1 = _mm512_mul_pd(shared.coefficient[0], next1[0][q]);
         for (int i = 1; i < kOrder; ++i) {
-          prediction0 = _mm512_add_pd(prediction0, _mm512_mul_pd(coefficient[i], next0[i][q]));
-          prediction1 = _mm512_add_pd(prediction1, _mm512_mul_pd(coefficient[i], next1[i][q]));
+          prediction0 = _mm512_add_pd(prediction0, _mm512_mul_pd(shared.coefficient[i], next0[i][q]));
+          prediction1 = _mm512_add_pd(prediction1, _mm512_mul_pd(shared.coefficient[i], next1[i][q]));
         }
         prediction[q] = _mm512_mask_blend_pd(one, prediction0, prediction1);
         for (int i = 0; i < kOrder; ++i) estimates[i][q] = _mm512_mask_blend_pd(one, next0[i][q], next1[i][q]);
       }
     }
-    decisions[k] = static_cast<std::uint16_t>(kRegisters > 1 ? decision : decision & TLanes::kUsed);
-    if (k % trellis::kRenormalisePeriod == trellis::kRenormalisePeriod - 1) {
-      const __m512d lowest = _mm512_set1_pd(TLanes::Lowest(state));
-      for (__m512d& metric : state) metric = _mm512_sub_pd(metric, lowest);
-    }
+    return static_cast<std::uint16_t>(kRegisters > 1 ? decision : decision & TLanes::kUsed);
   }
-  alignas(64) double all[8 * kRegisters];
-  for (int q = 0; q < kRegisters; ++q) _mm512_store_pd(all + 8 * q, state[q]);
-  std::fill(metrics, metrics + kTrellisStates, lanes::kUnreachable);
-  std::copy(all, all + kStates, metrics);
+
+  __attribute__((target("avx512f"))) void Renormalise() {
+    const __m512d lowest = _mm512_set1_pd(TLanes::Lowest(state));
+    for (__m512d& metric : state) metric = _mm512_sub_pd(metric, lowest);
+  }
+
+  __attribute__((target("avx512f"))) void Store(double* metrics) const {
+    alignas(64) double all[8 * kRegisters];
+    for (int q = 0; q < kRegisters; ++q) _mm512_store_pd(all + 8 * q, state[q]);
+    std::fill(metrics, metrics + kTrellisStates, lanes::kUnreachable);
+    std::copy(all, all + kStates, metrics);
+  }
+};
+
+// kFrames frames of one length at once: their steps overlap in the processor.
+template <int kMemory, int kOrder, int kFrames>
+__attribute__((target("avx512f"))) void Survivor512(const TSurvivorTrellis& trellis, const std::span<const double>* z,
+                                                    const std::size_t* knownZerosFrom, std::uint16_t* const* decisions,
+                                                    double* const* metrics) {
+  using TFrame = TSurvivorFrame512<kMemory, kOrder>;
+  typename TFrame::TShared shared;
+  TFrame::Share(trellis, shared);
+  TFrame frames[kFrames];
+  for (int f = 0; f < kFrames; ++f) frames[f].Start(trellis, shared, z[f].data());
+  const std::size_t steps = z[0].size() - kOrder;
+  for (std::size_t k = 0; k < steps; ++k) {
+    for (int f = 0; f < kFrames; ++f) {
+      const bool knownZero = k >= knownZerosFrom[f] && k - knownZerosFrom[f] < static_cast<std::size_t>(kOrder);
+      decisions[f][k] = frames[f].Step(shared, z[f][kOrder + k], knownZero);
+    }
+    if (k % trellis::kRenormalisePeriod == trellis::kRenormalisePeriod - 1)
+      for (TFrame& frame : frames) frame.Renormalise();
+  }
+  for (int f = 0; f < kFrames; ++f) frames[f].Store(metrics[f]);
+}
+
+template <int kMemory, int kOrder>
+void Survivor512Alone(const TSurvivorTrellis& trellis, std::span<const double> z, std::size_t knownZerosFrom,
+                      std::uint16_t* decisions, double* metrics) {
+  Survivor512<kMemory, kOrder, 1>(trellis, &z, &knownZerosFrom, &decisions, &metrics);
+}
+
+template <int kMemory, int kOrder>
+void Survivor512Pair(const TSurvivorTrellis& trellis, const std::span<const double>* z,
+                     const std::size_t* knownZerosFrom, std::uint16_t* const* decisions, double* const* metrics) {
+  Survivor512<kMemory, kOrder, 2>(trellis, z, knownZerosFrom, decisions, metrics);
 }
 
 template <int kMemory, int kOrder>
@@ -176,34 +230,47 @@ __attribute__((target("avx2"))) void Survivor256(const TSurvivorTrellis& trellis
   std::copy(all, all + kStates, metrics);
 }
 
-// The pass of every memory 1 ... 4 and order 0 ... kMaxPredictorOrder, by memory - 1 and order.
-using TTable = std::array<std::array<TSurvivorForward*, kMaxPredictorOrder + 1>, kMaxTargetMemory>;
+// The passes of every memory 1 ... 4 and order 0 ... kMaxPredictorOrder, by memory - 1 and order.
+template <typename TPass>
+using TTable = std::array<std::array<TPass*, kMaxPredictorOrder + 1>, kMaxTargetMemory>;
 
-template <template <int, int> class TPass, int... kOrders>
-constexpr TTable Table(std::integer_sequence<int, kOrders...>) {
-  return {{{TPass<1, kOrders>::kForward...},
-           {TPass<2, kOrders>::kForward...},
-           {TPass<3, kOrders>::kForward...},
-           {TPass<4, kOrders>::kForward...}}};
+template <typename TPass, template <int, int> class TEntry, int... kOrders>
+constexpr TTable<TPass> Table(std::integer_sequence<int, kOrders...>) {
+  return {{{TEntry<1, kOrders>::kPass...},
+           {TEntry<2, kOrders>::kPass...},
+           {TEntry<3, kOrders>::kPass...},
+           {TEntry<4, kOrders>::kPass...}}};
 }
 
 template <int kMemory, int kOrder>
-struct TPass512 {
-  static constexpr TSurvivorForward* kForward = &Survivor512<kMemory, kOrder>;
+struct TAlone512 {
+  static constexpr TSurvivorForward* kPass = &Survivor512Alone<kMemory, kOrder>;
 };
 template <int kMemory, int kOrder>
-struct TPass256 {
-  static constexpr TSurvivorForward* kForward = &Survivor256<kMemory, kOrder>;
+struct TPair512 {
+  static constexpr TSurvivorForwardFrames* kPass = &Survivor512Pair<kMemory, kOrder>;
+};
+template <int kMemory, int kOrder>
+struct TAlone256 {
+  static constexpr TSurvivorForward* kPass = &Survivor256<kMemory, kOrder>;
 };
 
-constexpr TTable kTable512 = Table<TPass512>(std::make_integer_sequence<int, kMaxPredictorOrder + 1>{});
-constexpr TTable kTable256 = Table<TPass256>(std::make_integer_sequence<int, kMaxPredictorOrder + 1>{});
+constexpr auto kOrders = std::make_integer_sequence<int, kMaxPredictorOrder + 1>{};
+constexpr TTable<TSurvivorForward> kTable512 = Table<TSurvivorForward, TAlone512>(kOrders);
+constexpr TTable<TSurvivorForwardFrames> kTablePair512 = Table<TSurvivorForwardFrames, TPair512>(kOrders);
+constexpr TTable<TSurvivorForward> kTable256 = Table<TSurvivorForward, TAlone256>(kOrders);
 
 }  // namespace
 
 void ForwardSurvivorAvx512(const TSurvivorTrellis& trellis, std::span<const double> z, std::size_t knownZerosFrom,
                            std::uint16_t* decisions, double* metrics) {
   kTable512[trellis.levels.memory - 1][trellis.order](trellis, z, knownZerosFrom, decisions, metrics);
+}
+
+void ForwardSurvivorAvx512Pair(const TSurvivorTrellis& trellis, const std::span<const double>* z,
+                               const std::size_t* knownZerosFrom, std::uint16_t* const* decisions,
+                               double* const* metrics) {
+  kTablePair512[trellis.levels.memory - 1][trellis.order](trellis, z, knownZerosFrom, decisions, metrics);
 }
 
 void ForwardSurvivorAvx2(const TSurvivorTrellis& trellis, std::span<const double> z, std::size_t knownZerosFrom,

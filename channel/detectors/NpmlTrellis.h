@@ -73,5 +73,18 @@ struct TSurvivorTrellis {
 using TSurvivorForward = void(const TSurvivorTrellis& trellis, std::span<const double> z, std::size_t knownZerosFrom,
                               std::uint16_t* decisions, double* metrics);
 TSurvivorForward ForwardSurvivorScalar, ForwardSurvivorAvx2, ForwardSurvivorAvx512;
+// Several frames of one length side by side (two, as the pass's name says): more
+// steps under way hide more of each step's latency.
+using TSurvivorForwardFrames = void(const TSurvivorTrellis& trellis, const std::span<const double>* z,
+                                    const std::size_t* knownZerosFrom, std::uint16_t* const* decisions,
+                                    double* const* metrics);
+TSurvivorForwardFrames ForwardSurvivorAvx512Pair;
+
+// The scalar twin of a pass of kFrames frames: `forward` on each alone.
+template <TSurvivorForward* forward, int kFrames>
+void EachSurvivorAlone(const TSurvivorTrellis& trellis, const std::span<const double>* z,
+                       const std::size_t* knownZerosFrom, std::uint16_t* const* decisions, double* const* metrics) {
+  for (int f = 0; f < kFrames; ++f) forward(trellis, z[f], knownZerosFrom[f], decisions[f], metrics[f]);
+}
 
 }  // namespace npml

@@ -51,6 +51,10 @@ inline constexpr TKernel<npml::TSurvivorForward> kNpmlSurvivorForward[] = {
      &npml::ForwardSurvivorScalar},
     {"npml_survivor_forward_avx2", TInstructionSet::Avx2, &npml::ForwardSurvivorAvx2, &npml::ForwardSurvivorScalar},
 };
+inline constexpr TKernel<npml::TSurvivorForwardFrames> kNpmlSurvivorForwardPair[] = {
+    {"npml_survivor_forward_pair_avx512", TInstructionSet::Avx512F, &npml::ForwardSurvivorAvx512Pair,
+     &npml::EachSurvivorAlone<npml::ForwardSurvivorScalar, 2>},
+};
 
 // The E2PR4 trace back of a pair (ViterbiVector.cpp).
 inline constexpr TKernel<trellis::TTraceBackPair> kTraceBackPair[] = {

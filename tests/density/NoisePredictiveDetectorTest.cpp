@@ -308,6 +308,39 @@ TEST(NoisePredictiveDetector, TheVectorPassesGiveTheScalarOnesBits) {
       }
 }
 
+// Five noisy frames side by side through the table (pairs, then the last one
+// alone) give the bits of one after another, terminated or not.
+TEST(NoisePredictiveDetector, FramesSideBySideAreDetectedAsOneByOne) {
+  for (const TPartialResponseTarget& target : {NamedTarget("epr4"), NamedTarget("e2pr4")})
+    for (const char* choice : {"npml:2:survivor", "npml:2:full", "npml:5:survivor", "npml:1"})
+      for (TTermination termination : kTerminations) {
+        constexpr int kFrames = 5, kBits = 700;
+        const TDetectorContext context{target, 0, {}, TDetectorNoise{ColouredAutocorrelation(0.4)}};
+        const TDetectorChoice chosen = ParseDetectorChoice(choice);
+        const int order = chosen.predictorOrder;
+        std::vector<std::vector<double>> z;
+        std::vector<std::vector<std::uint8_t>> together(kFrames, std::vector<std::uint8_t>(kBits, 2)),
+            alone(kFrames, std::vector<std::uint8_t>(kBits, 3));
+        std::vector<TDetectorFrame> frames;
+        for (int f = 0; f < kFrames; ++f) z.push_back(FrameSamples(target, Bits(kBits, f), order, 0.4, f));
+        for (int f = 0; f < kFrames; ++f) {
+          const TParts parts = Parts(z[f], order);
+          const std::span<const double> input =
+              termination == TTermination::Terminated ? parts.input : parts.input.first(kBits);
+          frames.push_back({input, together[f], {}, parts.before, parts.after});
+        }
+        BuildDetector(chosen, context)->DetectSideBySide(frames, termination);
+        const auto detector = BuildDetector(chosen, context);
+        for (int f = 0; f < kFrames; ++f) {
+          TDetectorFrame frame = frames[f];
+          frame.decisions = alone[f];
+          detector->Detect(frame, termination);
+          EXPECT_EQ(together[f], alone[f]) << choice << " on " << target.name << ", frame " << f
+                                           << (termination == TTermination::Terminated ? "" : ", unterminated");
+        }
+      }
+}
+
 // Without noise both forms give back the written bits, whatever the predictor.
 TEST(NoisePredictiveDetector, NoiselessFramesAreDetectedExactly) {
   for (const TPartialResponseTarget& target : Targets())

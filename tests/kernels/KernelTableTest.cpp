@@ -186,6 +186,39 @@ void CompareNpmlSurvivor(const TKernel<npml::TSurvivorForward>& row, const std::
     }
 }
 
+// Two frames of the per-survivor trellis side by side: a noisy one and ties, their known zeros in different places.
+void CompareNpmlSurvivorPair(const TKernel<npml::TSurvivorForwardFrames>& row,
+                             const std::vector<trellis::TTargetLevels>& all) {
+  std::uint64_t index = 0;
+  for (const trellis::TTargetLevels& levels : all)
+    for (const std::vector<double>& p : PredictorCoefficients()) {
+      npml::TSurvivorTrellis trellis{levels, static_cast<int>(p.size())};
+      std::copy(p.begin(), p.end(), trellis.coefficients);
+      for (std::size_t steps : {1u, 33u, 1025u, 4100u}) {
+        const std::size_t length = steps + p.size();
+        const std::vector<double> z[2] = {NoisyPath(levels, length, 0.7, ++index), TyingSamples(length, ++index)};
+        const std::span<const double> spans[2] = {z[0], z[1]};
+        const std::size_t tail = std::min(steps, static_cast<std::size_t>(levels.memory) + p.size());
+        const std::size_t knownZerosFrom[2] = {steps - tail, steps / 3};
+        std::vector<std::uint16_t> vector[2] = {std::vector<std::uint16_t>(steps), std::vector<std::uint16_t>(steps)};
+        std::vector<std::uint16_t> twin[2] = {vector[0], vector[1]};
+        double vectorMetrics[2][kTrellisStates], twinMetrics[2][kTrellisStates];
+        std::uint16_t* const vectorDecisions[2] = {vector[0].data(), vector[1].data()};
+        std::uint16_t* const twinDecisions[2] = {twin[0].data(), twin[1].data()};
+        double* const vectorMetricRows[2] = {vectorMetrics[0], vectorMetrics[1]};
+        double* const twinMetricRows[2] = {twinMetrics[0], twinMetrics[1]};
+        row.function(trellis, spans, knownZerosFrom, vectorDecisions, vectorMetricRows);
+        row.scalarTwin(trellis, spans, knownZerosFrom, twinDecisions, twinMetricRows);
+        for (int f = 0; f < 2; ++f) {
+          const std::string label = "memory " + std::to_string(levels.memory) + ", order " + std::to_string(p.size()) +
+                                    ", " + std::to_string(steps) + " steps, frame " + std::to_string(f);
+          ASSERT_EQ(vector[f], twin[f]) << label;
+          ASSERT_EQ(FirstDifference(vectorMetrics[f], twinMetrics[f]), -1) << label;
+        }
+      }
+    }
+}
+
 // Lengths about the vector pass's 16-step groups, with and without a tail to skip, from every end state.
 void CompareTraceBackPair(const TKernel<trellis::TTraceBackPair>& row) {
   const trellis::TTargetLevels levels = trellis::E2pr4Levels();
@@ -319,6 +352,7 @@ std::vector<TRowCase> EveryRow() {
   AddRows(rows, kernels::kTargetForwardQuad, [any](const auto& row) { CompareForwardFrames(row, 4, any); });
   AddRows(rows, kernels::kNpmlFullForward, &CompareNpmlFull);
   AddRows(rows, kernels::kNpmlSurvivorForward, [any](const auto& row) { CompareNpmlSurvivor(row, any); });
+  AddRows(rows, kernels::kNpmlSurvivorForwardPair, [any](const auto& row) { CompareNpmlSurvivorPair(row, any); });
   AddRows(rows, kernels::kTraceBackPair, &CompareTraceBackPair);
   AddRows(rows, kernels::kChunkNormals, &CompareChunkNormals);
   AddRows(rows, kernels::kAddRow, &CompareAddRow);
