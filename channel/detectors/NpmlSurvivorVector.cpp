@@ -3,7 +3,8 @@
 // register i, lane by state. The survivor's q of the next step is formed for
 // both branches into a state before the compare and then selected with it, so
 // the compare's result is not waited on; its operands are the scalar twin's, in
-// the scalar twin's order, so the decisions are the same bits.
+// the scalar twin's order, so the decisions are the same bits. With AVX-512 two
+// frames can run side by side, each step's latency hidden behind the other's.
 #include <array>
 #include <utility>
 
