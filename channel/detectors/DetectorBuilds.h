@@ -9,3 +9,5 @@
 std::unique_ptr<TDetector> BuildViterbiDetector(const TDetectorContext& context);
 // ThresholdSeam.cpp: the threshold detector of the E2PR4 target.
 std::unique_ptr<TDetector> BuildThresholdDetector(const TDetectorContext& context);
+// NpmlSeam.cpp: the noise-predictive detector, its predictor designed from the context's noise.
+std::unique_ptr<TDetector> BuildNpmlDetector(const TDetectorContext& context);

@@ -8,9 +8,16 @@
 
 namespace {
 
+constexpr std::string_view kNpmlForms[] = {"full", "survivor"};
+
 constexpr std::array kDetectors{
     TDetectorRow{.name = "viterbi", .needs = {.target = true}, .build = BuildViterbiDetector},
     TDetectorRow{.name = "threshold", .needs = {.target = true}, .build = BuildThresholdDetector},
+    TDetectorRow{.name = "npml",
+                 .needs = {.target = true, .noise = true},
+                 .takesOrder = true,
+                 .forms = kNpmlForms,
+                 .build = BuildNpmlDetector},
 };
 
 void CheckNeeds(const TDetectorRow& row, const TDetectorContext& context) {

@@ -10,6 +10,10 @@
 //              faster passes and frames without a tail)
 //   threshold  each sample to the nearest E2PR4 level, the user bit from its
 //              parity, its precoded bits undone from them (E2PR4 target only)
+//   npml       noise-predictive: a predictor of order L designed from the noise
+//              at the detector's input, then Viterbi on the combined target
+//              (full, 2^(m+L) <= 64 states, the default while m + L <= 6) or on
+//              the target with a prediction along each survivor (survivor)
 
 #include <memory>
 #include <span>

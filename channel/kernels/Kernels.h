@@ -4,6 +4,7 @@
 // processor, and one test compares every row with its scalar twin bit for bit.
 
 #include "channel/detectors/FrameErrors.h"
+#include "channel/detectors/NpmlTrellis.h"
 #include "channel/detectors/ViterbiTrellis.h"
 #include "channel/kernels/KernelTable.h"
 #include "channel/kernels/RecordingFrameKernels.h"
@@ -37,6 +38,22 @@ inline constexpr TKernel<trellis::TForwardFrames> kTargetForwardPair[] = {
 inline constexpr TKernel<trellis::TForwardFrames> kTargetForwardQuad[] = {
     {"target_forward_quad_avx512", TInstructionSet::Avx512F, &trellis::ForwardTargetAvx512Quad,
      &trellis::EachAlone<trellis::ForwardTargetScalar, 4>},
+};
+
+// The noise-predictive detector's forward passes: the full-state trellis of the
+// combined target (NpmlFullVector.cpp) and the per-survivor one (NpmlSurvivorVector.cpp).
+inline constexpr TKernel<npml::TFullForward> kNpmlFullForward[] = {
+    {"npml_full_forward_avx512", TInstructionSet::Avx512F, &npml::ForwardFullAvx512, &npml::ForwardFullScalar},
+    {"npml_full_forward_avx2", TInstructionSet::Avx2, &npml::ForwardFullAvx2, &npml::ForwardFullScalar},
+};
+inline constexpr TKernel<npml::TSurvivorForward> kNpmlSurvivorForward[] = {
+    {"npml_survivor_forward_avx512", TInstructionSet::Avx512F, &npml::ForwardSurvivorAvx512,
+     &npml::ForwardSurvivorScalar},
+    {"npml_survivor_forward_avx2", TInstructionSet::Avx2, &npml::ForwardSurvivorAvx2, &npml::ForwardSurvivorScalar},
+};
+inline constexpr TKernel<npml::TSurvivorForwardFrames> kNpmlSurvivorForwardPair[] = {
+    {"npml_survivor_forward_pair_avx512", TInstructionSet::Avx512F, &npml::ForwardSurvivorAvx512Pair,
+     &npml::EachSurvivorAlone<npml::ForwardSurvivorScalar, 2>},
 };
 
 // The E2PR4 trace back of a pair (ViterbiVector.cpp).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <functional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "channel/detectors/TargetViterbi.h"
 #include "channel/kernels/Kernels.h"
 #include "channel/noise/Noise.h"
+#include "channel/prediction/NoisePredictor.h"
 #include "testkit/TyingSamples.h"
 
 namespace {
@@ -22,9 +24,10 @@ std::vector<double> Normals(std::size_t count, std::uint64_t index) {
   return values;
 }
 
-// A random path through the trellis of `levels`, its noiseless samples and noise of sigma.
-std::vector<double> NoisyPath(const trellis::TTargetLevels& levels, std::size_t length, double sigma,
-                              std::uint64_t index) {
+// A random path through the trellis of `levels` (the plain trellis's or the
+// noise-predictive full-state one's), its noiseless samples and noise of sigma.
+template <typename TLevels>
+std::vector<double> NoisyPath(const TLevels& levels, std::size_t length, double sigma, std::uint64_t index) {
   std::vector<std::uint8_t> bits(length);
   RandomBits(3, 7, index, bits);
   const std::vector<double> noise = Normals(length, index);
@@ -112,6 +115,106 @@ void CompareForwardFrames(const TKernel<trellis::TForwardFrames>& row, int frame
             << "memory " << levels.memory << ", length " << length << ", frame " << f;
         ASSERT_EQ(FirstDifference(vector[f].metrics, twin[f].metrics), -1)
             << "memory " << levels.memory << ", length " << length << ", frame " << f;
+      }
+    }
+}
+
+// Noise predictors of orders 0 ... 8 with coefficients of either sign, none a round number.
+std::vector<std::vector<double>> PredictorCoefficients() {
+  std::vector<std::vector<double>> all;
+  for (int order = 0; order <= kMaxPredictorOrder; ++order) {
+    std::vector<double> p;
+    for (int i = 1; i <= order; ++i) p.push_back((i % 2 ? 0.61 : -0.37) / i);
+    all.push_back(p);
+  }
+  return all;
+}
+
+// The full-state trellis of every named target and a real-valued one with every
+// predictor that keeps it within 64 states, on noisy paths and ties, about the renormalisation period.
+void CompareNpmlFull(const TKernel<npml::TFullForward>& row) {
+  std::vector<TPartialResponseTarget> targets;
+  for (const char* name : {"dicode", "pr4", "epr4", "e2pr4"}) targets.push_back(NamedTarget(name));
+  targets.push_back({"real3", {1, 0.8, -0.3, -0.5}});
+  std::uint64_t index = 0;
+  for (const TPartialResponseTarget& target : targets)
+    for (const std::vector<double>& p : PredictorCoefficients()) {
+      if (target.Memory() + static_cast<int>(p.size()) > npml::kMaxFullMemory) continue;
+      const npml::TFullLevels levels = npml::FullLevels(CombinedTarget(target, p));
+      for (std::size_t length : {1u, 7u, 1023u, 1024u, 1025u, 5000u})
+        for (int frame = 0; frame < 3; ++frame) {
+          const std::vector<double> samples =
+              frame == 2 ? TyingSamples(length, ++index) : NoisyPath(levels, length, 0.3 + 0.9 * frame, ++index);
+          std::vector<std::uint64_t> vectorDecisions(length), twinDecisions(length);
+          double vectorMetrics[npml::kMaxFullStates], twinMetrics[npml::kMaxFullStates];
+          row.function(levels, samples, vectorDecisions.data(), vectorMetrics);
+          row.scalarTwin(levels, samples, twinDecisions.data(), twinMetrics);
+          const std::string label = target.name + ", order " + std::to_string(p.size()) + ", length " +
+                                    std::to_string(length) + ", frame " + std::to_string(frame);
+          ASSERT_EQ(vectorDecisions, twinDecisions) << label;
+          ASSERT_EQ(FirstDifference(vectorMetrics, twinMetrics), -1) << label;
+        }
+    }
+}
+
+// The per-survivor trellis of every target's levels with every predictor order,
+// its known zeros at the start, inside and at the end of a frame or nowhere.
+void CompareNpmlSurvivor(const TKernel<npml::TSurvivorForward>& row, const std::vector<trellis::TTargetLevels>& all) {
+  std::uint64_t index = 0;
+  for (const trellis::TTargetLevels& levels : all)
+    for (const std::vector<double>& p : PredictorCoefficients()) {
+      npml::TSurvivorTrellis trellis{levels, static_cast<int>(p.size())};
+      std::copy(p.begin(), p.end(), trellis.coefficients);
+      for (std::size_t steps : {1u, 9u, 1023u, 1030u, 5000u})
+        for (int frame = 0; frame < 2; ++frame) {
+          const std::size_t length = steps + p.size();
+          const std::vector<double> z =
+              frame == 1 ? TyingSamples(length, ++index) : NoisyPath(levels, length, 0.6, ++index);
+          const std::size_t tail = std::min(steps, static_cast<std::size_t>(levels.memory) + p.size());
+          for (std::size_t knownZerosFrom : {std::size_t{0}, steps / 2, steps - tail, std::size_t(-1)}) {
+            std::vector<std::uint16_t> vectorDecisions(steps), twinDecisions(steps);
+            double vectorMetrics[kTrellisStates], twinMetrics[kTrellisStates];
+            row.function(trellis, z, knownZerosFrom, vectorDecisions.data(), vectorMetrics);
+            row.scalarTwin(trellis, z, knownZerosFrom, twinDecisions.data(), twinMetrics);
+            const std::string label = "memory " + std::to_string(levels.memory) + ", order " +
+                                      std::to_string(p.size()) + ", " + std::to_string(steps) + " steps, frame " +
+                                      std::to_string(frame) + ", zeros from " + std::to_string(knownZerosFrom);
+            ASSERT_EQ(vectorDecisions, twinDecisions) << label;
+            ASSERT_EQ(FirstDifference(vectorMetrics, twinMetrics), -1) << label;
+          }
+        }
+    }
+}
+
+// Two frames of the per-survivor trellis side by side: a noisy one and ties, their known zeros in different places.
+void CompareNpmlSurvivorPair(const TKernel<npml::TSurvivorForwardFrames>& row,
+                             const std::vector<trellis::TTargetLevels>& all) {
+  std::uint64_t index = 0;
+  for (const trellis::TTargetLevels& levels : all)
+    for (const std::vector<double>& p : PredictorCoefficients()) {
+      npml::TSurvivorTrellis trellis{levels, static_cast<int>(p.size())};
+      std::copy(p.begin(), p.end(), trellis.coefficients);
+      for (std::size_t steps : {1u, 33u, 1025u, 4100u}) {
+        const std::size_t length = steps + p.size();
+        const std::vector<double> z[2] = {NoisyPath(levels, length, 0.7, ++index), TyingSamples(length, ++index)};
+        const std::span<const double> spans[2] = {z[0], z[1]};
+        const std::size_t tail = std::min(steps, static_cast<std::size_t>(levels.memory) + p.size());
+        const std::size_t knownZerosFrom[2] = {steps - tail, steps / 3};
+        std::vector<std::uint16_t> vector[2] = {std::vector<std::uint16_t>(steps), std::vector<std::uint16_t>(steps)};
+        std::vector<std::uint16_t> twin[2] = {vector[0], vector[1]};
+        double vectorMetrics[2][kTrellisStates], twinMetrics[2][kTrellisStates];
+        std::uint16_t* const vectorDecisions[2] = {vector[0].data(), vector[1].data()};
+        std::uint16_t* const twinDecisions[2] = {twin[0].data(), twin[1].data()};
+        double* const vectorMetricRows[2] = {vectorMetrics[0], vectorMetrics[1]};
+        double* const twinMetricRows[2] = {twinMetrics[0], twinMetrics[1]};
+        row.function(trellis, spans, knownZerosFrom, vectorDecisions, vectorMetricRows);
+        row.scalarTwin(trellis, spans, knownZerosFrom, twinDecisions, twinMetricRows);
+        for (int f = 0; f < 2; ++f) {
+          const std::string label = "memory " + std::to_string(levels.memory) + ", order " + std::to_string(p.size()) +
+                                    ", " + std::to_string(steps) + " steps, frame " + std::to_string(f);
+          ASSERT_EQ(vector[f], twin[f]) << label;
+          ASSERT_EQ(FirstDifference(vectorMetrics[f], twinMetrics[f]), -1) << label;
+        }
       }
     }
 }
@@ -247,6 +350,9 @@ std::vector<TRowCase> EveryRow() {
   AddRows(rows, kernels::kTargetForward, [any](const auto& row) { CompareForward(row, any); });
   AddRows(rows, kernels::kTargetForwardPair, [any](const auto& row) { CompareForwardFrames(row, 2, any); });
   AddRows(rows, kernels::kTargetForwardQuad, [any](const auto& row) { CompareForwardFrames(row, 4, any); });
+  AddRows(rows, kernels::kNpmlFullForward, &CompareNpmlFull);
+  AddRows(rows, kernels::kNpmlSurvivorForward, [any](const auto& row) { CompareNpmlSurvivor(row, any); });
+  AddRows(rows, kernels::kNpmlSurvivorForwardPair, [any](const auto& row) { CompareNpmlSurvivorPair(row, any); });
   AddRows(rows, kernels::kTraceBackPair, &CompareTraceBackPair);
   AddRows(rows, kernels::kChunkNormals, &CompareChunkNormals);
   AddRows(rows, kernels::kAddRow, &CompareAddRow);
