@@ -9,3 +9,5 @@
 std::unique_ptr<TDetector> BuildViterbiDetector(const TDetectorContext& context);
 // ThresholdSeam.cpp: the threshold detector of the E2PR4 target.
 std::unique_ptr<TDetector> BuildThresholdDetector(const TDetectorContext& context);
+// BcjrSeam.cpp: the soft-output detector, its predictor designed from the context's noise.
+std::unique_ptr<TDetector> BuildBcjrDetector(const TDetectorContext& context);

@@ -8,9 +8,16 @@
 
 namespace {
 
+constexpr std::string_view kBcjrForms[] = {"maxlog", "logmap"};
+
 constexpr std::array kDetectors{
     TDetectorRow{.name = "viterbi", .needs = {.target = true}, .build = BuildViterbiDetector},
     TDetectorRow{.name = "threshold", .needs = {.target = true}, .build = BuildThresholdDetector},
+    TDetectorRow{.name = "bcjr",
+                 .needs = {.target = true, .noise = true},
+                 .takesOrder = true,
+                 .forms = kBcjrForms,
+                 .build = BuildBcjrDetector},
 };
 
 void CheckNeeds(const TDetectorRow& row, const TDetectorContext& context) {

@@ -10,6 +10,10 @@
 //              faster passes and frames without a tail)
 //   threshold  each sample to the nearest E2PR4 level, the user bit from its
 //              parity, its precoded bits undone from them (E2PR4 target only)
+//   bcjr       soft output: each data bit's a-posteriori LLR on the full-state
+//              trellis of g (1 - P(D)) with a noise predictor of order 0 ... 8
+//              (at most 64 states), forms maxlog (default) and logmap; takes
+//              a-priori values (BcjrDetector.h)
 
 #include <memory>
 #include <span>

@@ -46,13 +46,20 @@ std::vector<TPartialResponseTarget> TargetsOf(std::string_view row) {
   return {NamedTarget("pr4"), NamedTarget("epr4"), E2pr4Target(), {"real4", {1, 0.8, -0.3, -0.5, 0.15}}};
 }
 
+// What the row needs to build on the target: the noise too where it reads it.
+TDetectorContext ContextOf(const TDetectorRow& row, const TPartialResponseTarget& target) {
+  TDetectorContext context{target};
+  if (row.needs.noise) context.noise = WhiteInputNoise(0.6);
+  return context;
+}
+
 }  // namespace
 
 TEST(DetectorTable, EveryRowReadsNoiselessFramesRight) {
   ASSERT_FALSE(DetectorTable().empty());
   for (const TDetectorRow& row : DetectorTable())
     for (const TPartialResponseTarget& target : TargetsOf(row.name)) {
-      const auto detector = BuildDetector(row.name, {target});
+      const auto detector = BuildDetector(row.name, ContextOf(row, target));
       const std::vector<std::uint8_t> written = Bits(1, 300);
       std::vector<std::uint8_t> decisions(written.size());
       detector->Detect({Frame(target, written, 0, 1), decisions});
@@ -71,8 +78,8 @@ TEST(DetectorTable, FramesSideBySideAreDetectedAsOneByOne) {
       std::vector<TDetectorFrame> frames;
       for (int f = 0; f < kFrames; ++f) inputs.push_back(Frame(target, Bits(f, 500), 0.6, f));
       for (int f = 0; f < kFrames; ++f) frames.push_back({inputs[f], together[f]});
-      BuildDetector(row.name, {target})->DetectSideBySide(frames);
-      const auto detector = BuildDetector(row.name, {target});
+      BuildDetector(row.name, ContextOf(row, target))->DetectSideBySide(frames);
+      const auto detector = BuildDetector(row.name, ContextOf(row, target));
       for (int f = 0; f < kFrames; ++f) {
         detector->Detect({inputs[f], alone[f]});
         EXPECT_EQ(together[f], alone[f]) << row.name << " on " << target.name << " frame " << f;
@@ -115,7 +122,8 @@ TEST(DetectorTable, RefusesWhatARowCannotRun) {
   const std::vector<double> samples(40, 0.0);
   std::vector<std::uint8_t> wrongSize(30);
   for (const TDetectorRow& row : DetectorTable())
-    EXPECT_THROW(BuildDetector(row.name, {E2pr4Target()})->Detect({samples, wrongSize}), std::invalid_argument)
+    EXPECT_THROW(BuildDetector(row.name, ContextOf(row, E2pr4Target()))->Detect({samples, wrongSize}),
+                 std::invalid_argument)
         << row.name;
 }
 
