@@ -65,7 +65,8 @@ constexpr std::array kDetectOptions{
                 "the samples are the read-back of lorentz:DS, tanh:DS or erf:DS (DS in (0, 10]) from the first "
                 "sample the equaliser reads, equalised toward the target before detection (needs --snr)",
                 ApplyChannel<SetEqualizerChannel>},
-    TOptionSpec{"--snr", "", "DB", "with --channel: the SNR_p the equaliser is designed for, -50 to 200",
+    TOptionSpec{"--snr", "", "DB",
+                "with --channel: the SNR_p the equaliser is designed for; without, for bcjr: the SNR_det; -50 to 200",
                 ApplyChannel<SetEqualizerSnr, &DetectRequest::snrGiven>},
     TOptionSpec{"--taps", "", "N", "with --channel: the equaliser's taps, 1 to 63 (default 15)",
                 ApplyChannel<SetEqualizerTaps, &DetectRequest::tapsGiven>},
