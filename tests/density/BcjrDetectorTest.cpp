@@ -141,6 +141,7 @@ struct TBruteCase {
   double sigma;
   bool terminated = true;
   bool apriori = false;
+  friend void PrintTo(const TBruteCase& c, std::ostream* out) { *out << c.name; }
 };
 
 // A short noisy frame of a case: 8 data bits (10 on the 2-state trellis).
