@@ -12,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -20,7 +19,6 @@
 #include "RatioReporter.h"
 #include "channel/detectors/DetectorTable.h"
 #include "channel/detectors/InputNoise.h"
-#include "channel/noise/Noise.h"
 #include "channel/recording/PeakSnr.h"
 #include "channel/recording/RecordingFrameMaker.h"
 
@@ -43,19 +41,17 @@ const TFrames& Frames() {
     equalizer.taps = 15;
     equalizer.sigma = SigmaForPeakSnrDb(22);
     const TEqualizerDesign design = DesignEqualizer(equalizer);
-    TRecordingFrameMaker maker({equalizer.channel, design, equalizer.sigma, 0, kFrameBits, 1, 22000});
-    TFrames made{{design.target, kOrder, {}, EqualizedInputNoise(equalizer.sigma, design.taps)}, {}, {}, {}};
-    // Around the frame the medium is quiet: the equalised noise alone, near enough for timing.
-    const double quiet = std::sqrt(made.context.noise->autocorrelation[0]);
+    TRecordingFrameSettings settings{equalizer.channel, design, equalizer.sigma, 0, kFrameBits, 1, 22000};
+    settings.margin = kOrder;  // the quiet medium's samples on either side that the predictor reads
+    TRecordingFrameMaker maker(settings);
+    TFrames made{{design.target, kOrder, {}, RecordingInputNoise(equalizer, design)}, {}, {}, {}};
     std::vector<std::uint8_t> written(kFrameBits);
     for (std::uint64_t f = 0; f < kFrames; ++f) {
-      std::vector<double> z(kFrameBits + maker.Memory()), around(2 * kOrder);
+      std::vector<double> z(kFrameBits + maker.Memory() + 2 * kOrder);
       maker.Make(f, written, z);
-      StandardNormals(9, 1, f, around);
-      for (double& sample : around) sample *= quiet;
-      made.inputs.push_back(std::move(z));
-      made.before.emplace_back(around.begin(), around.begin() + kOrder);
-      made.after.emplace_back(around.begin() + kOrder, around.end());
+      made.before.emplace_back(z.begin(), z.begin() + kOrder);
+      made.inputs.emplace_back(z.begin() + kOrder, z.end() - kOrder);
+      made.after.emplace_back(z.end() - kOrder, z.end());
     }
     return made;
   }();

@@ -11,3 +11,5 @@ std::unique_ptr<TDetector> BuildViterbiDetector(const TDetectorContext& context)
 std::unique_ptr<TDetector> BuildThresholdDetector(const TDetectorContext& context);
 // NpmlSeam.cpp: the noise-predictive detector, its predictor designed from the context's noise.
 std::unique_ptr<TDetector> BuildNpmlDetector(const TDetectorContext& context);
+// BcjrSeam.cpp: the soft-output detector, its predictor designed from the context's noise.
+std::unique_ptr<TDetector> BuildBcjrDetector(const TDetectorContext& context);

@@ -9,6 +9,7 @@
 namespace {
 
 constexpr std::string_view kNpmlForms[] = {"full", "survivor"};
+constexpr std::string_view kBcjrForms[] = {"maxlog", "logmap"};
 
 constexpr std::array kDetectors{
     TDetectorRow{.name = "viterbi", .needs = {.target = true}, .build = BuildViterbiDetector},
@@ -18,6 +19,11 @@ constexpr std::array kDetectors{
                  .takesOrder = true,
                  .forms = kNpmlForms,
                  .build = BuildNpmlDetector},
+    TDetectorRow{.name = "bcjr",
+                 .needs = {.target = true, .noise = true},
+                 .takesOrder = true,
+                 .forms = kBcjrForms,
+                 .build = BuildBcjrDetector},
 };
 
 void CheckNeeds(const TDetectorRow& row, const TDetectorContext& context) {

@@ -14,6 +14,10 @@
 //              at the detector's input, then Viterbi on the combined target
 //              (full, 2^(m+L) <= 64 states, the default while m + L <= 6) or on
 //              the target with a prediction along each survivor (survivor)
+//   bcjr       soft output: each data bit's a-posteriori LLR on the full-state
+//              trellis of g (1 - P(D)) with a noise predictor of order 0 ... 8
+//              (at most 64 states), forms maxlog (default) and logmap; takes
+//              a-priori values (BcjrDetector.h)
 
 #include <memory>
 #include <span>

@@ -3,6 +3,7 @@
 // first; kernels::Fastest (KernelTable.h) picks a table's row for this
 // processor, and one test compares every row with its scalar twin bit for bit.
 
+#include "channel/detectors/BcjrTrellis.h"
 #include "channel/detectors/FrameErrors.h"
 #include "channel/detectors/NpmlTrellis.h"
 #include "channel/detectors/ViterbiTrellis.h"
@@ -54,6 +55,15 @@ inline constexpr TKernel<npml::TSurvivorForward> kNpmlSurvivorForward[] = {
 inline constexpr TKernel<npml::TSurvivorForwardFrames> kNpmlSurvivorForwardPair[] = {
     {"npml_survivor_forward_pair_avx512", TInstructionSet::Avx512F, &npml::ForwardSurvivorAvx512Pair,
      &npml::EachSurvivorAlone<npml::ForwardSurvivorScalar, 2>},
+};
+// The soft-output detector's passes on a trellis of 2 ... 64 states (BcjrAvx512.cpp, BcjrAvx2.cpp).
+inline constexpr TKernel<bcjr::TSoftPass> kBcjrMaxLog[] = {
+    {"bcjr_maxlog_avx512", TInstructionSet::Avx512F, &bcjr::MaxLogAvx512, &bcjr::MaxLogScalar},
+    {"bcjr_maxlog_avx2", TInstructionSet::Avx2, &bcjr::MaxLogAvx2, &bcjr::MaxLogScalar},
+};
+inline constexpr TKernel<bcjr::TSoftPass> kBcjrLogMap[] = {
+    {"bcjr_logmap_avx512", TInstructionSet::Avx512F, &bcjr::LogMapAvx512, &bcjr::LogMapScalar},
+    {"bcjr_logmap_avx2", TInstructionSet::Avx2, &bcjr::LogMapAvx2, &bcjr::LogMapScalar},
 };
 
 // The E2PR4 trace back of a pair (ViterbiVector.cpp).

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <random>
@@ -7,6 +8,8 @@
 
 #include "app/commands/detect/DetectCommand.h"
 #include "app/text/NumberText.h"
+#include "channel/detectors/BcjrDetector.h"
+#include "channel/detectors/DetectorTable.h"
 #include "channel/detectors/TargetViterbi.h"
 #include "channel/runs/RecordingRun.h"
 #include "channel/simulator/ChannelModel.h"
@@ -159,3 +162,94 @@ TEST(DetectCommand, TooShortAReadBackIsOneLineAndStatusOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// The values after "Soft: " on the output's third line.
+std::vector<double> SoftValues(const std::string& out) {
+  const std::size_t at = out.find("Soft: ");
+  std::istringstream line(out.substr(at + 6));
+  std::vector<double> values;
+  for (double value; line >> value;) values.push_back(value);
+  return values;
+}
+
+}  // namespace
+
+// --soft adds each data bit's LLR, those of the soft-output detector told the
+// noise of --snr (SNR_det on the target's levels, 2.5 a sample on E2PR4); the
+// decisions are their signs, and --detector viterbi is the default's output.
+TEST(DetectCommand, SoftPrintsEachDataBitsLlrOfTheNamedNoise) {
+  std::mt19937 random(11);
+  constexpr std::size_t kData = 300;
+  std::vector<std::uint8_t> user(kData), precoded(kData + 4, 0);
+  for (auto& bit : user) bit = static_cast<std::uint8_t>(random() & 1);
+  PrecodeBits(user, std::span(precoded).first(kData));
+  std::vector<double> samples(kData + 4);
+  TargetSamples(precoded, samples);
+  std::normal_distribution<double> noise(0, 0.6);
+  std::string input;
+  for (double& sample : samples) {
+    sample = std::stod(ShortestDecimal(sample + noise(random)));
+    input += ShortestDecimal(sample) + " ";
+  }
+  const TOutcome plain = Detect(input);
+  DetectRequest request{.file = std::nullopt, .terminated = true};
+  request.detector = "viterbi";
+  EXPECT_EQ(Detect(input, request).out, plain.out);
+
+  request.detector = "bcjr:logmap";
+  request.soft = true;
+  request.snrGiven = true;
+  ASSERT_EQ(SetEqualizerSnr(request.channel, "9"), "");
+  const TOutcome soft = Detect(input, request);
+  ASSERT_EQ(soft.status, 0) << soft.err;
+  const std::vector<double> llr = SoftValues(soft.out);
+  ASSERT_EQ(llr.size(), kData);
+  TBcjrDetector detector(E2pr4Target(), {{}, 2.5 * std::pow(10.0, -0.9)}, TSoftCombine::LogMap);
+  std::vector<std::uint8_t> decisions(kData);
+  std::vector<double> expected(kData);
+  detector.Detect({samples, decisions, expected});
+  EXPECT_EQ(llr, expected) << "shortest decimals read back to the same values";
+  const std::string precoder = soft.out.substr(soft.out.find("Precoder: ") + 10, kData);
+  for (std::size_t k = 0; k < kData; ++k) EXPECT_EQ(precoder[k], llr[k] > 0 ? '1' : '0') << k;
+  EXPECT_NE(precoder, plain.out.substr(plain.out.find("Precoder: ") + 10, kData)) << "noise enough to make errors";
+
+  request.detector = "bcjr";
+  request.soft = false;
+  const TOutcome hardOnly = Detect(input, request);
+  EXPECT_EQ(hardOnly.out.find("Soft:"), std::string::npos);
+  EXPECT_EQ(hardOnly.out, plain.out) << "max-log decisions are the Viterbi detector's";
+
+  request.detector = "viterbi";
+  request.soft = true;
+  const TOutcome refused = Detect(input, request);
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(refused.err, "e2pr4sim: detect: --soft needs a detector with soft output, such as bcjr\n");
+}
+
+// On a recording channel the soft-output detector is told the equaliser's
+// MSE: its LLRs are those of the run's equalised samples with that variance,
+// and its max-log decisions the run's Viterbi decisions.
+TEST(DetectCommand, SoftOnARecordingChannelIsToldTheEqualisersMse) {
+  std::mt19937 random(4);
+  DetectRequest request = ChannelRequest("lorentz:2.5", "epr4", "14", "15", "0.04");
+  request.soft = true;
+  const TRecordingRunSettings settings{ParseRecordingChannel("lorentz:2.5"), NamedTarget("epr4"), 15, 0.04};
+  std::int32_t precoded[kBitsPerRun];
+  for (std::int32_t& bit : precoded) bit = static_cast<std::int32_t>(random() & 1);
+  const TRecordingRun run = DetectRecordingRun(precoded, settings, 14, 1, 7);
+  const TOutcome outcome = Detect(ShortestDecimals(run.readBack), request);
+  ASSERT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(outcome.out.substr(0, outcome.out.find("Soft: ")), "Raw Data: " + BitText(run.detectedUser, kBitsPerRun) +
+                                                                   "\nPrecoder: " + BitText(run.detected, kBitsPerRun) +
+                                                                   "\n");
+  TBcjrDetector detector(NamedTarget("epr4"), {{}, run.design.mse}, TSoftCombine::MaxLog);
+  std::vector<std::uint8_t> decisions(kBitsPerRun);
+  std::vector<double> expected(kBitsPerRun);
+  detector.Detect({run.equalized, decisions, expected});
+  const std::vector<double> llr = SoftValues(outcome.out);
+  ASSERT_EQ(llr.size(), expected.size());
+  for (std::size_t k = 0; k < llr.size(); ++k) EXPECT_NEAR(llr[k], expected[k], 1e-9 * (1 + std::fabs(expected[k])));
+}

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "channel/detectors/BcjrDetector.h"
 #include "channel/detectors/TargetViterbi.h"
 #include "channel/kernels/Kernels.h"
 #include "channel/noise/Noise.h"
@@ -219,6 +220,57 @@ void CompareNpmlSurvivorPair(const TKernel<npml::TSurvivorForwardFrames>& row,
     }
 }
 
+// A random path through a soft-output trellis: its levels plus noise.
+std::vector<double> SoftPath(const bcjr::TTrellis& trellis, std::size_t length, std::uint64_t index) {
+  std::vector<std::uint8_t> bits(length);
+  RandomBits(3, 8, index, bits);
+  const std::vector<double> noise = Normals(length, index);
+  const int half = trellis.States() / 2;
+  std::vector<double> samples(length);
+  int state = 0;
+  for (std::size_t k = 0; k < length; ++k) {
+    const int next = bits[k] + 2 * (state % half);
+    samples[k] = trellis.into[state / half][next] + 0.6 * noise[k];
+    state = next;
+  }
+  return samples;
+}
+
+// Every trellis of 2 ... 64 states (memories 1 ... 6, real-valued levels) on
+// noisy frames, ties, a-priori values and none, terminated or not, with the
+// LLRs and every forward metric compared.
+void CompareSoftPass(const TKernel<bcjr::TSoftPass>& row) {
+  std::uint64_t index = 100;
+  for (const std::vector<double>& g : {std::vector<double>{1, -1},
+                                       {1, 0, -1},
+                                       {1, 1, -1, -1},
+                                       {1, 2, 0, -2, -1},
+                                       {1, 1.7, -0.2, -1.4, -0.6, 0.3},
+                                       {1, 0.8, -0.3, -0.5, 0.15, -0.1, 0.05}}) {
+    const bcjr::TTrellis trellis = BcjrTrellisOf({"test", g});
+    const int states = trellis.States();
+    for (std::size_t length : {1u, 2u, 9u, 100u, 4099u})
+      for (bool terminated : {true, false})
+        for (bool apriori : {false, true}) {
+          const std::vector<double> input =
+              length == 100 ? TyingSamples(length, ++index) : SoftPath(trellis, length, ++index);
+          std::vector<double> prior = apriori ? Normals(length, index + 7) : std::vector<double>{};
+          const std::size_t dataBits =
+              terminated && length > 1 ? length - std::min<std::size_t>(length - 1, trellis.memory) : length;
+          if (apriori) prior.resize(dataBits);
+          const bcjr::TFrame frame{input, prior, dataBits, terminated, -0.5 / 0.36};
+          std::vector<double> vectorAlpha((length + 1) * states), twinAlpha = vectorAlpha;
+          std::vector<double> vectorLlr(dataBits), twinLlr(dataBits);
+          row.function(trellis, frame, vectorAlpha.data(), vectorLlr);
+          row.scalarTwin(trellis, frame, twinAlpha.data(), twinLlr);
+          const std::string where = "memory " + std::to_string(trellis.memory) + ", length " + std::to_string(length) +
+                                    (terminated ? ", terminated" : "") + (apriori ? ", a-priori" : "");
+          ASSERT_EQ(FirstDifference(vectorAlpha, twinAlpha), -1) << where;
+          ASSERT_EQ(FirstDifference(vectorLlr, twinLlr), -1) << where;
+        }
+  }
+}
+
 // Lengths about the vector pass's 16-step groups, with and without a tail to skip, from every end state.
 void CompareTraceBackPair(const TKernel<trellis::TTraceBackPair>& row) {
   const trellis::TTargetLevels levels = trellis::E2pr4Levels();
@@ -353,6 +405,8 @@ std::vector<TRowCase> EveryRow() {
   AddRows(rows, kernels::kNpmlFullForward, &CompareNpmlFull);
   AddRows(rows, kernels::kNpmlSurvivorForward, [any](const auto& row) { CompareNpmlSurvivor(row, any); });
   AddRows(rows, kernels::kNpmlSurvivorForwardPair, [any](const auto& row) { CompareNpmlSurvivorPair(row, any); });
+  AddRows(rows, kernels::kBcjrMaxLog, &CompareSoftPass);
+  AddRows(rows, kernels::kBcjrLogMap, &CompareSoftPass);
   AddRows(rows, kernels::kTraceBackPair, &CompareTraceBackPair);
   AddRows(rows, kernels::kChunkNormals, &CompareChunkNormals);
   AddRows(rows, kernels::kAddRow, &CompareAddRow);

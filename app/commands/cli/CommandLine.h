@@ -29,6 +29,9 @@ struct DetectRequest {
   // given: the ideal E2PR4 channel's noisy samples). Read by the equalizer's readers.
   TEqualizerRequest channel = {};
   bool tapsGiven = false, jitterGiven = false, snrGiven = false;
+  // --detector, as the user wrote it (empty: viterbi, or bcjr with --soft).
+  std::string detector = {};
+  bool soft = false;  // --soft: each data bit's LLR on a third line
 };
 
 // What the command line asks the program to do.

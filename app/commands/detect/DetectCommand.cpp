@@ -12,6 +12,7 @@
 #include "app/commands/detect/DetectInput.h"
 #include "app/commands/detect/SampleReader.h"
 #include "app/text/BitText.h"
+#include "app/text/NumberText.h"
 #include "channel/detectors/Detection.h"
 #include "channel/detectors/DetectorTable.h"
 #include "channel/simulator/ChannelModel.h"
@@ -34,6 +35,17 @@ std::vector<double> ReadRequestedSamples(const DetectRequest& request, std::FILE
 
 void DetectUnterminated(TCommandLine& commandLine, std::string_view) { commandLine.Detect.terminated = false; }
 
+void DetectWith(TCommandLine& commandLine, std::string_view value) {
+  try {
+    ParseDetectorChoice(value);
+    commandLine.Detect.detector = std::string(value);
+  } catch (const std::invalid_argument& e) {
+    RefuseIfWrong(commandLine, std::string("--detector: ") + e.what());
+  }
+}
+
+void DetectSoft(TCommandLine& commandLine, std::string_view) { commandLine.Detect.soft = true; }
+
 // A value of the samples' channel, read by one of the equalizer's readers into the detect request.
 template <std::string (*Reader)(TEqualizerRequest&, std::string_view), bool DetectRequest::*Given = nullptr>
 void ApplyChannel(TCommandLine& commandLine, std::string_view value) {
@@ -53,12 +65,20 @@ constexpr std::array kDetectOptions{
                 "the samples are the read-back of lorentz:DS, tanh:DS or erf:DS (DS in (0, 10]) from the first "
                 "sample the equaliser reads, equalised toward the target before detection (needs --snr)",
                 ApplyChannel<SetEqualizerChannel>},
-    TOptionSpec{"--snr", "", "DB", "with --channel: the SNR_p the equaliser is designed for, -50 to 200",
+    TOptionSpec{"--snr", "", "DB",
+                "with --channel: the SNR_p the equaliser is designed for; without, for bcjr: the SNR_det; -50 to 200",
                 ApplyChannel<SetEqualizerSnr, &DetectRequest::snrGiven>},
     TOptionSpec{"--taps", "", "N", "with --channel: the equaliser's taps, 1 to 63 (default 15)",
                 ApplyChannel<SetEqualizerTaps, &DetectRequest::tapsGiven>},
     TOptionSpec{"--jitter", "", "SJ", "with --channel: the transition jitter sigma_j/T, 0 to 1 (default 0)",
                 ApplyChannel<SetEqualizerJitter, &DetectRequest::jitterGiven>},
+    TOptionSpec{"--detector", "", "D",
+                "the detector: viterbi (default), threshold (e2pr4), or bcjr, bcjr:logmap (soft output; needs --snr, "
+                "without --channel the SNR_det on the target's levels)",
+                DetectWith},
+    TOptionSpec{"--soft", "", "",
+                "a third line, Soft:, with each data bit's LLR ln P(c=1)/P(c=0) (the detector: bcjr unless named)",
+                DetectSoft},
 };
 
 void ConcludeDetect(TCommandLine& commandLine, const std::vector<std::string>& arguments) {
@@ -96,17 +116,33 @@ void PrintBits(std::ostream& out, const char* label, std::size_t count, BitAt bi
   out << '\n';
 }
 
+// The values in their shortest decimals after "Soft: ", one space between two, written in pieces.
+void PrintSoftValues(std::ostream& out, std::span<const double> values) {
+  out << "Soft: ";
+  for (std::size_t start = 0; start < values.size(); start += 1 << 12) {
+    if (start > 0) out << ' ';
+    out << ShortestDecimals(values.subspan(start, std::min<std::size_t>(values.size() - start, 1 << 12)));
+  }
+  out << '\n';
+}
+
 }  // namespace
 
 int RunDetect(const DetectRequest& request, std::FILE* standardInput, std::ostream& out, std::ostream& err) {
   const TTermination termination = request.terminated ? TTermination::Terminated : TTermination::Unterminated;
   std::vector<std::uint8_t> precoded;
+  std::vector<double> soft;
   try {
     // The samples are let go once detected.
     const TDetectInput input = DetectorInputOf(request, ReadRequestedSamples(request, standardInput), termination);
     const std::size_t tail = termination == TTermination::Terminated ? input.target.Memory() : 0;
     precoded.assign(input.samples.size() - tail, 0);
-    BuildDetector("viterbi", {input.target})->Detect({input.samples, precoded}, termination);
+    const std::unique_ptr<TDetector> detector =
+        BuildDetector(DetectorChoiceOf(request), {input.target, 0, {}, input.noise});
+    if (request.soft && !detector->GivesSoftValues())
+      throw std::invalid_argument("--soft needs a detector with soft output, such as bcjr");
+    soft.assign(request.soft ? precoded.size() : 0, 0.0);
+    detector->Detect({input.samples, precoded, soft}, termination);
   } catch (const SampleInputError& e) {
     err << "e2pr4sim: detect: " << e.what() << '\n';
     return 1;
@@ -119,6 +155,7 @@ int RunDetect(const DetectRequest& request, std::FILE* standardInput, std::ostre
   PrintBits(out, "Raw Data: ", precoded.size(),
             [&](std::size_t k) { return precoded[k] ^ (k >= kPrecoderDelay ? precoded[k - kPrecoderDelay] : 0); });
   PrintBits(out, "Precoder: ", precoded.size(), [&](std::size_t k) { return precoded[k]; });
+  if (request.soft) PrintSoftValues(out, soft);
   out.flush();
   if (out) return 0;
   // A full disk or a closed pipe: say why, as every other failure does.

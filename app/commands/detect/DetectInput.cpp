@@ -1,5 +1,8 @@
 #include "app/commands/detect/DetectInput.h"
 
+#include <cmath>
+#include <stdexcept>
+
 #include "app/commands/detect/SampleReader.h"
 #include "channel/detectors/DetectorTable.h"
 #include "channel/recording/Equalizer.h"
@@ -28,17 +31,43 @@ TDetectInput Equalized(const DetectRequest& request, const std::vector<double>& 
                            (termination == TTermination::Terminated
                                 ? ", the last " + std::to_string(memory) + " detector inputs being the tail"
                                 : ""));
-  TDetectInput input{design.target, std::vector<double>(readBack.size() - (taps - 1))};
+  TDetectInput input{design.target, std::vector<double>(readBack.size() - (taps - 1)), TDetectorNoise{{design.mse}}};
   Equalize(design, readBack, design.delay - static_cast<long>(taps - 1), input.samples);
   return input;
 }
 
 }  // namespace
 
+TDetectorChoice DetectorChoiceOf(const DetectRequest& request) {
+  if (!request.detector.empty()) return ParseDetectorChoice(request.detector);
+  return ParseDetectorChoice(request.soft ? "bcjr" : "viterbi");
+}
+
+namespace {
+
+// Empty, or what the chosen detector lacks.
+std::string CheckDetector(const DetectRequest& request, const TDetectorChoice& choice) {
+  if (choice.predictorOrder > 0)
+    return "detect runs " + choice.row +
+           " at predictor order 0 only: its samples hold none of the medium around the frame";
+  if (DetectorNamed(choice.row).needs.noise && !request.snrGiven)
+    return "detect's " + choice.row + " detector needs --snr, the noise it assumes";
+  return {};
+}
+
+}  // namespace
+
 std::string CheckDetectRequest(const DetectRequest& request) {
   const TEqualizerRequest& channel = request.channel;
+  TDetectorChoice choice;
+  try {
+    choice = DetectorChoiceOf(request);
+  } catch (const std::invalid_argument& e) {
+    return std::string("--detector: ") + e.what();
+  }
+  const bool readsNoise = DetectorNamed(choice.row).needs.noise;
   if (!channel.channel) {
-    if (request.tapsGiven || request.jitterGiven || request.snrGiven)
+    if (request.tapsGiven || request.jitterGiven || (request.snrGiven && !readsNoise))
       return "detect takes --taps, --jitter and --snr with --channel only";
     if (!channel.target.empty() && !channel.target.front().fixed)
       return "detect's --target " + channel.target.front().name + " is designed with the equaliser: it needs --channel";
@@ -47,7 +76,7 @@ std::string CheckDetectRequest(const DetectRequest& request) {
   }
   const bool onE2pr4 = channel.target.empty() || channel.target.front().name == "e2pr4";
   if (!request.terminated && !onE2pr4) return "detect --unterminated runs on the e2pr4 target only";
-  return {};
+  return CheckDetector(request, choice);
 }
 
 TDetectInput DetectorInputOf(const DetectRequest& request, std::vector<double> samples, TTermination termination) {
@@ -57,6 +86,10 @@ TDetectInput DetectorInputOf(const DetectRequest& request, std::vector<double> s
   } else {
     const bool given = !request.channel.target.empty();
     input = {given ? *request.channel.target.front().fixed : E2pr4Target(), std::move(samples)};
+    // SNR_det on the target's levels.
+    if (request.snrGiven)
+      input.noise = TDetectorNoise{
+          {input.target.SignalPower() * std::pow(10.0, -static_cast<double>(request.channel.snrMilliDb) / 10000.0)}};
   }
   CheckDetectorInputs(input.samples.size(), input.target.Memory(), termination, OnE2pr4(input.target));
   return input;
