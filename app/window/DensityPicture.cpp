@@ -5,9 +5,11 @@
 
 #include "app/window/DetectionPicture.h"
 #include "app/window/EyePicture.h"
+#include "app/window/PictureDigits.h"
 #include "app/window/SamplePanel.h"
 #include "app/window/TapsPicture.h"
 #include "app/window/TopDownPicture.h"
+#include "channel/runs/TargetRunEvents.h"
 #include "channel/runs/TargetTrellis.h"
 #include "channel/simulator/PlotFrame.h"
 #include "raster/Raster.h"
@@ -76,31 +78,44 @@ void DrawReadBack(const TTopDown& picture, const TRecordingRun& run, const TReco
   }
 }
 
-void DrawPath(const TTopDown& picture, const TTargetPath& states, int offset, int colour, bool thick) {
+void DrawPath(const TTopDown& picture, const TPictureLayout& layout, const TTargetPath& states, int offset, int colour,
+              bool thick) {
   for (std::size_t t = 0; t + 1 < states.size(); ++t) {
-    const int x1 = ColumnOf(static_cast<int>(t)), y1 = TTopDown::Row(StateRowTop(states[t]) + offset);
-    const int x2 = ColumnOf(static_cast<int>(t + 1)), y2 = TTopDown::Row(StateRowTop(states[t + 1]) + offset);
+    const int x1 = ColumnOf(static_cast<int>(t)), y1 = TTopDown::Row(layout.StateRowTop(states[t]) + offset);
+    const int x2 = ColumnOf(static_cast<int>(t + 1)), y2 = TTopDown::Row(layout.StateRowTop(states[t + 1]) + offset);
     if (thick) LineThick(picture.Table(), x1, y1, x2, y2, colour);
     else Line(picture.Table(), x1, y1, x2, y2, colour);
   }
 }
 
-void DrawTrellis(const TTopDown& picture, const TRecordingRun& run) {
+// Each event shaded over the samples it changes, its squared distance above the trellis.
+void DrawEvents(const TTopDown& picture, const TPictureLayout& layout, const TRecordingRun& run) {
+  for (const TTargetRunEvent& found : FindTargetRunEvents(run.design.target, run.written, run.detected)) {
+    const int first = static_cast<int>(found.event.start), last = static_cast<int>(found.samplesEnd);
+    picture.Fill(ColumnOf(first), layout.eventLabelTop - 2, ColumnOf(last), layout.EventsBottom(), kEventShade);
+    DrawTenths(picture.Table(), kHeight, ColumnOf(first) + 2, layout.eventLabelTop, found.distanceSquared,
+               plot::kMarker);
+  }
+}
+
+void DrawTrellis(const TTopDown& picture, const TPictureLayout& layout, const TRecordingRun& run) {
   const int memory = run.design.target.Memory();
   const TTargetTrellis trellis = BuildTargetTrellis(run.design.target, run.equalized);
   const TTargetPath sent = PathOfWrittenBits(run.written, memory);
   const int times = static_cast<int>(sent.size());
+  DrawEvents(picture, layout, run);
   for (int state = 0; state < (1 << memory); ++state)
-    for (int t = 0; t < times; ++t) picture.HLineAt(ColumnOf(t), StateRowTop(state), ColumnOf(t), plot::kDashDot);
-  for (const TTargetPath& survivor : trellis.survivors) DrawPath(picture, survivor, 0, plot::kGrid, false);
+    for (int t = 0; t < times; ++t)
+      picture.HLineAt(ColumnOf(t), layout.StateRowTop(state), ColumnOf(t), plot::kDashDot);
+  for (const TTargetPath& survivor : trellis.survivors) DrawPath(picture, layout, survivor, 0, plot::kGrid, false);
   for (int t = 0; t + 1 < times; ++t) {
     if (sent[t] == trellis.best[t] && sent[t + 1] == trellis.best[t + 1]) continue;
-    LineThick(picture.Table(), ColumnOf(t), TTopDown::Row(StateRowTop(sent[t]) + 3), ColumnOf(t + 1),
-              TTopDown::Row(StateRowTop(sent[t + 1]) + 3), plot::kLimit);
+    LineThick(picture.Table(), ColumnOf(t), TTopDown::Row(layout.StateRowTop(sent[t]) + 3), ColumnOf(t + 1),
+              TTopDown::Row(layout.StateRowTop(sent[t + 1]) + 3), plot::kLimit);
   }
-  DrawPath(picture, trellis.best, 0, plot::kCurve, true);
+  DrawPath(picture, layout, trellis.best, 0, plot::kCurve, true);
   for (int t = 0; t < times; ++t) {
-    const int x = ColumnOf(t), y = StateRowTop(trellis.best[t]);
+    const int x = ColumnOf(t), y = layout.StateRowTop(trellis.best[t]);
     picture.Fill(x - kNodeHalf, y - kNodeHalf, x + kNodeHalf, y + kNodeHalf, plot::kCurve);
   }
 }
@@ -128,12 +143,12 @@ std::vector<double> TargetLevels(const TPartialResponseTarget& target) {
 }
 
 void DrawDensityPicture(std::uint8_t* const* table, const TRecordingRun& run, const TRecordingChannel& channel,
-                        TDensityView view, std::span<const TRunEye> eyes) {
+                        TDensityView view, std::span<const TRunEye> eyes, const TPictureLayout& layout) {
   ClearBmp(table, kWidth, kHeight);
   const TTopDown picture(table);
   DrawTopPanel(picture, run, channel, view, eyes);
   DrawBitRow(table, 0, run.sentUser, run.sentUser);
   DrawBitRow(table, 1, run.detectedUser, run.sentUser);
-  DrawBitAxis(table);
-  DrawTrellis(picture, run);
+  DrawBitAxis(table, layout.bitAxisTop);
+  DrawTrellis(picture, layout, run);
 }

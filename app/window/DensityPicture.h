@@ -8,15 +8,18 @@
 //                half-way between them (dashed); the red line ends the data,
 //                the m tail samples stand right of it
 //   the bits     rows Sent and Viterbi (user bits), a wrong bit red; the bit axis
-//   the trellis  the target's 2^m states on the first 2^m rows by Nf + m + 1
+//                right under them (PictureLayout.h)
+//   the trellis  the target's 2^m states spread over the rows shown by Nf + m + 1
 //                times; the survivors thin, the Viterbi path thick with a
 //                square on each node, the sent path beside it (3 pixels lower)
-//                where the two part
+//                where the two part, error events shaded and labelled with
+//                their squared distance (TargetRunEvents.h)
 
 #include <cstdint>
 #include <span>
 #include <vector>
 
+#include "app/window/PictureLayout.h"
 #include "channel/runs/RecordingRun.h"
 #include "channel/runs/RunEye.h"
 
@@ -34,6 +37,7 @@ std::vector<double> TargetLevels(const TPartialResponseTarget& target);
 enum class TDensityView { Equalized, ReadBack, Eye, Equalizer };
 constexpr int kDensityViews = 4;
 
-// Draws the whole picture over what the buffer held (kWidth x kHeight, row 0 the bottom row).
+// Draws the whole picture over what the buffer held (kWidth x kHeight, row 0 the bottom row), its
+// rows below the top panel as `layout` puts them (RecordingLayout for the run's target).
 void DrawDensityPicture(std::uint8_t* const* table, const TRecordingRun& run, const TRecordingChannel& channel,
-                        TDensityView view, std::span<const TRunEye> eyes);
+                        TDensityView view, std::span<const TRunEye> eyes, const TPictureLayout& layout);

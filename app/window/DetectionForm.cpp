@@ -7,6 +7,7 @@
 #include "app/window/DetectionLabels.h"
 #include "app/window/DetectionPicture.h"
 #include "app/window/KeyShortCuts.h"
+#include "app/window/PictureLayout.h"
 #include "app/window/PictureSaving.h"
 #include "app/window/TapsPicture.h"
 #include "channel/recording/ChannelLimits.h"
@@ -166,21 +167,24 @@ void TDetectionForm::RedrawIdeal() {
   equalizerFigures_->Caption = "";
   if (labels_) {
     labels_->Show(TPictureMarks::Ideal);
-    labels_->NumberStates(kTrellisStates);
+    labels_->PlaceRows(kIdealLayout);
   }
+  TrellisLabel->Top = xmg->Top + kIdealLayout.trellisTop;
   DrawDetectionPicture(xmg->ScanTable[0], *detection_);
   CountsLabel->Caption = CountsLine(runNumber_, ChosenSnr(), *detection_, tally_);
 }
 
 void TDetectionForm::RedrawAtDensity(const TRecordingRunSettings& settings) {
   ThresholdLabel->Caption = "";
+  const TPictureLayout layout = RecordingLayout(densityRun_->design.target.States(), xmg->Height);
   const std::vector<TRunEye> eyes = densityView_ == TDensityView::Eye ? EyeTraces(settings) : std::vector<TRunEye>();
-  DrawDensityPicture(xmg->ScanTable[0], *densityRun_, settings.channel, densityView_, eyes);
+  DrawDensityPicture(xmg->ScanTable[0], *densityRun_, settings.channel, densityView_, eyes, layout);
+  TrellisLabel->Top = xmg->Top + layout.trellisTop;
   if (labels_) {
     static constexpr TPictureMarks kMarks[kDensityViews] = {TPictureMarks::Equalized, TPictureMarks::ReadBack,
                                                             TPictureMarks::Eye, TPictureMarks::Equalizer};
     labels_->Show(kMarks[static_cast<int>(densityView_)], TapsUnit(densityRun_->design.taps));
-    labels_->NumberStates(densityRun_->design.target.States());
+    labels_->PlaceRows(layout);
   }
   CountsLabel->Caption = DensityCountsLine(runNumber_, ChosenSnr(), *densityRun_, densityTally_);
   equalizerFigures_->Caption = EqualizerFiguresLine(densityRun_->design);

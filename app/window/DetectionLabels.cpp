@@ -7,6 +7,7 @@
 
 #include "app/window/DetectionPicture.h"
 #include "app/window/PictureDigits.h"
+#include "app/window/PictureLayout.h"
 #include "channel/simulator/PlotFrame.h"
 #include "platform/Forms.h"
 #include "raster/Raster.h"
@@ -107,8 +108,6 @@ const TLegendEntry kIdealTrellis[] = {
        EventShade(t, h, y);
        DrawDigits(t, h, 5, y + 4, 6, plot::kMarker);
      }}};
-// A recording channel's trellis has no error events drawn.
-const std::span<const TLegendEntry> kDensityTrellis(kIdealTrellis, 3);
 
 std::span<const TLegendEntry> SamplesEntries(TPictureMarks marks) {
   switch (marks) {
@@ -185,20 +184,19 @@ TDetectionLabels::TDetectionLabels(TForm& form, const TControl& picture)
     : samples_(form, LegendLeft(picture), picture.GetTop() + dp::kSamplesTop + 4),
       trellis_(form, LegendLeft(picture), picture.GetTop() + dp::kTrellisTop),
       legendLeft_(LegendLeft(picture)),
-      textsRight_(form.ClientWidth - kEdgeRoom) {
-  const int top = picture.GetTop(), shownBottom = picture.GetTop() + picture.GetHeight();
-  for (int level = 3; level >= -3; --level) values_.push_back(&AddValue(form, level, top + SampleRow(level)));
-  for (int state = 0; state < kTrellisStates; ++state) {
-    const int row = top + dp::StateRowTop(state);
-    if (row + dp::kNodeHalf < shownBottom) states_.push_back(&AddValue(form, state, row));
-  }
-  AddLabel(form, "Bit", 8, top + dp::kBitAxisTop + 6);
+      textsRight_(form.ClientWidth - kEdgeRoom),
+      pictureTop_(picture.GetTop()),
+      shownBottom_(picture.GetTop() + picture.GetHeight()) {
+  for (int level = 3; level >= -3; --level) values_.push_back(&AddValue(form, level, pictureTop_ + SampleRow(level)));
+  for (int state = 0; state < kTrellisStates; ++state) states_.push_back(&AddValue(form, state, pictureTop_));
+  bitAxis_ = &AddLabel(form, "Bit", 8, pictureTop_);
   Show(TPictureMarks::Ideal);
+  PlaceRows(kIdealLayout);
 }
 
 void TDetectionLabels::Show(TPictureMarks marks, double unit) {
   samples_.Show(SamplesEntries(marks));
-  trellis_.Show(marks == TPictureMarks::Ideal ? std::span<const TLegendEntry>(kIdealTrellis) : kDensityTrellis);
+  trellis_.Show(kIdealTrellis);
   // A text too wide for the room beside the picture ("equalised sample") moves both legends left, together.
   const int widest = std::max(samples_.TextWidth(), trellis_.TextWidth());
   const int left = std::min(legendLeft_, textsRight_ - widest - kTextGap - kSwatchWidth);
@@ -211,9 +209,13 @@ void TDetectionLabels::Show(TPictureMarks marks, double unit) {
   }
 }
 
-void TDetectionLabels::NumberStates(int states) {
+void TDetectionLabels::PlaceRows(const TPictureLayout& layout) {
+  bitAxis_->Top = pictureTop_ + layout.bitAxisTop + 6 - bitAxis_->Height / 2;
   for (int state = 0; state < static_cast<int>(states_.size()); ++state) {
-    states_[state]->Caption = state < states ? std::to_string(state) : std::string();
+    const int row = pictureTop_ + layout.StateRowTop(state);
+    const bool shown = state < layout.states && row + dp::kNodeHalf < shownBottom_;
+    states_[state]->Caption = shown ? std::to_string(state) : std::string();
     AlignValue(*states_[state]);
+    states_[state]->Top = row - states_[state]->Height / 2;
   }
 }

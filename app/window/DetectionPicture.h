@@ -56,5 +56,5 @@ void DrawDetectionPicture(std::uint8_t* const* table, const TRunDetection& detec
 // Bit row `row` (0 Sent, 1 Viterbi, 2 Threshold) of the first kBitsPerRun bits, a bit unlike `sent`'s red.
 void DrawBitRow(std::uint8_t* const* table, int row, std::span<const std::uint8_t> bits,
                 std::span<const std::uint8_t> sent);
-// The bit axis under the bit rows.
-void DrawBitAxis(std::uint8_t* const* table);
+// The bit axis under the bit rows, its ticks at row `top`.
+void DrawBitAxis(std::uint8_t* const* table, int top = detection_picture::kBitAxisTop);
