@@ -43,25 +43,37 @@ void DrawSamples(const TTopDown& picture, const TRecordingRun& run) {
   }
 }
 
+// Column x stands at t = (x - kLeft) / kStep + phase, as sample n at ColumnOf(n) stands at n + phase.
+double ColumnTime(int x, const TRecordingChannel& channel) {
+  return static_cast<double>(x - kLeft) / kStep + channel.phase;
+}
+
+int ReadBackSamples(const TRecordingRun& run) { return kBitsPerRun + run.design.target.Memory(); }
+
+// The read-back sample at sample n's column, when the run has one there.
+const double* ReadBackSample(const TRecordingRun& run, int n) {
+  const long index = n - run.firstSample;
+  if (index < 0 || index >= static_cast<long>(run.readBack.size())) return nullptr;
+  return &run.readBack[static_cast<std::size_t>(index)];
+}
+
 void DrawReadBack(const TTopDown& picture, const TRecordingRun& run, const TRecordingChannel& channel) {
-  const int memory = run.design.target.Memory();
-  const int samples = kBitsPerRun + memory;
+  const int samples = ReadBackSamples(run);
   const int left = kLeft - kStep / 2, right = ColumnOf(samples - 1) + kStep / 2;
+  const double unit = ReadBackUnit(run, channel);
   for (int value = -3; value <= 3; ++value) picture.HLineAt(left, SampleY(value), right, plot::kGrid);
   picture.VLineAt(ColumnOf(kBitsPerRun) - kStep / 2, kSamplesTop, kSamplesTop + kSamplesHeight - 1, plot::kEdge);
-  const std::vector<std::uint8_t> frame = WithTail(run.written, memory);
-  // Column x stands at t = (x - kLeft) / kStep + phase, as sample n at ColumnOf(n) stands at n + phase.
+  const std::vector<std::uint8_t> frame = WithTail(run.written, run.design.target.Memory());
   int previousY = -1;
   for (int x = left; x <= right; ++x) {
-    const double t = static_cast<double>(x - kLeft) / kStep + channel.phase;
-    const int y = sample_panel::ClampToPanel(SampleY(ReadBackAt(channel, frame, t)));
+    const int y = sample_panel::ClampToPanel(SampleY(ReadBackAt(channel, frame, ColumnTime(x, channel)) / unit));
     if (previousY >= 0) Line(picture.Table(), x - 1, TTopDown::Row(previousY), x, TTopDown::Row(y), plot::kMarker);
     previousY = y;
   }
   for (int n = 0; n < samples; ++n) {
-    const long index = n - run.firstSample;
-    if (index < 0 || index >= static_cast<long>(run.readBack.size())) continue;
-    const int y = SampleY(run.readBack[static_cast<std::size_t>(index)]);
+    const double* sample = ReadBackSample(run, n);
+    if (!sample) continue;
+    const int y = SampleY(*sample / unit);
     if (InPanel(y)) Ring3(picture.Table(), ColumnOf(n), TTopDown::Row(y), plot::kCurve);
   }
   // The written transitions under the waveform: t = k, back to the quiet medium after the frame.
@@ -140,6 +152,27 @@ std::vector<double> TargetLevels(const TPartialResponseTarget& target) {
   levels.erase(std::unique(levels.begin(), levels.end(), [](double a, double b) { return std::abs(a - b) < 1e-9; }),
                levels.end());
   return levels;
+}
+
+double ReadBackUnit(const TRecordingRun& run, const TRecordingChannel& channel) {
+  const int samples = ReadBackSamples(run);
+  const std::vector<std::uint8_t> frame = WithTail(run.written, run.design.target.Memory());
+  double peak = 0;
+  for (int x = kLeft - kStep / 2; x <= ColumnOf(samples - 1) + kStep / 2; ++x)
+    peak = std::max(peak, std::abs(ReadBackAt(channel, frame, ColumnTime(x, channel))));
+  for (int n = 0; n < samples; ++n)
+    if (const double* sample = ReadBackSample(run, n)) peak = std::max(peak, std::abs(*sample));
+  return sample_panel::FittedUnit(peak);
+}
+
+double ViewUnit(const TRecordingRun& run, const TRecordingChannel& channel, TDensityView view) {
+  switch (view) {
+    case TDensityView::Equalized: return 1;
+    case TDensityView::ReadBack: return ReadBackUnit(run, channel);
+    case TDensityView::Eye: return EyeUnit(TargetLevels(run.design.target));
+    case TDensityView::Equalizer: return TapsUnit(run.design.taps);
+  }
+  return 1;
 }
 
 void DrawDensityPicture(std::uint8_t* const* table, const TRecordingRun& run, const TRecordingChannel& channel,

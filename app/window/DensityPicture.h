@@ -31,11 +31,18 @@ std::vector<double> TargetLevels(const TPartialResponseTarget& target);
 //   ReadBack   the continuous noiseless waveform r(t) (white), the noisy
 //              read-back samples on it (yellow rings) and under it a red tick at
 //              each written transition (its bar at the top for a rising one, at
-//              the bottom for a falling one), on grid lines at the whole values
+//              the bottom for a falling one), on grid lines at the value labels'
+//              rows, the axis fitted to the read-back's peak (ReadBackUnit)
 //   Eye        the eye diagram of the runs kept (EyePicture.h)
 //   Equalizer  the equaliser's taps as a stem plot (TapsPicture.h)
 enum class TDensityView { Equalized, ReadBack, Eye, Equalizer };
 constexpr int kDensityViews = 4;
+
+// The value a row of the value labels stands for in the read-back view: fitted
+// to the largest magnitude of r(t) over the columns drawn and of the noisy samples.
+double ReadBackUnit(const TRecordingRun& run, const TRecordingChannel& channel);
+// The value a row of the value labels stands for in `view`: 1 for the equalised samples.
+double ViewUnit(const TRecordingRun& run, const TRecordingChannel& channel, TDensityView view);
 
 // Draws the whole picture over what the buffer held (kWidth x kHeight, row 0 the bottom row), its
 // rows below the top panel as `layout` puts them (RecordingLayout for the run's target).

@@ -183,7 +183,7 @@ void TDetectionForm::RedrawAtDensity(const TRecordingRunSettings& settings) {
   if (labels_) {
     static constexpr TPictureMarks kMarks[kDensityViews] = {TPictureMarks::Equalized, TPictureMarks::ReadBack,
                                                             TPictureMarks::Eye, TPictureMarks::Equalizer};
-    labels_->Show(kMarks[static_cast<int>(densityView_)], TapsUnit(densityRun_->design.taps));
+    labels_->Show(kMarks[static_cast<int>(densityView_)], ViewUnit(*densityRun_, settings.channel, densityView_));
     labels_->PlaceRows(layout);
   }
   CountsLabel->Caption = DensityCountsLine(runNumber_, ChosenSnr(), *densityRun_, densityTally_);

@@ -66,21 +66,27 @@ const TLegendEntry kEqualizedSamples[] = {{"target's level", CleanRing},
                                           {"end of data", EndOfData}};
 const TLegendEntry kReadBack[] = {{"read-back r(t)", [](auto t, int h, int y) { Trace(t, h, y, plot::kMarker); }},
                                   {"noisy sample", NoisyRing},
-                                  {"whole value", LevelLine},
+                                  {"labelled value", LevelLine},
                                   {"transition",
                                    [](auto t, int h, int y) {
                                      VLine(t, kX, Row(h, y + 13), Row(h, y + 3), plot::kEdge);
                                      HLine(t, kX - 2, Row(h, y + 3), kX + 2, plot::kEdge);
                                    }},
                                   {"end of data", EndOfData}};
-const TLegendEntry kEye[] = {{"shown run", [](auto t, int h, int y) { Trace(t, h, y, plot::kCurve); }},
-                             {"earlier runs", [](auto t, int h, int y) { Trace(t, h, y, dp::kOlderTrace); }},
-                             {"level", LevelLine},
-                             {"boundary", Boundary},
-                             {"sampling instant", [](auto t, int h, int y) {
-                                for (int row = y + 1; row <= y + 14; row += 3)
-                                  HLine(t, kX, Row(h, row), kX, plot::kDashDot);
-                              }}};
+// The density's ramp across the swatch, few traces left, many right.
+void DensityRamp(std::uint8_t* const* t, int h, int y) {
+  for (int x = 1; x <= kSwatchWidth - 2; ++x)
+    VLine(t, x, Row(h, y + 13), Row(h, y + 3), dp::kDensityRamp + (x - 1) * dp::kDensitySteps / (kSwatchWidth - 2));
+}
+
+const TLegendEntry kEye[] = {
+    {"shown run", [](auto t, int h, int y) { Trace(t, h, y, plot::kCurve); }},
+    {"traces a pixel", DensityRamp},
+    {"level", [](auto t, int h, int y) { HLine(t, 1, Row(h, y + kMiddle), 14, plot::kBorder); }},
+    {"boundary", Boundary},
+    {"sampling instant", [](auto t, int h, int y) {
+       for (int row = y + 1; row <= y + 14; row += 3) HLine(t, kX, Row(h, row), kX, plot::kDashDot);
+     }}};
 const TLegendEntry kTaps[] = {{"tap w(j)",
                                [](auto t, int h, int y) {
                                  VLine(t, kX, Row(h, y + 14), Row(h, y + 5), plot::kMarker);
@@ -204,7 +210,7 @@ void TDetectionLabels::Show(TPictureMarks marks, double unit) {
   trellis_.MoveTo(left);
   for (int row = 0; row < static_cast<int>(values_.size()); ++row) {
     const int level = 3 - row;
-    values_[row]->Caption = marks == TPictureMarks::Equalizer ? UnitValueText(level * unit) : std::to_string(level);
+    values_[row]->Caption = unit != 1 ? UnitValueText(level * unit) : std::to_string(level);
     AlignValue(*values_[row]);
   }
 }

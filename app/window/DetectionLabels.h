@@ -59,7 +59,8 @@ class TDetectionLabels {
   TDetectionLabels(TForm& form, const TControl& picture);
 
   // The legends and the values for these marks: whole values -3 ... 3 left of
-  // the top panel, or for the equaliser's taps those values times `unit`.
+  // the top panel, or, for a view whose rows stand for another unit (the eye, the read-back, the
+  // equaliser's taps), those values times `unit`.
   void Show(TPictureMarks marks, double unit = 1);
   // Numbers the layout's state rows and puts the bit axis's name beside its axis: a target of less
   // memory has fewer states, spread further apart; a state whose row the window cuts off has no number.

@@ -1,0 +1,29 @@
+#pragma once
+// The eye diagram's traces counted per pixel, so that where many runs pass
+// reads apart from where few do: each segment of a trace adds one to every
+// pixel it covers (its end left to the next segment, so that a trace counts
+// once at each joint).
+
+#include <vector>
+
+class TEyeCounts {
+ public:
+  // The counted area: x = left ... left + width - 1, y = top ... top + height - 1 (y from the top).
+  TEyeCounts(int left, int top, int width, int height);
+
+  // The segment from (x1, y1) up to, not including, (x2, y2); pixels outside the area are not counted.
+  void AddSegment(int x1, int y1, int x2, int y2);
+  // One pixel, as a trace's last point.
+  void AddPoint(int x, int y);
+
+  int At(int x, int y) const;
+  int Most() const { return most_; }
+
+ private:
+  int left_, top_, width_, height_, most_ = 0;
+  std::vector<int> counts_;  // row by row from the top
+};
+
+// The ramp step (0 ... steps - 1) of a pixel `count` traces pass (1 or more) when
+// the most any pixel has is `most`: on a log scale, so that a single trace still shows beside many.
+int DensityStep(int count, int most, int steps);
