@@ -115,6 +115,19 @@ const TLegendEntry kIdealTrellis[] = {
        DrawDigits(t, h, 5, y + 4, 6, plot::kMarker);
      }}};
 
+void Branch(std::uint8_t* const* t, int h, int y, int colour) { Line(t, 1, Row(h, y + 12), 14, Row(h, y + 3), colour); }
+
+// The trellis while S steps the Viterbi detector (ViterbiStepPicture.h).
+const TLegendEntry kSteppedTrellis[] = {
+    {"pruned branch", [](auto t, int h, int y) { Branch(t, h, y, plot::kDashDot); }},
+    {"survivor", [](auto t, int h, int y) { Branch(t, h, y, plot::kGrid); }},
+    {"kept at this step", [](auto t, int h, int y) { Branch(t, h, y, plot::kCurve); }},
+    {"pruned at this step", [](auto t, int h, int y) { Branch(t, h, y, plot::kEdge); }},
+    {"survivors merge", [](auto t, int h, int y) {
+       VLine(t, kX, Row(h, y + 14), Row(h, y + 1), plot::kLimit);
+       Ring3(t, kX, Row(h, y + kMiddle), plot::kLimit);
+     }}};
+
 std::span<const TLegendEntry> SamplesEntries(TPictureMarks marks) {
   switch (marks) {
     case TPictureMarks::Ideal: return kIdealSamples;
@@ -200,9 +213,10 @@ TDetectionLabels::TDetectionLabels(TForm& form, const TControl& picture)
   PlaceRows(kIdealLayout);
 }
 
-void TDetectionLabels::Show(TPictureMarks marks, double unit) {
+void TDetectionLabels::Show(TPictureMarks marks, double unit, bool stepping) {
   samples_.Show(SamplesEntries(marks));
-  trellis_.Show(kIdealTrellis);
+  trellis_.Show(stepping ? std::span<const TLegendEntry>(kSteppedTrellis)
+                         : std::span<const TLegendEntry>(kIdealTrellis));
   // A text too wide for the room beside the picture ("equalised sample") moves both legends left, together.
   const int widest = std::max(samples_.TextWidth(), trellis_.TextWidth());
   const int left = std::min(legendLeft_, textsRight_ - widest - kTextGap - kSwatchWidth);

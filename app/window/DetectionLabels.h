@@ -61,7 +61,8 @@ class TDetectionLabels {
   // The legends and the values for these marks: whole values -3 ... 3 left of
   // the top panel, or, for a view whose rows stand for another unit (the eye, the read-back, the
   // equaliser's taps), those values times `unit`.
-  void Show(TPictureMarks marks, double unit = 1);
+  // The trellis's legend names the marks of its steps while the Viterbi detector is `stepping`.
+  void Show(TPictureMarks marks, double unit = 1, bool stepping = false);
   // Numbers the layout's state rows and puts the bit axis's name beside its axis: a target of less
   // memory has fewer states, spread further apart; a state whose row the window cuts off has no number.
   void PlaceRows(const TPictureLayout& layout);
