@@ -18,8 +18,32 @@ void TEyeCounts::AddPoint(int x, int y) {
   most_ = std::max(most_, ++count);
 }
 
-// The pixels of Bresenham's line, the last one left out.
+bool TEyeCounts::Inside(int x, int y) const {
+  return x >= left_ && x < left_ + width_ && y >= top_ && y < top_ + height_;
+}
+
+// The pixels of Bresenham's line, the last one left out. A segment between two points inside the area stays
+// inside it, so it counts without a check a pixel; the most is kept once a segment.
 void TEyeCounts::AddSegment(int x1, int y1, int x2, int y2) {
+  if (!Inside(x1, y1) || !Inside(x2, y2)) {
+    AddClipped(x1, y1, x2, y2);
+    return;
+  }
+  const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
+  const int sx = x1 < x2 ? 1 : -1;
+  const std::ptrdiff_t sy = y1 < y2 ? width_ : -width_;
+  int* at = &counts_[static_cast<std::size_t>(y1 - top_) * static_cast<std::size_t>(width_) + (x1 - left_)];
+  int most = most_;
+  for (int error = dx + dy, x = x1, y = y1; x != x2 || y != y2;) {
+    most = std::max(most, ++*at);
+    const int twice = 2 * error;
+    if (twice >= dy) error += dy, x += sx, at += sx;
+    if (twice <= dx) error += dx, y += y1 < y2 ? 1 : -1, at += sy;
+  }
+  most_ = most;
+}
+
+void TEyeCounts::AddClipped(int x1, int y1, int x2, int y2) {
   const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
   const int sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
   for (int error = dx + dy; x1 != x2 || y1 != y2;) {

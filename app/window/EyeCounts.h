@@ -17,9 +17,14 @@ class TEyeCounts {
   void AddPoint(int x, int y);
 
   int At(int x, int y) const;
+  // The counts of row y (inside the area), from x = left on.
+  const int* CountsOfRow(int y) const { return &counts_[static_cast<std::size_t>(y - top_) * width_]; }
   int Most() const { return most_; }
 
  private:
+  bool Inside(int x, int y) const;
+  void AddClipped(int x1, int y1, int x2, int y2);
+
   int left_, top_, width_, height_, most_ = 0;
   std::vector<int> counts_;  // row by row from the top
 };
