@@ -14,8 +14,8 @@ TEyeCounts::TEyeCounts(int left, int top, int width, int height)
 void TEyeCounts::AddPoint(int x, int y) {
   const int column = x - left_, row = y - top_;
   if (column < 0 || column >= width_ || row < 0 || row >= height_) return;
-  int& count = counts_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) + column];
-  most_ = std::max(most_, ++count);
+  std::uint16_t& count = counts_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) + column];
+  ++count;
 }
 
 bool TEyeCounts::Inside(int x, int y) const {
@@ -23,7 +23,7 @@ bool TEyeCounts::Inside(int x, int y) const {
 }
 
 // The pixels of Bresenham's line, the last one left out. A segment between two points inside the area stays
-// inside it, so it counts without a check a pixel; the most is kept once a segment.
+// inside it, so it counts without a check a pixel.
 void TEyeCounts::AddSegment(int x1, int y1, int x2, int y2) {
   if (!Inside(x1, y1) || !Inside(x2, y2)) {
     AddClipped(x1, y1, x2, y2);
@@ -32,15 +32,13 @@ void TEyeCounts::AddSegment(int x1, int y1, int x2, int y2) {
   const int dx = std::abs(x2 - x1), dy = -std::abs(y2 - y1);
   const int sx = x1 < x2 ? 1 : -1;
   const std::ptrdiff_t sy = y1 < y2 ? width_ : -width_;
-  int* at = &counts_[static_cast<std::size_t>(y1 - top_) * static_cast<std::size_t>(width_) + (x1 - left_)];
-  int most = most_;
+  std::uint16_t* at = &counts_[static_cast<std::size_t>(y1 - top_) * static_cast<std::size_t>(width_) + (x1 - left_)];
   for (int error = dx + dy, x = x1, y = y1; x != x2 || y != y2;) {
-    most = std::max(most, ++*at);
+    ++*at;
     const int twice = 2 * error;
     if (twice >= dy) error += dy, x += sx, at += sx;
     if (twice <= dx) error += dx, y += y1 < y2 ? 1 : -1, at += sy;
   }
-  most_ = most;
 }
 
 void TEyeCounts::AddClipped(int x1, int y1, int x2, int y2) {
@@ -53,6 +51,8 @@ void TEyeCounts::AddClipped(int x1, int y1, int x2, int y2) {
     if (twice <= dx) error += dx, y1 += sy;
   }
 }
+
+int TEyeCounts::Most() const { return counts_.empty() ? 0 : *std::max_element(counts_.begin(), counts_.end()); }
 
 int TEyeCounts::At(int x, int y) const {
   const int column = x - left_, row = y - top_;

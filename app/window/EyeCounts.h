@@ -4,6 +4,7 @@
 // pixel it covers (its end left to the next segment, so that a trace counts
 // once at each joint).
 
+#include <cstdint>
 #include <vector>
 
 class TEyeCounts {
@@ -18,15 +19,16 @@ class TEyeCounts {
 
   int At(int x, int y) const;
   // The counts of row y (inside the area), from x = left on.
-  const int* CountsOfRow(int y) const { return &counts_[static_cast<std::size_t>(y - top_) * width_]; }
-  int Most() const { return most_; }
+  const std::uint16_t* CountsOfRow(int y) const { return &counts_[static_cast<std::size_t>(y - top_) * width_]; }
+  int Most() const;
 
  private:
   bool Inside(int x, int y) const;
   void AddClipped(int x1, int y1, int x2, int y2);
 
-  int left_, top_, width_, height_, most_ = 0;
-  std::vector<int> counts_;  // row by row from the top
+  int left_, top_, width_, height_;
+  // Row by row from the top; 32 kept runs pass a pixel some 3 000 times at most.
+  std::vector<std::uint16_t> counts_;
 };
 
 // The ramp step (0 ... steps - 1) of a pixel `count` traces pass (1 or more) when

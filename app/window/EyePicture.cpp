@@ -41,12 +41,12 @@ void DrawDensity(const TTopDown& picture, std::span<const TRunEye> eyes, double 
         eye, unit, [&](int x1, int y1, int x2, int y2) { counts.AddSegment(x1, y1, x2, y2); },
         [&](int x, int y) { counts.AddPoint(x, y); });
   // Each count's ramp colour once, then the rows written straight: the picture has some 100 000 pixels here.
-  std::vector<std::uint8_t> colourOf(static_cast<std::size_t>(counts.Most()) + 1, 0);
-  for (int count = 1; count <= counts.Most(); ++count)
-    colourOf[count] =
-        static_cast<std::uint8_t>(dp::kDensityRamp + DensityStep(count, counts.Most(), dp::kDensitySteps));
+  const int most = counts.Most();
+  std::vector<std::uint8_t> colourOf(static_cast<std::size_t>(most) + 1, 0);
+  for (int count = 1; count <= most; ++count)
+    colourOf[count] = static_cast<std::uint8_t>(dp::kDensityRamp + DensityStep(count, most, dp::kDensitySteps));
   for (int y = kTracesTop; y <= kTracesBottom; ++y) {
-    const int* row = counts.CountsOfRow(y);
+    const std::uint16_t* row = counts.CountsOfRow(y);
     std::uint8_t* pixels = picture.Table()[TTopDown::Row(y)] + kLeft;
     for (int x = 0; x <= kRight - kLeft; ++x)
       if (row[x] > 0) pixels[x] = colourOf[row[x]];
