@@ -32,6 +32,11 @@ constexpr std::array kWindowKeys{
                true, "", "the view"},
     TWindowKey{Detection, ClearEye, "E", "clear the eye diagram: it starts again from the shown run", true, "",
                "clear the eye"},
+    TWindowKey{Detection, StepViterbi, "S, Shift+S",
+               "step the Viterbi detector through the shown run a bit at a time (with Shift, back): each state's "
+               "metric, the branches into it with their branch metrics, the survivors and where they merge; at the "
+               "end the traceback; S past the end leaves the steps",
+               false, "", ""},
     TWindowKey{Detection, CopyRun, "Ctrl+C",
                "copy the run as text: the SNR, the samples, both detectors' bits and their errors", false, "", ""},
     TWindowKey{Detection, SavePicture, "Ctrl+S", "save the window's picture as a PNG file", false, "", ""},

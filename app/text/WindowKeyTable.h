@@ -22,6 +22,7 @@ enum class TWindowKeyAction {
   StepChannelRow,  // the detection window's channel row: its channel, density, target, taps and jitter
   SwitchView,      // a recording channel's view: the equalised samples, the read-back, the eye or the taps
   ClearEye,        // the eye diagram starts again from the shown run
+  StepViterbi,     // the Viterbi detector a bit on through the shown run (Shift, back), past the end no more
   CloseWindow,
   Quit,
 };

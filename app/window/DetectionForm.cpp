@@ -7,9 +7,13 @@
 #include "app/window/DetectionLabels.h"
 #include "app/window/DetectionPicture.h"
 #include "app/window/KeyShortCuts.h"
+#include "app/window/PictureLayout.h"
 #include "app/window/PictureSaving.h"
 #include "app/window/TapsPicture.h"
+#include "app/window/ViterbiStepPicture.h"
+#include "channel/detectors/DetectorTable.h"
 #include "channel/recording/ChannelLimits.h"
+#include "channel/runs/ViterbiWalk.h"
 #include "channel/simulator/PlotFrame.h"
 #include "platform/Clipbrd.h"
 #include "raster/Raster.h"
@@ -60,7 +64,7 @@ void TDetectionForm::FormCreate(TObject*) {
   SnrEdit->OnTyped = [this](double typed) { SnrTyped(typed); };
   // The window's letter keys act on the window from any of its number fields, unless a value is being typed.
   for (TSpinEdit* field : {SnrEdit, DensityEdit, TapsEdit, JitterEdit})
-    field->KeysOutsideTyping = "cC nN hHdDtTkKjJvVeE";
+    field->KeysOutsideTyping = "cC nN hHdDtTkKjJvVeE sS";
   xmg->Width = dp::kWidth;
   xmg->Height = dp::kHeight;
   // The main plot's palette and the shades of the error events and the eye's earlier runs.
@@ -129,6 +133,7 @@ void TDetectionForm::ShowRun(long number, const TRunRecord& run) {
 }
 
 void TDetectionForm::DetectShownRun() {
+  viterbiStep_.reset();
   detection_ = DetectRun(run_->rawBits, run_->precodedBits, ChosenSnr(), seed_, runNumber_);
   if (const std::optional<TRecordingRunSettings> settings = channelRow_->Settings())
     densityRun_ = DetectRecordingRun(run_->precodedBits, *settings, ChosenSnr(), seed_, runNumber_);
@@ -165,22 +170,28 @@ void TDetectionForm::RedrawIdeal() {
   ThresholdLabel->Caption = "Threshold";
   equalizerFigures_->Caption = "";
   if (labels_) {
-    labels_->Show(TPictureMarks::Ideal);
-    labels_->NumberStates(kTrellisStates);
+    labels_->Show(TPictureMarks::Ideal, 1, viterbiStep_.has_value());
+    labels_->PlaceRows(kIdealLayout);
   }
+  TrellisLabel->Top = xmg->Top + kIdealLayout.trellisTop;
   DrawDetectionPicture(xmg->ScanTable[0], *detection_);
+  DrawViterbiSteps(E2pr4Target(), detection_->noisy, kIdealLayout);
   CountsLabel->Caption = CountsLine(runNumber_, ChosenSnr(), *detection_, tally_);
 }
 
 void TDetectionForm::RedrawAtDensity(const TRecordingRunSettings& settings) {
   ThresholdLabel->Caption = "";
+  const TPictureLayout layout = RecordingLayout(densityRun_->design.target.States(), xmg->Height);
   const std::vector<TRunEye> eyes = densityView_ == TDensityView::Eye ? EyeTraces(settings) : std::vector<TRunEye>();
-  DrawDensityPicture(xmg->ScanTable[0], *densityRun_, settings.channel, densityView_, eyes);
+  DrawDensityPicture(xmg->ScanTable[0], *densityRun_, settings.channel, densityView_, eyes, layout);
+  DrawViterbiSteps(densityRun_->design.target, densityRun_->equalized, layout);
+  TrellisLabel->Top = xmg->Top + layout.trellisTop;
   if (labels_) {
     static constexpr TPictureMarks kMarks[kDensityViews] = {TPictureMarks::Equalized, TPictureMarks::ReadBack,
                                                             TPictureMarks::Eye, TPictureMarks::Equalizer};
-    labels_->Show(kMarks[static_cast<int>(densityView_)], TapsUnit(densityRun_->design.taps));
-    labels_->NumberStates(densityRun_->design.target.States());
+    labels_->Show(kMarks[static_cast<int>(densityView_)], ViewUnit(*densityRun_, settings.channel, densityView_),
+                  viterbiStep_.has_value());
+    labels_->PlaceRows(layout);
   }
   CountsLabel->Caption = DensityCountsLine(runNumber_, ChosenSnr(), *densityRun_, densityTally_);
   equalizerFigures_->Caption = EqualizerFiguresLine(densityRun_->design);
@@ -251,6 +262,21 @@ std::vector<TRunEye> TDetectionForm::EyeTraces(const TRecordingRunSettings& sett
   return eyes;
 }
 
+// S walks on from the start, Shift+S back to it; S past the end shows the trellis as detected again.
+void TDetectionForm::StepViterbi(int by) {
+  if (!run_) return;
+  const int steps = kBitsPerRun + (channelRow_->Settings() ? densityRun_->design.target.Memory() : kTargetMemory);
+  const int step = std::max(0, viterbiStep_.value_or(0) + by);
+  if (step > steps) viterbiStep_.reset();
+  else viterbiStep_ = step;
+  Redraw();
+}
+
+void TDetectionForm::DrawViterbiSteps(const TPartialResponseTarget& target, std::span<const double> samples,
+                                      const TPictureLayout& layout) {
+  if (viterbiStep_) DrawViterbiStep(xmg->ScanTable[0], layout, WalkViterbi(target, samples), *viterbiStep_);
+}
+
 void TDetectionForm::Open() {
   // Labelled once its picture area has its size.
   if (!labels_) labels_ = std::make_unique<TDetectionLabels>(*this, *xmg);
@@ -288,6 +314,7 @@ bool TDetectionForm::KeyPressed(TShortCut key) {
       densityView_ = static_cast<TDensityView>((static_cast<int>(densityView_) + 1) % kDensityViews);
       Redraw();
       return true;
+    case TWindowKeyAction::StepViterbi: StepViterbi(key == ShortCut('S', scShift) ? -1 : 1); return true;
     case TWindowKeyAction::ClearEye:
       ClearEye();
       Redraw();

@@ -16,6 +16,7 @@
 #include "app/window/ChannelRow.h"
 #include "app/window/DensityPicture.h"
 #include "app/window/DetectionLabels.h"
+#include "app/window/PictureLayout.h"
 #include "app/window/SnrRowLayout.h"
 #include "channel/simulator/Run.h"
 #include "platform/Forms.h"
@@ -89,6 +90,9 @@ class TDetectionForm : public TForm {
   void SetUpChannelRow();
   void KeepForEye(long number, const TRunRecord& run);
   void ClearEye();
+  void StepViterbi(int by);
+  void DrawViterbiSteps(const TPartialResponseTarget& target, std::span<const double> samples,
+                        const TPictureLayout& layout);
   std::vector<TRunEye> EyeTraces(const TRecordingRunSettings& settings);
   void ChannelChanged();
   bool KeyPressed(TShortCut key);
@@ -109,6 +113,8 @@ class TDetectionForm : public TForm {
   std::optional<TRecordingRun> densityRun_;
   TDensityTally densityTally_;
   TDensityView densityView_ = TDensityView::Equalized;
+  // The step S walked the Viterbi detector to through the shown run; none: the trellis as detected.
+  std::optional<int> viterbiStep_;
   // The runs the eye diagram lays over each other: the last kEyeRuns shown since it was cleared,
   // and their traces at the settings of eyeKey_.
   struct TEyeRun {

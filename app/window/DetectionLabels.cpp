@@ -7,6 +7,7 @@
 
 #include "app/window/DetectionPicture.h"
 #include "app/window/PictureDigits.h"
+#include "app/window/PictureLayout.h"
 #include "channel/simulator/PlotFrame.h"
 #include "platform/Forms.h"
 #include "raster/Raster.h"
@@ -65,21 +66,27 @@ const TLegendEntry kEqualizedSamples[] = {{"target's level", CleanRing},
                                           {"end of data", EndOfData}};
 const TLegendEntry kReadBack[] = {{"read-back r(t)", [](auto t, int h, int y) { Trace(t, h, y, plot::kMarker); }},
                                   {"noisy sample", NoisyRing},
-                                  {"whole value", LevelLine},
+                                  {"labelled value", LevelLine},
                                   {"transition",
                                    [](auto t, int h, int y) {
                                      VLine(t, kX, Row(h, y + 13), Row(h, y + 3), plot::kEdge);
                                      HLine(t, kX - 2, Row(h, y + 3), kX + 2, plot::kEdge);
                                    }},
                                   {"end of data", EndOfData}};
-const TLegendEntry kEye[] = {{"shown run", [](auto t, int h, int y) { Trace(t, h, y, plot::kCurve); }},
-                             {"earlier runs", [](auto t, int h, int y) { Trace(t, h, y, dp::kOlderTrace); }},
-                             {"level", LevelLine},
-                             {"boundary", Boundary},
-                             {"sampling instant", [](auto t, int h, int y) {
-                                for (int row = y + 1; row <= y + 14; row += 3)
-                                  HLine(t, kX, Row(h, row), kX, plot::kDashDot);
-                              }}};
+// The density's ramp across the swatch, few traces left, many right.
+void DensityRamp(std::uint8_t* const* t, int h, int y) {
+  for (int x = 1; x <= kSwatchWidth - 2; ++x)
+    VLine(t, x, Row(h, y + 13), Row(h, y + 3), dp::kDensityRamp + (x - 1) * dp::kDensitySteps / (kSwatchWidth - 2));
+}
+
+const TLegendEntry kEye[] = {
+    {"shown run", [](auto t, int h, int y) { Trace(t, h, y, plot::kCurve); }},
+    {"traces a pixel", DensityRamp},
+    {"level", [](auto t, int h, int y) { HLine(t, 1, Row(h, y + kMiddle), 14, plot::kBorder); }},
+    {"boundary", Boundary},
+    {"sampling instant", [](auto t, int h, int y) {
+       for (int row = y + 1; row <= y + 14; row += 3) HLine(t, kX, Row(h, row), kX, plot::kDashDot);
+     }}};
 const TLegendEntry kTaps[] = {{"tap w(j)",
                                [](auto t, int h, int y) {
                                  VLine(t, kX, Row(h, y + 14), Row(h, y + 5), plot::kMarker);
@@ -107,8 +114,19 @@ const TLegendEntry kIdealTrellis[] = {
        EventShade(t, h, y);
        DrawDigits(t, h, 5, y + 4, 6, plot::kMarker);
      }}};
-// A recording channel's trellis has no error events drawn.
-const std::span<const TLegendEntry> kDensityTrellis(kIdealTrellis, 3);
+
+void Branch(std::uint8_t* const* t, int h, int y, int colour) { Line(t, 1, Row(h, y + 12), 14, Row(h, y + 3), colour); }
+
+// The trellis while S steps the Viterbi detector (ViterbiStepPicture.h).
+const TLegendEntry kSteppedTrellis[] = {
+    {"pruned branch", [](auto t, int h, int y) { Branch(t, h, y, plot::kDashDot); }},
+    {"survivor", [](auto t, int h, int y) { Branch(t, h, y, plot::kGrid); }},
+    {"kept at this step", [](auto t, int h, int y) { Branch(t, h, y, plot::kCurve); }},
+    {"pruned at this step", [](auto t, int h, int y) { Branch(t, h, y, plot::kEdge); }},
+    {"survivors merge", [](auto t, int h, int y) {
+       VLine(t, kX, Row(h, y + 14), Row(h, y + 1), plot::kLimit);
+       Ring3(t, kX, Row(h, y + kMiddle), plot::kLimit);
+     }}};
 
 std::span<const TLegendEntry> SamplesEntries(TPictureMarks marks) {
   switch (marks) {
@@ -185,20 +203,20 @@ TDetectionLabels::TDetectionLabels(TForm& form, const TControl& picture)
     : samples_(form, LegendLeft(picture), picture.GetTop() + dp::kSamplesTop + 4),
       trellis_(form, LegendLeft(picture), picture.GetTop() + dp::kTrellisTop),
       legendLeft_(LegendLeft(picture)),
-      textsRight_(form.ClientWidth - kEdgeRoom) {
-  const int top = picture.GetTop(), shownBottom = picture.GetTop() + picture.GetHeight();
-  for (int level = 3; level >= -3; --level) values_.push_back(&AddValue(form, level, top + SampleRow(level)));
-  for (int state = 0; state < kTrellisStates; ++state) {
-    const int row = top + dp::StateRowTop(state);
-    if (row + dp::kNodeHalf < shownBottom) states_.push_back(&AddValue(form, state, row));
-  }
-  AddLabel(form, "Bit", 8, top + dp::kBitAxisTop + 6);
+      textsRight_(form.ClientWidth - kEdgeRoom),
+      pictureTop_(picture.GetTop()),
+      shownBottom_(picture.GetTop() + picture.GetHeight()) {
+  for (int level = 3; level >= -3; --level) values_.push_back(&AddValue(form, level, pictureTop_ + SampleRow(level)));
+  for (int state = 0; state < kTrellisStates; ++state) states_.push_back(&AddValue(form, state, pictureTop_));
+  bitAxis_ = &AddLabel(form, "Bit", 8, pictureTop_);
   Show(TPictureMarks::Ideal);
+  PlaceRows(kIdealLayout);
 }
 
-void TDetectionLabels::Show(TPictureMarks marks, double unit) {
+void TDetectionLabels::Show(TPictureMarks marks, double unit, bool stepping) {
   samples_.Show(SamplesEntries(marks));
-  trellis_.Show(marks == TPictureMarks::Ideal ? std::span<const TLegendEntry>(kIdealTrellis) : kDensityTrellis);
+  trellis_.Show(stepping ? std::span<const TLegendEntry>(kSteppedTrellis)
+                         : std::span<const TLegendEntry>(kIdealTrellis));
   // A text too wide for the room beside the picture ("equalised sample") moves both legends left, together.
   const int widest = std::max(samples_.TextWidth(), trellis_.TextWidth());
   const int left = std::min(legendLeft_, textsRight_ - widest - kTextGap - kSwatchWidth);
@@ -206,14 +224,18 @@ void TDetectionLabels::Show(TPictureMarks marks, double unit) {
   trellis_.MoveTo(left);
   for (int row = 0; row < static_cast<int>(values_.size()); ++row) {
     const int level = 3 - row;
-    values_[row]->Caption = marks == TPictureMarks::Equalizer ? UnitValueText(level * unit) : std::to_string(level);
+    values_[row]->Caption = unit != 1 ? UnitValueText(level * unit) : std::to_string(level);
     AlignValue(*values_[row]);
   }
 }
 
-void TDetectionLabels::NumberStates(int states) {
+void TDetectionLabels::PlaceRows(const TPictureLayout& layout) {
+  bitAxis_->Top = pictureTop_ + layout.bitAxisTop + 6 - bitAxis_->Height / 2;
   for (int state = 0; state < static_cast<int>(states_.size()); ++state) {
-    states_[state]->Caption = state < states ? std::to_string(state) : std::string();
+    const int row = pictureTop_ + layout.StateRowTop(state);
+    const bool shown = state < layout.states && row + dp::kNodeHalf < shownBottom_;
+    states_[state]->Caption = shown ? std::to_string(state) : std::string();
     AlignValue(*states_[state]);
+    states_[state]->Top = row - states_[state]->Height / 2;
   }
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+struct TPictureLayout;
 class TForm;
 class TControl;
 class TLabel;
@@ -58,10 +59,13 @@ class TDetectionLabels {
   TDetectionLabels(TForm& form, const TControl& picture);
 
   // The legends and the values for these marks: whole values -3 ... 3 left of
-  // the top panel, or for the equaliser's taps those values times `unit`.
-  void Show(TPictureMarks marks, double unit = 1);
-  // Numbers the first `states` state rows only: a target of less memory has fewer states.
-  void NumberStates(int states);
+  // the top panel, or, for a view whose rows stand for another unit (the eye, the read-back, the
+  // equaliser's taps), those values times `unit`.
+  // The trellis's legend names the marks of its steps while the Viterbi detector is `stepping`.
+  void Show(TPictureMarks marks, double unit = 1, bool stepping = false);
+  // Numbers the layout's state rows and puts the bit axis's name beside its axis: a target of less
+  // memory has fewer states, spread further apart; a state whose row the window cuts off has no number.
+  void PlaceRows(const TPictureLayout& layout);
   // The labels left of the top panel, value 3 first; and of the state rows shown, state s at index s.
   const std::vector<TLabel*>& Values() const { return values_; }
   const std::vector<TLabel*>& States() const { return states_; }
@@ -71,4 +75,6 @@ class TDetectionLabels {
   TLegend samples_, trellis_;
   // The legends' left beside the picture, and the right their texts keep clear of: the window's edge.
   int legendLeft_, textsRight_;
+  TLabel* bitAxis_;  // owned by the form
+  int pictureTop_, shownBottom_;
 };

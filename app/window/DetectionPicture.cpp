@@ -66,11 +66,11 @@ void DrawBitRow(std::uint8_t* const* table, int row, std::span<const std::uint8_
 }
 
 // Every fifth bit's index centred under its column, a tick above it.
-void DrawBitAxis(std::uint8_t* const* table) {
+void DrawBitAxis(std::uint8_t* const* table, int top) {
   const TTopDown picture(table);
   for (int k = 0; k <= kBitsPerRun; k += kBitAxisStep) {
-    picture.VLineAt(ColumnOf(k), kBitAxisTop, kBitAxisTop + 1, plot::kDashDot);
-    DrawDigits(picture.Table(), kHeight, ColumnOf(k) - DigitsWidth(k) / 2, kBitAxisTop + 3, k, plot::kDashDot);
+    picture.VLineAt(ColumnOf(k), top, top + 1, plot::kDashDot);
+    DrawDigits(picture.Table(), kHeight, ColumnOf(k) - DigitsWidth(k) / 2, top + 3, k, plot::kDashDot);
   }
 }
 

@@ -32,15 +32,20 @@ constexpr int kNodeHalf = 2;  // the Viterbi path's node squares are 5 x 5
 // Colours beyond the main plot's palette.
 constexpr int kEventShade = 20;
 constexpr std::uint8_t kEventShadeRgb[3] = {48, 0, 96};
-constexpr int kOlderTrace = 21;  // the eye diagram's earlier runs
-constexpr std::uint8_t kOlderTraceRgb[3] = {128, 128, 0};
+// The eye diagram's density, from few traces through a pixel to many: dark blue to pale pink, clear of the
+// shown run's yellow, the levels' green and the grey of the boundaries and instants drawn over it.
+constexpr int kDensityRamp = 22, kDensitySteps = 8;
+constexpr std::uint8_t kDensityRampRgb[kDensitySteps][3] = {{0, 40, 110},    {0, 70, 160},    {20, 100, 200},
+                                                            {70, 120, 230},  {130, 110, 240}, {190, 100, 230},
+                                                            {240, 120, 220}, {255, 190, 240}};
 
 // The main plot's palette and the colours beyond it.
 template <class Table>
 void WriteDetectionPalette(Table& table) {
   plot::WritePalette(table);
   table[kEventShade] = {kEventShadeRgb[0], kEventShadeRgb[1], kEventShadeRgb[2], 0};
-  table[kOlderTrace] = {kOlderTraceRgb[0], kOlderTraceRgb[1], kOlderTraceRgb[2], 0};
+  for (int step = 0; step < kDensitySteps; ++step)
+    table[kDensityRamp + step] = {kDensityRampRgb[step][0], kDensityRampRgb[step][1], kDensityRampRgb[step][2], 0};
 }
 
 constexpr int ColumnOf(int time) { return kLeft + kStep * time; }
@@ -56,5 +61,5 @@ void DrawDetectionPicture(std::uint8_t* const* table, const TRunDetection& detec
 // Bit row `row` (0 Sent, 1 Viterbi, 2 Threshold) of the first kBitsPerRun bits, a bit unlike `sent`'s red.
 void DrawBitRow(std::uint8_t* const* table, int row, std::span<const std::uint8_t> bits,
                 std::span<const std::uint8_t> sent);
-// The bit axis under the bit rows.
-void DrawBitAxis(std::uint8_t* const* table);
+// The bit axis under the bit rows, its ticks at row `top`.
+void DrawBitAxis(std::uint8_t* const* table, int top = detection_picture::kBitAxisTop);

@@ -1,5 +1,6 @@
 #include "app/window/PictureDigits.h"
 
+#include <cmath>
 #include <string>
 
 #include "raster/Raster.h"
@@ -34,4 +35,14 @@ void DrawDigits(std::uint8_t* const* table, int height, int x, int top, int valu
     DrawDigit(table, height, x, top, ch - '0', colour);
     x += kAdvance;
   }
+}
+
+void DrawTenths(std::uint8_t* const* table, int height, int x, int top, double value, int colour) {
+  const long tenths = std::lround(value * 10);
+  const int whole = static_cast<int>(tenths / 10), tenth = static_cast<int>(tenths % 10);
+  DrawDigits(table, height, x, top, whole, colour);
+  if (tenth == 0) return;
+  x += DigitsWidth(whole) + 1;
+  HLine(table, x, height - 1 - (top + kDigitHeight - 1), x, colour);
+  DrawDigits(table, height, x + kPointAdvance, top, tenth, colour);
 }

@@ -26,7 +26,17 @@ inline int ClampToPanel(int y) {
   return y < dp::kSamplesTop + 4 ? dp::kSamplesTop + 4 : std::min(y, dp::kSamplesTop + dp::kSamplesHeight - 5);
 }
 
-// The levels (lowest first) and the boundaries between them, from x = left to right.
-void DrawLevels(const TTopDown& picture, const std::vector<double>& levels, int left, int right);
+// Rows between two levels' lines below which a dashed boundary between them would only smear them.
+constexpr int kLeastBoundaryGap = 6;
+
+// The value one row of the value labels stands for in a view fitted to `peak`
+// (its largest magnitude): the least of 1, 1.25, 1.5, 2, 2.5, 4 and 5 times a
+// power of ten that puts the peak within 2.5 rows of the middle, the rest of
+// the panel left for what overshoots it.
+double FittedUnit(double peak);
+
+// The levels (lowest first) and the boundaries between them, from x = left to right, a row standing
+// for `unit`. Levels too close for a boundary between them (a generalised target's) are drawn as they are.
+void DrawLevels(const TTopDown& picture, const std::vector<double>& levels, int left, int right, double unit = 1);
 
 }  // namespace sample_panel

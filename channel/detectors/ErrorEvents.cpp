@@ -11,14 +11,15 @@ constexpr std::int64_t kClosingRun = kTargetMemory;
 
 // Calls found(start, length) for every event in order.
 template <class Found>
-void ScanErrorEvents(std::span<const std::uint8_t> sent, std::span<const std::uint8_t> detected, Found found) {
+void ScanErrorEvents(std::span<const std::uint8_t> sent, std::span<const std::uint8_t> detected, Found found,
+                     std::int64_t closingRun = kClosingRun) {
   if (sent.size() != detected.size()) throw std::invalid_argument("sent and detected bits differ in length");
   std::int64_t start = -1, last = -1;
   for (std::int64_t k = 0; k < static_cast<std::int64_t>(sent.size()); ++k) {
     if (sent[k] != detected[k]) {
       if (start < 0) start = k;
       last = k;
-    } else if (start >= 0 && k - last >= kClosingRun) {
+    } else if (start >= 0 && k - last >= closingRun) {
       found(start, last - start + 1);
       start = -1;
     }
@@ -33,6 +34,19 @@ std::vector<TErrorEvent> FindErrorEvents(std::span<const std::uint8_t> sent, std
   ScanErrorEvents(sent, detected, [&events](std::int64_t start, std::int64_t length) {
     events.push_back({start, length});
   });
+  return events;
+}
+
+std::vector<TErrorEvent> FindErrorEvents(std::span<const std::uint8_t> sent, std::span<const std::uint8_t> detected,
+                                         int memory) {
+  if (memory < 1) throw std::invalid_argument("an error event needs a target with memory");
+  std::vector<TErrorEvent> events;
+  ScanErrorEvents(
+      sent, detected,
+      [&events](std::int64_t start, std::int64_t length) {
+        events.push_back({start, length});
+      },
+      memory);
   return events;
 }
 

@@ -15,6 +15,9 @@ struct TErrorEvent {
 };
 
 std::vector<TErrorEvent> FindErrorEvents(std::span<const std::uint8_t> sent, std::span<const std::uint8_t> detected);
+// The events of a target of memory `memory`: `memory` agreeing bits bring its state back to the sent one.
+std::vector<TErrorEvent> FindErrorEvents(std::span<const std::uint8_t> sent, std::span<const std::uint8_t> detected,
+                                         int memory);
 std::uint64_t CountErrorEvents(std::span<const std::uint8_t> sent, std::span<const std::uint8_t> detected);
 
 // Positions where the two bit sequences differ.

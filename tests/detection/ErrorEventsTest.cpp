@@ -43,6 +43,31 @@ TEST(ErrorEvents, AreStretchesClosedByFourAgreeingBits) {
   }
 }
 
+// A target of memory m merges the paths after m agreeing bits: PR4's two
+// errors three bits apart are two events, E2PR4's one.
+TEST(ErrorEvents, ATargetsMemoryIsTheRunOfAgreeingBitsThatClosesAnEvent) {
+  struct TCase {
+    int memory;
+    const char* detected;  // the sent bits are all 0
+    std::vector<TErrorEvent> events;
+  };
+  const TCase cases[] = {
+      {2, "0010001000", {{2, 1}, {6, 1}}},  // three agreeing bits close PR4's event
+      {2, "0010100000", {{2, 3}}},          // one agreeing bit does not
+      {3, "0010010000", {{2, 4}}},          // two agreeing bits keep EPR4's event open
+      {3, "0010001000", {{2, 1}, {6, 1}}}, {4, "0010001000", {{2, 5}}}, {1, "0101000000", {{1, 1}, {3, 1}}},
+  };
+  for (const TCase& c : cases) {
+    const std::vector<TErrorEvent> found = FindErrorEvents(Bits("0000000000"), Bits(c.detected), c.memory);
+    ASSERT_EQ(found.size(), c.events.size()) << c.detected << " memory " << c.memory;
+    for (std::size_t i = 0; i < found.size(); ++i) {
+      EXPECT_EQ(found[i].start, c.events[i].start) << c.detected << " memory " << c.memory << " event " << i;
+      EXPECT_EQ(found[i].length, c.events[i].length) << c.detected << " memory " << c.memory << " event " << i;
+    }
+  }
+  EXPECT_THROW(FindErrorEvents(Bits("01"), Bits("00"), 0), std::invalid_argument);
+}
+
 TEST(ErrorEvents, BitErrorsAreTheDifferingPositions) {
   EXPECT_EQ(CountBitErrors(Bits("0110100"), Bits("0110100")), 0u);
   EXPECT_EQ(CountBitErrors(Bits("0110100"), Bits("1100101")), 3u);

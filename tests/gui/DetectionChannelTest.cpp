@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/window/DensityPicture.h"
 #include "channel/runs/RecordingRun.h"
 #include "channel/simulator/ChannelModel.h"
 #include "testkit/ExpectedPicture.h"
@@ -108,7 +109,8 @@ TEST(DetectionChannel, CtrlKeysAndTheCommandLineReachEveryChannelAndTarget) {
   EXPECT_EQ(Numbers(Field(lines, "Equalised Samples")), expected.equalized);
 }
 
-// V shows the read-back: each noisy read-back sample's ring centred on its value's row.
+// V shows the read-back: each noisy read-back sample's ring centred on its value's row, the rows
+// standing for the unit fitted to the read-back's peak.
 TEST(DetectionChannel, TheReadBackViewMarksEachReadBackSampleAtItsValue) {
   constexpr int kPictureLeft = 90, kPictureTop = 68;
   constexpr int kSamplesMiddle = 110, kLevelPixels = 30, kStep = 13, kLeft = 14;
@@ -122,10 +124,14 @@ TEST(DetectionChannel, TheReadBackViewMarksEachReadBackSampleAtItsValue) {
   const std::string firstText = lines.substr(lines.find("Read-back Samples (from ") + 24);
   const int first = std::stoi(firstText);
   const std::vector<double> readBack = Numbers(readBackLine);
+  const TRecordingRunSettings settings{{TTransitionShape::Lorentz, 2.5, 0, 64}, NamedTarget("epr4"), 15, 0.03};
+  const double unit =
+      ReadBackUnit(DetectRecordingRun(FirstSeriesRun().precodedBits, settings, 22, 1, 1), settings.channel);
+  EXPECT_LT(unit, 1) << "the read-back's peak is under 1: its view is magnified";
   const Rgb yellow{255, 255, 0};
   const auto ringRow = [&](int n) {
     const double value = readBack.at(static_cast<std::size_t>(n - first));
-    return kPictureTop + kSamplesMiddle - static_cast<int>(std::lround(value * kLevelPixels));
+    return kPictureTop + kSamplesMiddle - static_cast<int>(std::lround(value / unit * kLevelPixels));
   };
   const auto ringShown = [&](const Image& image, int n) {
     const int x = kPictureLeft + kLeft + kStep * n;

@@ -1,9 +1,10 @@
-// A recording channel read back without noise or jitter at a low density on
-// PR4, in a real window: no errors, and the eye is open in the pixels: at every
-// sampling instant the equalised sample's ring stands nearer its level's line
-// than the boundary half-way to the next level, and in the eye diagram no trace
-// crosses a boundary at the sampling instant. The equaliser's view puts each
-// tap's ring at its value.
+// A recording channel read back without noise or jitter, in a real window: no
+// errors, and the eye is open in the pixels: at every sampling instant the
+// equalised sample's ring stands nearer its level's line than the boundary
+// half-way to the next level, and in the eye diagram (PR4 at Ds 1, EPR4 at Ds
+// 2.5) no trace, shown or counted in the density, comes near a boundary at the
+// sampling instant, while between the instants they cross. The equaliser's view
+// puts each tap's ring at its value.
 
 #include <cmath>
 #include <cstdlib>
@@ -30,10 +31,23 @@ constexpr int kPictureLeft = 90, kPictureTop = 68;
 constexpr int kPr4Memory = 2;
 
 const Rgb kYellow{255, 255, 0};
-const Rgb kDimYellow{detection_picture::kOlderTraceRgb[0], detection_picture::kOlderTraceRgb[1],
-                     detection_picture::kOlderTraceRgb[2]};
 
-bool IsTrace(const Rgb& c) { return c == kYellow || c == kDimYellow; }
+// A pixel of the density of the earlier runs' traces.
+bool IsDensity(const Rgb& c) {
+  namespace dp = detection_picture;
+  for (const auto& rgb : dp::kDensityRampRgb)
+    if (c == Rgb{rgb[0], rgb[1], rgb[2]}) return true;
+  return false;
+}
+
+bool IsTrace(const Rgb& c) { return c == kYellow || IsDensity(c); }
+
+// The row of value v in the eye diagram, whose rows stand for the target's fitted unit.
+int EyeRow(double value, const std::vector<double>& levels) {
+  namespace dp = detection_picture;
+  const int middle = kPictureTop + dp::kSamplesTop + dp::kSamplesHeight / 2;
+  return middle - static_cast<int>(std::lround(value / EyeUnit(levels) * dp::kLevelPixels));
+}
 
 // The rows of column x in the top panel holding a colour.
 std::vector<int> RowsOf(const Image& shown, int x, const std::function<bool(const Rgb&)>& is) {
@@ -55,9 +69,19 @@ Image PanelWhen(RunningProgram& program, ClientWindow& window, const char* what,
   return shown;
 }
 
-bool AnyDim(const Image& shown) {
+bool AnyDensity(const Image& shown) {
   for (int x = kPictureLeft + eye_picture::kLeft; x <= kPictureLeft + eye_picture::kRight; ++x)
-    if (!RowsOf(shown, x, [](const Rgb& c) { return c == kDimYellow; }).empty()) return true;
+    if (!RowsOf(shown, x, IsDensity).empty()) return true;
+  return false;
+}
+
+// Whether a trace, shown or in the density, passes within `rows` of row y in the columns x - 3 ... x + 3
+// but x (a sampling instant's dots cover it); row y itself only `withRow` (a boundary's line covers it,
+// the shown run covers a level's).
+bool TraceNear(const Image& shown, int x, int y, int rows, bool withRow = false) {
+  for (int dx = -3; dx <= 3; ++dx)
+    for (int dy = -rows; dy <= rows; ++dy)
+      if (dx != 0 && (dy != 0 || withRow) && IsTrace(shown.pixel(x + dx, y + dy))) return true;
   return false;
 }
 
@@ -113,26 +137,17 @@ TEST(DetectionEye, TheEyeDiagramIsOpenWithoutNoiseAndItsClearKeyKeepsOnlyTheShow
   window.key("v");
   window.key("v");
   const int centre = kPictureLeft + eye_picture::kCentre;
-  const Image eye = PanelWhen(program, window, "the eye diagram of four runs", AnyDim);
-  const int middle = kPictureTop + dp::kSamplesTop + dp::kSamplesHeight / 2;
-  for (int boundary : {-1, 1}) {  // PR4's levels are -1, 0 and 1: its boundaries at -1/2 and 1/2
-    const int y = middle - boundary * dp::kLevelPixels / 2;
-    EXPECT_FALSE(IsTrace(eye.pixel(centre, y))) << "a trace crosses the boundary at " << boundary * 0.5;
-  }
-  const std::vector<int> traced = RowsOf(eye, centre, IsTrace);
-  for (int level : {-1, 0, 1}) {
-    const int y = middle - level * dp::kLevelPixels;
-    EXPECT_TRUE(std::any_of(traced.begin(), traced.end(), [&](int row) { return std::abs(row - y) <= 2; }))
+  const Image eye = PanelWhen(program, window, "the eye diagram of four runs", AnyDensity);
+  const std::vector<double> levels{-1, 0, 1};  // PR4's: its boundaries at -1/2 and 1/2
+  for (double boundary : {-0.5, 0.5})
+    EXPECT_FALSE(TraceNear(eye, centre, EyeRow(boundary, levels), 3))
+        << "a trace comes near the boundary at " << boundary;
+  for (double level : levels)
+    EXPECT_TRUE(TraceNear(eye, centre, EyeRow(level, levels), 2, true))
         << "no trace passes level " << level << " at the sampling instant";
-  }
-  for (int row : traced)
-    EXPECT_LE(std::min({std::abs(row - middle + dp::kLevelPixels), std::abs(row - middle),
-                        std::abs(row - middle - dp::kLevelPixels)}),
-              dp::kLevelPixels / 4)
-        << "a trace at row " << row << " stands far from every level at the sampling instant";
 
   window.key("e");
-  PanelWhen(program, window, "the eye of the shown run alone", [](const Image& shown) { return !AnyDim(shown); });
+  PanelWhen(program, window, "the eye of the shown run alone", [](const Image& shown) { return !AnyDensity(shown); });
 
   window.key("v");
   const std::vector<double> taps = Numbers(Field(quiet.CopyQuiet(""), "Equaliser Taps"));
@@ -141,8 +156,9 @@ TEST(DetectionEye, TheEyeDiagramIsOpenWithoutNoiseAndItsClearKeyKeepsOnlyTheShow
   const int count = static_cast<int>(taps.size());
   const Image stems = PanelWhen(program, window, "the equaliser's taps", [&](const Image& shown) {
     return !RowsOf(shown, kPictureLeft + TapColumn(0, count), [](const Rgb& c) { return c == kYellow; }).empty() &&
-           !AnyDim(shown);
+           !AnyDensity(shown);
   });
+  const int middle = kPictureTop + dp::kSamplesTop + dp::kSamplesHeight / 2;
   for (int j = 0; j < count; ++j) {
     const std::vector<int> ring =
         RowsOf(stems, kPictureLeft + TapColumn(j, count), [](const Rgb& c) { return c == kYellow; });
@@ -150,4 +166,28 @@ TEST(DetectionEye, TheEyeDiagramIsOpenWithoutNoiseAndItsClearKeyKeepsOnlyTheShow
     const double expectedY = middle - taps[j] / unit * dp::kLevelPixels;
     EXPECT_LE(std::abs((ring.front() + ring.back()) / 2.0 - expectedY), 1.5) << "tap " << j << " = " << taps[j];
   }
+}
+
+// EPR4 at Ds 2.5 without noise: at the middle sampling instant an open band
+// around each of its four boundaries, no trace in it; half a bit period
+// earlier, traces cross them.
+TEST(DetectionEye, WithoutNoiseAtDensityTwoAndAHalfTheEpr4EyeIsOpenAroundEachBoundary) {
+  DetectionSession session({"--snr", "22", "--channel", "lorentz:2.5", "--target", "epr4"});
+  session.window.key("n");
+  for (int run = 1; run <= 8; ++run) session.Run();
+  session.window.key("v");
+  session.window.key("v");
+  const Image eye = PanelWhen(session.program, session.window, "the eye diagram of eight runs", AnyDensity);
+  session.window.capture("epr4-eye.png");
+  const std::vector<double> levels{-2, -1, 0, 1, 2};
+  const int centre = kPictureLeft + eye_picture::kCentre;
+  const int between = kPictureLeft + eye_picture::kLeft + eye_picture::kBitPixels / 2;
+  int crossed = 0;
+  for (double boundary : {-1.5, -0.5, 0.5, 1.5}) {
+    EXPECT_FALSE(TraceNear(eye, centre, EyeRow(boundary, levels), 4)) << "the eye is shut at " << boundary;
+    crossed += TraceNear(eye, between, EyeRow(boundary, levels), 4);
+  }
+  for (double level : levels)
+    EXPECT_TRUE(TraceNear(eye, centre, EyeRow(level, levels), 2, true)) << "no trace at level " << level;
+  EXPECT_GE(crossed, 2) << "between the instants the traces cross the boundaries";
 }

@@ -52,6 +52,10 @@ TEST_F(DetectionFormTest, TheCountsHoldOnlyRunsOfTheSnrNowSet) {
     series.Next(run, plot.ScanTable());
     form->ShowRun(++number, run);
   };
+  // S 50 times (past the end of a run's 44 steps), Shift+S once among them.
+  const auto stepViterbi = [] {
+    for (int key = 0; key < 50; ++key) EXPECT_TRUE(form->OnShortCut(ShortCut('S', key == 20 ? scShift : 0)));
+  };
   struct TStep {
     const char* what;
     std::function<void()> act;
@@ -59,6 +63,7 @@ TEST_F(DetectionFormTest, TheCountsHoldOnlyRunsOfTheSnrNowSet) {
   };
   const TStep steps[] = {
       {"three runs at 12 dB", [&] { nextRun(), nextRun(), nextRun(); }, "120"},
+      {"the Viterbi stepped through the shown run, back and past its end", [&] { stepViterbi(); }, "120"},
       {"the SNR set to 6 dB", [&] { form->SetSnr(6); }, "40"},
       {"two runs at 6 dB", [&] { nextRun(), nextRun(); }, "120"},
       {"the same SNR set again", [&] { form->SetSnr(6); }, "120"},
