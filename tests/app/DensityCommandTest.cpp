@@ -351,6 +351,45 @@ TEST(DensityFind, StraddlesTheRateWithEnoughEventsAndInterpolatesBetween) {
   EXPECT_TRUE(csv.starts_with(std::string(kDensityFindCsvHeader) + "\nlorentz,2,epr4,15,0,0.003,")) << csv;
 }
 
+// A search that found no SNR: its row reads back as written, and neither the
+// sweep's figure nor ber-plot draws a point for it; ber-plot still reads the
+// tables written before the reason column.
+TEST(DensityFind, AFailedSearchsRowReadsBackAndIsLeftOffTheFigures) {
+  TDensityFindRow failed;
+  failed.place = {TTransitionShape::Lorentz, 2000, "pr4", 3, 0};
+  failed.ber = 1e-3;
+  failed.bits = 9998336;
+  failed.failure = "80 dB: 0 of 100 error events in 9998336 bits (--max-bits)";
+  TDensityFindRow found = failed;
+  found.place.densityMilli = 1000;
+  found.failure.clear();
+  found.snrDb = 18, found.snrLowDb = 17.9, found.snrHighDb = 18.1;
+  const std::string line = DensityFindCsvRow(failed);
+  EXPECT_EQ(line, "lorentz,2,pr4,3,0,0.001,,,,,9998336," + failed.failure + "\n");
+  const TDensityFindRow read = ParseDensityFindCsvRow(std::string_view(line).substr(0, line.size() - 1), 4);
+  EXPECT_EQ(read.failure, failed.failure);
+  EXPECT_EQ(DensityFindCsvRow(read), line);
+  EXPECT_TRUE(DensityFindCsvRow(found).ends_with(",9998336,\n")) << "a found SNR's reason is empty";
+
+  const std::vector<TPlotCurve> curves = RequiredSnrCurves({found, failed});
+  ASSERT_EQ(curves.size(), 1u);
+  EXPECT_EQ(curves.front().x, std::vector<double>{1.0});
+  for (const std::string& header :
+       {std::string(kDensityFindCsvHeader) + "\n", std::string("channel,density,target,taps,jitter,ber,snr_db,"
+                                                               "snr_t_db,snr_low_db,snr_high_db,bits\n")}) {
+    const bool withReason = header.find("reason") != std::string::npos;
+    std::string text = header;
+    for (const TDensityFindRow& row : {found, failed}) {
+      if (!withReason && !Found(row)) continue;
+      const std::string written = DensityFindCsvRow(row);
+      text += withReason ? written : written.substr(0, written.size() - 2) + "\n";
+    }
+    const TPlottedTable table = ReadPlottedTable(text, "t");
+    ASSERT_EQ(table.curves.size(), 1u) << header;
+    EXPECT_EQ(table.curves.front().x, std::vector<double>{1.0}) << header;
+  }
+}
+
 // The pixels of a PNG that are not white, as a share of all.
 double InkedShare(const std::filesystem::path& png, int& width, int& height) {
   cairo_surface_t* surface = cairo_image_surface_create_from_png(png.c_str());
@@ -402,7 +441,7 @@ TEST_F(DensityFiles, BerPlotDrawsSeveralTablesOnOneFigure) {
   EXPECT_EQ(table.curves.size(), 4u) << "one curve a density and target";
   EXPECT_EQ(table.curves.front().label, "r: lorentz Ds 2 pr4 15 taps");
 
-  std::ofstream(folder_ / "find.csv") << kDensityFindCsvHeader << "\nlorentz,2,epr4,15,0,0.0001,20,19.0,19.8,20.2,9\n";
+  std::ofstream(folder_ / "find.csv") << kDensityFindCsvHeader << "\nlorentz,2,epr4,15,0,0.0001,20,19.0,19.8,20.2,9,\n";
   request.files.push_back((folder_ / "find.csv").string());
   std::ostringstream err2;
   EXPECT_EQ(RunBerPlot(request, out, err2), 1);
@@ -414,7 +453,7 @@ TEST_F(DensityFiles, BerPlotDrawsSeveralTablesOnOneFigure) {
 TEST(BerPlotFindFigure, NamesEachCurvesBerWhenTheyDiffer) {
   const auto findTable = [](std::vector<std::string> bers) {
     std::string text = std::string(kDensityFindCsvHeader) + "\n";
-    for (std::size_t i = 0; i < bers.size(); ++i) text += "lorentz,2,epr4,15,0," + bers[i] + ",20,19.0,19.8,20.2,9\n";
+    for (std::size_t i = 0; i < bers.size(); ++i) text += "lorentz,2,epr4,15,0," + bers[i] + ",20,19.0,19.8,20.2,9,\n";
     return text;
   };
   struct Case {

@@ -37,6 +37,10 @@ double Number(std::string_view field, std::size_t lineNumber) {
   return value;
 }
 
+// --find's table before it had the reason column, still read.
+constexpr std::string_view kFindHeaderWithoutReason =
+    "channel,density,target,taps,jitter,ber,snr_db,snr_t_db,snr_low_db,snr_high_db,bits";
+
 const TKindColumns kKinds[] = {
     {TTableKind::IdealSweep, kBerCsvHeader, {}, "snr_db", "ber", "ber_low", "ber_high"},
     {TTableKind::RecordingSweep,
@@ -53,11 +57,24 @@ const TKindColumns kKinds[] = {
      "snr_db",
      "snr_low_db",
      "snr_high_db"},
+    {TTableKind::Find,
+     kFindHeaderWithoutReason,
+     {"channel", "target", "taps", "jitter"},
+     "density",
+     "snr_db",
+     "snr_low_db",
+     "snr_high_db"},
 };
 
 std::size_t ColumnOf(std::string_view header, std::string_view name) {
   const std::vector<std::string_view> names = SplitCsvFields(header);
   return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+}
+
+// A --find row whose search found no SNR says why in its reason: it has no point to draw.
+bool FailedSearch(const std::vector<std::string_view>& fields, std::string_view header) {
+  const std::size_t reason = ColumnOf(header, "reason");
+  return reason < fields.size() && !fields[reason].empty();
 }
 
 // How a column's value names a curve: "Ds 2.5", "15 taps", "jitter 0.05", "epr4".
@@ -190,6 +207,7 @@ void PlottedTableReader::Add(std::string_view line, std::size_t lineNumber) {
   if (fields.size() != SplitCsvFields(header_).size())
     throw std::runtime_error("line " + std::to_string(lineNumber) + ": " + std::to_string(fields.size()) +
                              " columns, not " + std::to_string(SplitCsvFields(header_).size()));
+  if (FailedSearch(fields, header_)) return;
   const double x = Number(fields[ColumnOf(header_, kind_->x)], lineNumber);
   const double y = Number(fields[ColumnOf(header_, kind_->y)], lineNumber);
   const double low = Number(fields[ColumnOf(header_, kind_->low)], lineNumber);

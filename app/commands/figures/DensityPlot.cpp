@@ -46,6 +46,7 @@ std::vector<TPlotCurve> BerCurves(const std::vector<TSweepRow>& rows) {
 std::vector<TPlotCurve> RequiredSnrCurves(const std::vector<TDensityFindRow>& rows) {
   std::vector<TPlotCurve> curves;
   for (const TDensityFindRow& row : rows) {
+    if (!Found(row)) continue;  // its SNR is unknown
     auto curve =
         std::find_if(curves.begin(), curves.end(), [&](const TPlotCurve& c) { return c.label == row.place.target; });
     if (curve == curves.end()) curve = curves.insert(curves.end(), TPlotCurve{row.place.target, {}, {}, {}, {}});

@@ -1,5 +1,6 @@
 #include "app/commands/sweeps/BerCommand.h"
 
+#include <algorithm>
 #include <ostream>
 #include <type_traits>
 
@@ -18,10 +19,13 @@ namespace {
 template <class Row>
 using DrawRows = std::function<void(const std::vector<Row>& rows, BerOutputFile& file)>;
 
-// The rows of the table finished and wanted.
+// The rows of the table finished and wanted, and those of searches that found no SNR.
 struct TRowsDone {
-  std::size_t finished, wanted;
+  std::size_t finished, wanted, failed;
 };
+
+bool SearchFailed(const TSweepRow&) { return false; }
+bool SearchFailed(const TDensityFindRow& row) { return !Found(row); }
 
 // The sweep's steps from the first not in the table read back (--resume),
 // its table and figure kept at every finished row.
@@ -43,7 +47,9 @@ TRowsDone RunKeptSweep(const BerRequest& ber, const TSweepTableFormat& format, c
     if (table.rows.size() < format.points) files.Keep(format, table.lines, drawTable);
   });
   files.Conclude(SweepTableText(format, table.lines), !table.rows.empty(), drawTable, out);
-  return {table.rows.size(), format.points};
+  const auto failed = static_cast<std::size_t>(
+      std::count_if(table.rows.begin(), table.rows.end(), [](const Row& row) { return SearchFailed(row); }));
+  return {table.rows.size(), format.points, failed};
 }
 
 std::string ChannelTitle(const TDensityBerRequest& density) {
@@ -100,6 +106,11 @@ int RunBer(const BerRequest& asked, const TDensityBerRequest& density, std::ostr
     if (done.finished < done.wanted) {
       SweepInterrupt::SayCutShort(err, errIsTerminal, ber.outFile, done.finished, done.wanted);
       return 128 + SweepInterrupt::Signal();
+    }
+    if (done.failed > 0) {
+      err << "e2pr4sim: --find: " << done.failed << " of " << done.wanted
+          << " searches found no SNR for their BER; their rows' reason says why\n";
+      return 1;
     }
   } catch (const std::exception& e) {
     err << "e2pr4sim: " << EscapedForMessage(e.what()) << '\n';
