@@ -27,6 +27,19 @@ struct TRowsDone {
 bool SearchFailed(const TSweepRow&) { return false; }
 bool SearchFailed(const TDensityFindRow& row) { return !Found(row); }
 
+// A write that failed mid-sweep (a full disk), with what the table under its
+// name holds: the rows of the last write that went through, or those read back
+// when nothing was written over the resumed table yet.
+FileWriteError WithRowsKept(const FileWriteError& error, const BerRequest& ber, const BerSweepFiles& files,
+                            std::size_t rowsResumed, std::size_t points) {
+  const bool resumedInPlace = !ber.resumeFile.empty() && ber.resumeFile == ber.outFile;
+  const std::size_t kept = std::max(files.RowsKept(), resumedInPlace ? rowsResumed : 0);
+  if (!files.KeepsTable() || kept == 0) return error;
+  return FileWriteError(std::string(error.what()) + "; " + QuotedForMessage(ber.outFile) + " holds " +
+                        std::to_string(kept) + " of " + std::to_string(points) + " points: ber --resume " +
+                        QuotedForMessage(ber.outFile) + " continues it");
+}
+
 // The sweep's steps from the first not in the table read back (--resume),
 // its table and figure kept at every finished row.
 template <class Row>
@@ -42,11 +55,16 @@ TRowsDone RunKeptSweep(const BerRequest& ber, const TSweepTableFormat& format, c
     progressLine.StartStep(index);
     return step(index);
   };
-  RunSweepSteps<Row>(steps.size(), table.rows.size(), told, [&](const Row& row) {
-    table.Add(row, columns.line(row));
-    if (table.rows.size() < format.points) files.Keep(format, table.lines, drawTable);
-  });
-  files.Conclude(SweepTableText(format, table.lines), !table.rows.empty(), drawTable, out);
+  const std::size_t rowsResumed = table.rows.size();
+  try {
+    RunSweepSteps<Row>(steps.size(), table.rows.size(), told, [&](const Row& row) {
+      table.Add(row, columns.line(row));
+      if (table.rows.size() < format.points) files.Keep(format, table.lines, drawTable);
+    });
+    files.Conclude(SweepTableText(format, table.lines), !table.rows.empty(), drawTable, out);
+  } catch (const FileWriteError& e) {
+    throw WithRowsKept(e, ber, files, rowsResumed, format.points);
+  }
   const auto failed = static_cast<std::size_t>(
       std::count_if(table.rows.begin(), table.rows.end(), [](const Row& row) { return SearchFailed(row); }));
   return {table.rows.size(), format.points, failed};
