@@ -23,6 +23,7 @@
 #include "app/commands/sweeps/DensityBerTable.h"
 #include "app/commands/sweeps/DensityFind.h"
 #include "app/commands/sweeps/SweepPoints.h"
+#include "channel/recording/Equalizer.h"
 #include "channel/targets/TargetDistance.h"
 #include "messages/MessageText.h"
 
@@ -229,6 +230,24 @@ TEST(DensitySweepTable, AShardIsCheckedAgainstItsOwnSweepLine) {
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << c.what << ": " << e.what();
     }
+  }
+}
+
+// A row's check prints it from its counts, which for a row without error
+// events designs its equaliser: a design that fails there is blamed on the row's line.
+TEST(DensitySweepTable, AShardRowWhoseDesignFailsIsNamedByItsLine) {
+  TSweep sweep = SmallSweep("lorentz:2:3:1", 2);
+  sweep.ber.shard = ShardChoice{0, 1};
+  const std::string text = ShardPreamble(sweep.ber, sweep.density) + SweepCsvOf(sweep);
+  TSweepColumns<TSweepRow> designFails = kRecordingSweepColumns;
+  designFails.line = [](const TSweepRow&) -> std::string {
+    throw TIllConditionedDesign("the equaliser's design matrix R is not positive definite");
+  };
+  try {
+    ParseSweepShard(designFails, text);
+    ADD_FAILURE() << "read without a word";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "line 4: the equaliser's design matrix R is not positive definite");
   }
 }
 
