@@ -65,7 +65,7 @@ awk -F, 'NR > 1 && !($9 <= $7 && $7 <= $10) { bad = 1 } END { exit bad }' "$scra
   fail "--find: SNR outside its interval: $(cat "$scratch/find.csv")"
 expect_png "$scratch/find.png" "1520 x 1040"
 env -u DISPLAY "$program" ber --snr 9:12:1.5 --bits 100000 --frame 1000 --out "$scratch/ideal.csv"
-run ber-plot "$scratch/one.csv" "$scratch/ideal.csv" --label recorded --label ideal --plot "$scratch/both.png"
+run ber-plot "$scratch/one.csv" "$scratch/ideal.csv" --label recorded --label ideal --same-axis --plot "$scratch/both.png"
 [ "$status" -eq 0 ] || fail "ber-plot: status $status: $(cat "$scratch/err")"
 expect_png "$scratch/both.png" "1520 x 1040"
 (cd "$scratch" && env -u DISPLAY "$program" ber-plot find.csv find.csv) || fail "ber-plot of two --find tables"
