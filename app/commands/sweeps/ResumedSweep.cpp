@@ -57,6 +57,23 @@ std::string FirstDifference(const std::string& table, const std::string& given) 
   return "its sweep line says " + QuotedForMessage(table) + ", the options given " + QuotedForMessage(given);
 }
 
+// The table's sweep with the options given set over it; refused where they contradict it.
+void SetGivenOptionsOver(TTableSweep& sweep, const BerRequest& asked, std::string_view firstLine) {
+  const TTableSweep named = sweep;
+  for (const TGivenSweepOption& option : asked.sweepOptionsGiven)
+    if (const std::string wrong = option.set(sweep.ber, sweep.density, option.value); !wrong.empty())
+      throw std::runtime_error(wrong);
+  const std::string givenFirst = SweepMetaLines(sweep.ber.shard, "");
+  if (givenFirst != SweepMetaLines(named.ber.shard, ""))
+    throw std::runtime_error("another sweep made it (its first line says " +
+                             QuotedForMessage(WithoutVersion(firstLine)) + ", the options given " +
+                             QuotedForMessage(WithoutVersion(givenFirst)) + ")");
+  const std::string tableSweep = SweepIdentityOf(named.ber, named.density);
+  const std::string givenSweep = SweepIdentityOf(sweep.ber, sweep.density);
+  if (givenSweep != tableSweep)
+    throw std::runtime_error("another sweep made it (" + FirstDifference(tableSweep, givenSweep) + ")");
+}
+
 }  // namespace
 
 TTableSweep SweepToResume(const BerRequest& asked) {
@@ -69,19 +86,7 @@ TTableSweep SweepToResume(const BerRequest& asked) {
     sweep.ber.plotFile = asked.plotFile;
     sweep.ber.meta = asked.meta;
     sweep.ber.resumeFile = asked.resumeFile;
-    const TTableSweep named = sweep;
-    for (const TGivenSweepOption& option : asked.sweepOptionsGiven)
-      if (const std::string wrong = option.set(sweep.ber, sweep.density, option.value); !wrong.empty())
-        throw std::runtime_error(wrong);
-    if (SweepMetaLines(sweep.ber.shard, "") != SweepMetaLines(named.ber.shard, ""))
-      throw std::runtime_error("another sweep made it (its first line says " +
-                               QuotedForMessage(std::string(WithoutVersion(first))) + ", the options given " +
-                               QuotedForMessage(std::string(WithoutVersion(SweepMetaLines(sweep.ber.shard, "")))) +
-                               ")");
-    const std::string tableSweep = SweepIdentityOf(named.ber, named.density);
-    const std::string givenSweep = SweepIdentityOf(sweep.ber, sweep.density);
-    if (givenSweep != tableSweep)
-      throw std::runtime_error("another sweep made it (" + FirstDifference(tableSweep, givenSweep) + ")");
+    SetGivenOptionsOver(sweep, asked, first);
     return sweep;
   } catch (const std::runtime_error& e) {
     throw std::runtime_error(ResumeRefusal(file, e.what()));
