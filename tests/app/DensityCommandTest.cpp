@@ -6,11 +6,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
+#include <set>
 #include <sstream>
 
 #include "app/commands/cli/CommandLine.h"
@@ -25,6 +30,7 @@
 #include "app/commands/sweeps/SweepPoints.h"
 #include "app/text/NumberText.h"
 #include "channel/prediction/PredictorReport.h"
+#include "channel/recording/Equalizer.h"
 #include "channel/targets/TargetDistance.h"
 #include "messages/MessageText.h"
 
@@ -321,6 +327,24 @@ TEST(DensitySweepTable, AShardIsCheckedAgainstItsOwnSweepLine) {
   }
 }
 
+// A row's check prints it from its counts, which for a row without error
+// events designs its equaliser: a design that fails there is blamed on the row's line.
+TEST(DensitySweepTable, AShardRowWhoseDesignFailsIsNamedByItsLine) {
+  TSweep sweep = SmallSweep("lorentz:2:3:1", 2);
+  sweep.ber.shard = ShardChoice{0, 1};
+  const std::string text = ShardPreamble(sweep.ber, sweep.density) + SweepCsvOf(sweep);
+  TSweepColumns<TSweepRow> designFails = kRecordingSweepColumns;
+  designFails.line = [](const TSweepRow&) -> std::string {
+    throw TIllConditionedDesign("the equaliser's design matrix R is not positive definite");
+  };
+  try {
+    ParseSweepShard(designFails, text);
+    ADD_FAILURE() << "read without a word";
+  } catch (const std::runtime_error& e) {
+    EXPECT_EQ(std::string(e.what()), "line 4: the equaliser's design matrix R is not positive definite");
+  }
+}
+
 // A table of 32,000 points of one bit each, cut short before its last: far
 // larger than 4 MiB, and resumed whole, since its bounds follow from its sweep.
 TEST(DensitySweepTable, ATableLargerThanFourMebibytesResumes) {
@@ -440,6 +464,45 @@ TEST(DensityFind, StraddlesTheRateWithEnoughEventsAndInterpolatesBetween) {
   EXPECT_TRUE(csv.starts_with(std::string(kDensityFindCsvHeader) + "\nlorentz,2,epr4,15,0,0.003,")) << csv;
 }
 
+// A search that found no SNR: its row reads back as written, and neither the
+// sweep's figure nor ber-plot draws a point for it; ber-plot still reads the
+// tables written before the reason column.
+TEST(DensityFind, AFailedSearchsRowReadsBackAndIsLeftOffTheFigures) {
+  TDensityFindRow failed;
+  failed.place = {TTransitionShape::Lorentz, 2000, "pr4", 3, 0};
+  failed.ber = 1e-3;
+  failed.bits = 9998336;
+  failed.failure = "80 dB: 0 of 100 error events in 9998336 bits (--max-bits)";
+  TDensityFindRow found = failed;
+  found.place.densityMilli = 1000;
+  found.failure.clear();
+  found.snrDb = 18, found.snrLowDb = 17.9, found.snrHighDb = 18.1;
+  const std::string line = DensityFindCsvRow(failed);
+  EXPECT_EQ(line, "lorentz,2,pr4,3,0,0.001,,,,,9998336," + failed.failure + "\n");
+  const TDensityFindRow read = ParseDensityFindCsvRow(std::string_view(line).substr(0, line.size() - 1), 4);
+  EXPECT_EQ(read.failure, failed.failure);
+  EXPECT_EQ(DensityFindCsvRow(read), line);
+  EXPECT_TRUE(DensityFindCsvRow(found).ends_with(",9998336,\n")) << "a found SNR's reason is empty";
+
+  const std::vector<TPlotCurve> curves = RequiredSnrCurves({found, failed});
+  ASSERT_EQ(curves.size(), 1u);
+  EXPECT_EQ(curves.front().x, std::vector<double>{1.0});
+  for (const std::string& header :
+       {std::string(kDensityFindCsvHeader) + "\n", std::string("channel,density,target,taps,jitter,ber,snr_db,"
+                                                               "snr_t_db,snr_low_db,snr_high_db,bits\n")}) {
+    const bool withReason = header.find("reason") != std::string::npos;
+    std::string text = header;
+    for (const TDensityFindRow& row : {found, failed}) {
+      if (!withReason && !Found(row)) continue;
+      const std::string written = DensityFindCsvRow(row);
+      text += withReason ? written : written.substr(0, written.size() - 2) + "\n";
+    }
+    const TPlottedTable table = ReadPlottedTable(text, "t");
+    ASSERT_EQ(table.curves.size(), 1u) << header;
+    EXPECT_EQ(table.curves.front().x, std::vector<double>{1.0}) << header;
+  }
+}
+
 // The pixels of a PNG that are not white, as a share of all.
 double InkedShare(const std::filesystem::path& png, int& width, int& height) {
   cairo_surface_t* surface = cairo_image_surface_create_from_png(png.c_str());
@@ -478,7 +541,14 @@ TEST_F(DensityFiles, BerPlotDrawsSeveralTablesOnOneFigure) {
   request.files = {(folder_ / "recording.csv").string(), (folder_ / "ideal.csv").string()};
   request.labels = {"recorded"};
   request.plotFile = (folder_ / "both.png").string();
-  std::ostringstream out, err;
+  std::ostringstream out, refused, err;
+  EXPECT_EQ(RunBerPlot(request, out, refused), 1);
+  EXPECT_EQ(refused.str(), "e2pr4sim: ber-plot: '" + request.files[1] + "' and '" + request.files[0] +
+                               "': the ideal channel's SNR, 10 log10(E/sigma^2) on its target's levels, is not a "
+                               "recording channel's SNR_p, 10 log10(Vp^2/sigma^2), so they do not go on one axis "
+                               "(--same-axis draws them so all the same)\n");
+  EXPECT_FALSE(std::filesystem::exists(request.plotFile));
+  request.sameAxis = true;
   ASSERT_EQ(RunBerPlot(request, out, err), 0) << err.str();
   int width = 0, height = 0;
   const double inked = InkedShare(folder_ / "both.png", width, height);
@@ -490,12 +560,151 @@ TEST_F(DensityFiles, BerPlotDrawsSeveralTablesOnOneFigure) {
   EXPECT_EQ(table.kind, TTableKind::RecordingSweep);
   EXPECT_EQ(table.curves.size(), 4u) << "one curve a density and target";
   EXPECT_EQ(table.curves.front().label, "r: lorentz Ds 2 pr4 15 taps");
+  const TPlottedTable cut = ReadPlottedTable(SweepCsvOf(sweep) + "# cut short after 8 of 9 points\n", "r");
+  EXPECT_EQ(cut.curves.front().label, "r: lorentz Ds 2 pr4 15 taps (partial)") << "a table cut short";
 
-  std::ofstream(folder_ / "find.csv") << kDensityFindCsvHeader << "\nlorentz,2,epr4,15,0,0.0001,20,19.0,19.8,20.2,9\n";
+  std::ofstream(folder_ / "find.csv") << kDensityFindCsvHeader << "\nlorentz,2,epr4,15,0,0.0001,20,19.0,19.8,20.2,9,\n";
   request.files.push_back((folder_ / "find.csv").string());
   std::ostringstream err2;
   EXPECT_EQ(RunBerPlot(request, out, err2), 1);
   EXPECT_NE(err2.str().find("do not go on one figure"), std::string::npos) << err2.str();
+}
+
+namespace {
+
+// A path of an SVG cairo wrote: its fill and stroke colours, its dashes and its points.
+struct SvgPath {
+  std::string fill, stroke, dashes;
+  std::vector<std::pair<double, double>> points;
+  bool curved = false;
+  double Left() const { return std::min_element(points.begin(), points.end())->first; }
+};
+
+std::string StyleValue(const std::string& style, const std::string& name) {
+  const std::size_t at = style.find(name + ":");
+  if (at == std::string::npos || (at > 0 && style[at - 1] != ';' && style[at - 1] != ' ')) return "";
+  const std::size_t start = at + name.size() + 1;
+  return style.substr(start, style.find(';', start) - start);
+}
+
+// The paths that carry a colour, in the order drawn (glyphs and clips carry none).
+std::vector<SvgPath> ColouredPaths(const std::string& svg) {
+  std::vector<SvgPath> paths;
+  for (std::size_t at = 0; (at = svg.find("<path style=\"", at)) != std::string::npos; ++at) {
+    const std::size_t styleStart = at + 13, styleEnd = svg.find('"', styleStart);
+    const std::string style = svg.substr(styleStart, styleEnd - styleStart);
+    const std::size_t dStart = svg.find("d=\"", styleEnd) + 3, dEnd = svg.find('"', dStart);
+    SvgPath path{
+        StyleValue(style, "fill"), StyleValue(style, "stroke"), StyleValue(style, "stroke-dasharray"), {}, false};
+    if ((path.fill.empty() || path.fill == "none") && (path.stroke.empty() || path.stroke == "none")) continue;
+    std::istringstream d(svg.substr(dStart, dEnd - dStart));
+    std::vector<double> numbers;
+    for (std::string word; d >> word;) {
+      if (word == "C") path.curved = true;
+      if (std::isalpha(static_cast<unsigned char>(word[0]))) continue;
+      numbers.push_back(Number(word));
+    }
+    for (std::size_t i = 0; i + 1 < numbers.size(); i += 2) path.points.emplace_back(numbers[i], numbers[i + 1]);
+    paths.push_back(std::move(path));
+  }
+  return paths;
+}
+
+// "circle", "triangle", "square" or "diamond", from a marker's outline.
+std::string Shape(const SvgPath& marker) {
+  if (marker.curved) return "circle";
+  if (marker.points.size() <= 4) return "triangle";  // three corners and the closing move
+  return marker.points[0].second == marker.points[1].second ? "square" : "diamond";
+}
+
+bool Overlap(const SvgPath& a, const SvgPath& b) {
+  const auto box = [](const SvgPath& p) {
+    double left = 1e9, right = -1e9, top = 1e9, bottom = -1e9;
+    for (const auto& [x, y] : p.points)
+      left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+    return std::array<double, 4>{left, right, top, bottom};
+  };
+  const auto p = box(a), q = box(b);
+  return p[0] <= q[1] && q[0] <= p[1] && p[2] <= q[3] && q[2] <= p[3];
+}
+
+// A ber-plot figure read back: the legend's box, each entry's look, and the data's markers.
+struct PlotLooks {
+  std::optional<SvgPath> legend;
+  std::vector<std::string> entries;  // "stroke dashes fill shape"
+  std::vector<SvgPath> markers;
+};
+
+std::string FileText(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+PlotLooks ReadPlotLooks(const std::string& svg) {
+  PlotLooks looks;
+  const std::vector<SvgPath> paths = ColouredPaths(svg);
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    const SvgPath& path = paths[i];
+    if (path.fill == "rgb(100%,100%,100%)" && path.stroke == "rgb(60%,60%,60%)") {
+      looks.legend = path;
+    } else if (!looks.legend && path.stroke == "none" && !path.fill.empty()) {
+      looks.markers.push_back(path);
+    } else if (looks.legend && path.fill == "none" && i + 1 < paths.size()) {
+      const SvgPath& marker = paths[++i];
+      looks.entries.push_back(path.stroke + " " + path.dashes + " " + marker.fill + " " + Shape(marker));
+    }
+  }
+  return looks;
+}
+
+}  // namespace
+
+// Three tables of twenty curves: each curve a look of its own (colours apart
+// for sixteen), and the legend on no data point.
+TEST_F(DensityFiles, BerPlotGivesEveryCurveItsOwnLookAndTheLegendCoversNoPoint) {
+  TBerPlotRequest request;
+  for (const char* channel : {"lorentz:2:3:1", "tanh:1:3:0.5", "lorentz:1.5:2.5:0.5"}) {
+    const std::string file = (folder_ / (std::string(channel) + ".csv")).string();
+    std::ofstream(file) << SweepCsvOf(SmallSweep(channel, 2));
+    request.files.push_back(file);
+  }
+  request.plotFile = (folder_ / "three.svg").string();
+  std::ostringstream out, err;
+  ASSERT_EQ(RunBerPlot(request, out, err), 0) << err.str();
+  const PlotLooks looks = ReadPlotLooks(FileText(request.plotFile));
+  ASSERT_TRUE(looks.legend.has_value());
+  ASSERT_EQ(looks.entries.size(), 20u);
+  EXPECT_EQ(std::set<std::string>(looks.entries.begin(), looks.entries.end()).size(), 20u) << "no two look alike";
+  std::set<std::string> colours;
+  for (std::size_t i = 0; i < 16; ++i) colours.insert(looks.entries[i].substr(0, looks.entries[i].find(' ')));
+  EXPECT_EQ(colours.size(), 16u) << "a colour each for sixteen curves";
+  EXPECT_EQ(looks.markers.size(), 40u) << "two SNRs a curve";
+  for (const SvgPath& marker : looks.markers) EXPECT_FALSE(Overlap(marker, *looks.legend));
+}
+
+// Data in every corner puts the legend beside the plot, still on no point.
+TEST_F(DensityFiles, BerPlotsLegendStandsBesideThePlotWhenEveryCornerHasData) {
+  const auto row = [](const char* target, const char* snr, const char* ber, const char* low, const char* high) {
+    return "lorentz,2," + std::string(target) + ",15,0," + snr + ",,0,0,1000,0," + ber + "," + low + "," + high +
+           ",0,0,0,0,0,0\n";
+  };
+  std::ofstream(folder_ / "corners.csv") << kDensityBerCsvHeader << "\n"
+                                         << row("pr4", "0", "0.5", "0.4", "0.6")
+                                         << row("pr4", "10", "2e-6", "1e-6", "3e-6")
+                                         << row("epr4", "0", "2e-6", "1e-6", "3e-6")
+                                         << row("epr4", "10", "0.5", "0.4", "0.6");
+  TBerPlotRequest request{{(folder_ / "corners.csv").string()}, (folder_ / "corners.svg").string(), {}, false};
+  std::ostringstream out, err;
+  ASSERT_EQ(RunBerPlot(request, out, err), 0) << err.str();
+  const PlotLooks looks = ReadPlotLooks(FileText(request.plotFile));
+  ASSERT_TRUE(looks.legend.has_value());
+  ASSERT_EQ(looks.markers.size(), 4u);
+  double rightmost = 0;
+  for (const SvgPath& marker : looks.markers) {
+    EXPECT_FALSE(Overlap(marker, *looks.legend));
+    rightmost = std::max(rightmost, marker.points.front().first);
+  }
+  EXPECT_GT(looks.legend->Left(), rightmost);
 }
 
 // --find tables of several BERs on one figure: each curve names its BER and the
@@ -503,7 +712,7 @@ TEST_F(DensityFiles, BerPlotDrawsSeveralTablesOnOneFigure) {
 TEST(BerPlotFindFigure, NamesEachCurvesBerWhenTheyDiffer) {
   const auto findTable = [](std::vector<std::string> bers) {
     std::string text = std::string(kDensityFindCsvHeader) + "\n";
-    for (std::size_t i = 0; i < bers.size(); ++i) text += "lorentz,2,epr4,15,0," + bers[i] + ",20,19.0,19.8,20.2,9\n";
+    for (std::size_t i = 0; i < bers.size(); ++i) text += "lorentz,2,epr4,15,0," + bers[i] + ",20,19.0,19.8,20.2,9,\n";
     return text;
   };
   struct Case {

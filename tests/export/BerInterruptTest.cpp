@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <thread>
 
@@ -147,6 +148,46 @@ TEST(BerInterrupt, EachStoppingSignalKeepsTheFinishedPointsAndResumeFinishesThem
   }
 }
 
+// Stopped by a signal, a sweep of each kind is finished by the very command
+// its last line prints, run by a shell: the table equals one whole run's.
+// Options that name the sweep may come beside --resume when they agree with
+// its table; one that contradicts it is refused in one line, the table as it was.
+TEST(BerInterrupt, ThePrintedResumeAloneFinishesTheSweep) {
+  for (const SweepKind& kind : kSweepKinds) {
+    SCOPED_TRACE(kind.name);
+    ScratchFolder whole, scratch;
+    ASSERT_EQ(RunProgram({.args = With(IntoFolder(kind, whole), {"--meta"})}).status, 0);
+    const std::string wholeTable = Contents(whole / "p.csv");
+    const fs::path table = scratch / "cut short.csv";
+    RunningProgram program({.args = With(kind.args, {"--out", table.string()}), .env = {kHoldAtThirdPoint}});
+    ASSERT_TRUE(WaitForTable(table, "# cut short after 2 of "));
+    program.Signal(SIGINT);
+    const ProgramOutcome stopped = program.Wait();
+    ASSERT_EQ(stopped.status, 128 + SIGINT) << stopped.err;
+    const std::size_t hint = stopped.err.rfind("; ber --resume "), end = stopped.err.rfind(" finishes it\n");
+    ASSERT_TRUE(hint != std::string::npos && end != std::string::npos && hint < end) << stopped.err;
+    const std::string command = stopped.err.substr(hint + 2, end - hint - 2);
+
+    const std::string shell = std::string(E2PR4SIM_PATH) + " " + command + " 2>/dev/null";
+    ASSERT_EQ(std::system(shell.c_str()), 0) << shell;
+    EXPECT_EQ(Contents(table), wholeTable);
+
+    const std::vector<std::string> agreeing = {"ber", "--resume", table.string(), "--threads", "2", "--seed", "1"};
+    const ProgramOutcome again = RunProgram({.args = agreeing});
+    EXPECT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(Contents(table), wholeTable) << "a finished table resumed stays as it is";
+    for (const std::vector<std::string>& contradicting :
+         {std::vector<std::string>{"--seed", "2"}, {"--frame", "999"}, {"--channel", "lorentz:3"}}) {
+      const ProgramOutcome refused = RunProgram({.args = With({"ber", "--resume", table.string()}, contradicting)});
+      EXPECT_EQ(refused.status, 1);
+      EXPECT_TRUE(refused.err.starts_with("e2pr4sim: --resume '" + table.string() + "': another sweep made it (its "))
+          << refused.err;
+      EXPECT_EQ(std::count(refused.err.begin(), refused.err.end(), '\n'), 1) << refused.err;
+      EXPECT_EQ(Contents(table), wholeTable);
+    }
+  }
+}
+
 // A sweep whose table goes to standard output, stopped after its first point:
 // the table of that point, marked as cut short, and the signal's status. The
 // figure, a regular file, shows when the point is done.
@@ -173,8 +214,9 @@ TEST(BerInterrupt, ATableOnStandardOutputIsPrintedCutShort) {
   EXPECT_EQ(Listing(scratch.path()), (Names{"p.png"}));
 }
 
-// A table of another sweep, or one that does not say which sweep made it, is
-// refused in one line with status 1, and left as it was.
+// A table of another sweep than the options given beside --resume name, or
+// one that does not say which sweep made it, is refused in one line with
+// status 1 that names the first word that differs, and left as it was.
 TEST(BerInterrupt, ResumeRefusesATableOfAnotherSweep) {
   ScratchFolder scratch;
   const fs::path table = scratch / "p.csv";
@@ -182,12 +224,14 @@ TEST(BerInterrupt, ResumeRefusesATableOfAnotherSweep) {
     std::vector<std::string> madeWith;
     std::string why;
   };
-  const std::vector<std::string> sweep{"ber",     "--snr", "8:9",   "--bits",      "2000",
-                                       "--frame", "1000",  "--out", table.string()};
-  for (const Case& c :
-       {Case{{"--meta", "--seed", "2"}, "another sweep made it"},
-        Case{{"--meta", "--bits", "3000"}, "another sweep made it"},
-        Case{{"--meta", "--snr", "8:10"}, "another sweep made it"}, Case{{}, "it does not say which sweep made it"}}) {
+  const std::vector<std::string> sweep{"ber",  "--snr",  "8:9", "--bits", "2000",        "--frame",
+                                       "1000", "--seed", "1",   "--out",  table.string()};
+  for (const Case& c : {Case{{"--meta", "--seed", "2"},
+                             "another sweep made it (its sweep line says 'seed=2', the options given 'seed=1')"},
+                        Case{{"--meta", "--bits", "3000"},
+                             "another sweep made it (its sweep line says 'bits=3000', the options given 'bits=2000')"},
+                        Case{{"--meta", "--snr", "8:10"}, "another sweep made it (its sweep line says 'snr=8:10:1'"},
+                        Case{{}, "it does not say which sweep made it"}}) {
     SCOPED_TRACE(c.why);
     ASSERT_EQ(RunProgram({.args = With(sweep, c.madeWith)}).status, 0);
     const std::string before = Contents(table);
@@ -224,7 +268,7 @@ TEST(BerInterrupt, ResumeRefusesATableOfAnotherChannelOrDensities) {
                 recording,
                 "another sweep made it"},
            Case{"a recording sweep's table, resumed by the ideal channel's", recording,
-                With({"ber", "--snr", "10:11"}, budget), "another sweep made it"},
+                With({"ber", "--channel", "ideal", "--snr", "10:11"}, budget), "another sweep made it"},
        }) {
     SCOPED_TRACE(c.what);
     ASSERT_EQ(RunProgram({.args = With(c.madeWith, {"--meta", "--out", table})}).status, 0);

@@ -58,6 +58,30 @@ TEST(BerSweepFiles, AKilledSweepLeavesEveryFinishedRowAndResumeFinishesIt) {
   EXPECT_EQ(Listing(scratch.path()), (Names{"p.csv", "p.svg"})) << "the killed sweep's lock files are gone too";
 }
 
+// A disk that fills mid-sweep (here a limit on a file's size) ends it with a
+// line that says how many points the table holds and how to continue it, also
+// when the full disk comes at the first write over a resumed table; the hint
+// finishes the table as one whole run writes it.
+TEST(BerSweepFiles, AFullDiskSaysWhatTheTableHoldsAndHowToContinueIt) {
+  ScratchFolder whole, scratch;
+  ASSERT_EQ(RunProgram({.args = With(kFourPoints, {"--meta", "--out", (whole / "p.csv").string()})}).status, 0);
+  const std::string table = (scratch / "p.csv").string();
+  const std::vector<std::string> sweep = With(kFourPoints, {"--meta", "--out", table});
+  const std::string holdsTwo = "; '" + table + "' holds 2 of 4 points: ber --resume '" + table + "' continues it\n";
+  // The meta lines, the header and two rows fit; a third row does not.
+  constexpr long kTwoRowsFit = 500;
+  for (const std::vector<std::string>& args : {sweep, With(sweep, {"--resume", table})}) {
+    SCOPED_TRACE(args.back());
+    const ProgramOutcome full = RunProgram({.args = args, .fileSizeLimit = kTwoRowsFit});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_TRUE(full.err.ends_with("File too large" + holdsTwo)) << full.err;
+    EXPECT_TRUE(Contents(table).ends_with("# cut short after 2 of 4 points\n")) << Contents(table);
+  }
+  const ProgramOutcome resumed = RunProgram({.args = With(sweep, {"--resume", table})});
+  ASSERT_EQ(resumed.status, 0) << resumed.err;
+  EXPECT_EQ(Contents(table), Contents(whole / "p.csv"));
+}
+
 // The figure, redrawn at every point, made a sweep's cost grow with the square
 // of its points: 500 points with a figure must cost at most a few times
 // those points without one (redrawn at every point, it made 1,000 points cost 30 times

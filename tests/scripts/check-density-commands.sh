@@ -67,14 +67,14 @@ expect_refused 1 "a shard of another sweep" ber-merge "$scratch"/shards/shard-{0
 run ber --channel lorentz:2:2.5:0.5 --target pr4,epr4 --find 1e-3 --min-events 40 --frame 2000 \
   --plot "$scratch/find.png" --out "$scratch/find.csv"
 [ "$status" -eq 0 ] || fail "--find: status $status: $(cat "$scratch/err")"
-[ "$(head -n1 "$scratch/find.csv")" = "channel,density,target,taps,jitter,ber,snr_db,snr_t_db,snr_low_db,snr_high_db,bits" ] ||
+[ "$(head -n1 "$scratch/find.csv")" = "channel,density,target,taps,jitter,ber,snr_db,snr_t_db,snr_low_db,snr_high_db,bits,reason" ] ||
   fail "--find header: $(head -n1 "$scratch/find.csv")"
 [ "$(wc -l <"$scratch/find.csv")" -eq 5 ] || fail "--find: not 4 rows"
 awk -F, 'NR > 1 && !($9 <= $7 && $7 <= $10) { bad = 1 } END { exit bad }' "$scratch/find.csv" ||
   fail "--find: SNR outside its interval: $(cat "$scratch/find.csv")"
 expect_png "$scratch/find.png" "1520 x 1040"
 env -u DISPLAY "$program" ber --snr 9:12:1.5 --bits 100000 --frame 1000 --out "$scratch/ideal.csv"
-run ber-plot "$scratch/one.csv" "$scratch/ideal.csv" --label recorded --label ideal --plot "$scratch/both.png"
+run ber-plot "$scratch/one.csv" "$scratch/ideal.csv" --label recorded --label ideal --same-axis --plot "$scratch/both.png"
 [ "$status" -eq 0 ] || fail "ber-plot: status $status: $(cat "$scratch/err")"
 expect_png "$scratch/both.png" "1520 x 1040"
 (cd "$scratch" && env -u DISPLAY "$program" ber-plot find.csv find.csv) || fail "ber-plot of two --find tables"

@@ -14,6 +14,7 @@
 #include "app/commands/sweeps/BerRequest.h"
 #include "app/commands/sweeps/BerTable.h"
 #include "app/commands/sweeps/DensityBerTable.h"
+#include "app/commands/sweeps/SweepTable.h"
 #include "app/files/BoundedTextFile.h"
 #include "app/text/CsvFields.h"
 #include "messages/MessageText.h"
@@ -37,6 +38,10 @@ double Number(std::string_view field, std::size_t lineNumber) {
   return value;
 }
 
+// --find's table before it had the reason column, still read.
+constexpr std::string_view kFindHeaderWithoutReason =
+    "channel,density,target,taps,jitter,ber,snr_db,snr_t_db,snr_low_db,snr_high_db,bits";
+
 const TKindColumns kKinds[] = {
     {TTableKind::IdealSweep, kBerCsvHeader, {}, "snr_db", "ber", "ber_low", "ber_high"},
     {TTableKind::RecordingSweep,
@@ -53,11 +58,24 @@ const TKindColumns kKinds[] = {
      "snr_db",
      "snr_low_db",
      "snr_high_db"},
+    {TTableKind::Find,
+     kFindHeaderWithoutReason,
+     {"channel", "target", "taps", "jitter"},
+     "density",
+     "snr_db",
+     "snr_low_db",
+     "snr_high_db"},
 };
 
 std::size_t ColumnOf(std::string_view header, std::string_view name) {
   const std::vector<std::string_view> names = SplitCsvFields(header);
   return static_cast<std::size_t>(std::find(names.begin(), names.end(), name) - names.begin());
+}
+
+// A --find row whose search found no SNR says why in its reason: it has no point to draw.
+bool FailedSearch(const std::vector<std::string_view>& fields, std::string_view header) {
+  const std::size_t reason = ColumnOf(header, "reason");
+  return reason < fields.size() && !fields[reason].empty();
 }
 
 // How a column's value names a curve: "Ds 2.5", "15 taps", "jitter 0.05", "epr4".
@@ -102,6 +120,23 @@ std::string XLabel(const std::vector<TPlottedTable>& tables) {
   if (ideal && recording)
     return "SNR (dB): SNR_p = 10 log10(Vp\u00b2/\u03c3\u00b2) recorded, 10 log10(2.5/\u03c3\u00b2) ideal";
   return ideal ? "SNR = 10 log10(2.5 / \u03c3\u00b2) (dB)" : "SNR_p = 10 log10(Vp\u00b2/\u03c3\u00b2) (dB)";
+}
+
+// The ideal channel's SNR is 10 log10(E/sigma^2) on its target's levels, a
+// recording channel's SNR_p 10 log10(Vp^2/sigma^2): the same number is another
+// noise, so the two kinds share an axis only when asked.
+void RefuseTwoSnrs(const std::vector<std::string>& files, const std::vector<TPlottedTable>& tables) {
+  const auto of = [&](TTableKind kind) {
+    return std::find_if(tables.begin(), tables.end(), [kind](const TPlottedTable& t) { return t.kind == kind; }) -
+           tables.begin();
+  };
+  const auto ideal = of(TTableKind::IdealSweep), recording = of(TTableKind::RecordingSweep);
+  if (ideal == std::ssize(tables) || recording == std::ssize(tables)) return;
+  throw std::runtime_error(QuotedForMessage(files[static_cast<std::size_t>(ideal)]) + " and " +
+                           QuotedForMessage(files[static_cast<std::size_t>(recording)]) +
+                           ": the ideal channel's SNR, 10 log10(E/sigma^2) on its target's levels, is not a recording "
+                           "channel's SNR_p, 10 log10(Vp^2/sigma^2), so they do not go on one axis (--same-axis "
+                           "draws them so all the same)");
 }
 
 std::string CurveLabelOf(const std::string& file) { return std::filesystem::path(file).filename().string(); }
@@ -154,6 +189,11 @@ std::string SetBerPlotFile(TBerPlotRequest& request, std::string_view text) {
   return {};
 }
 
+std::string SetBerPlotSameAxis(TBerPlotRequest& request, std::string_view) {
+  request.sameAxis = true;
+  return {};
+}
+
 std::string AddBerPlotLabel(TBerPlotRequest& request, std::string_view text) {
   request.labels.emplace_back(text);
   return {};
@@ -177,6 +217,7 @@ std::string CheckBerPlotRequest(const TBerPlotRequest& request) {
 PlottedTableReader::PlottedTableReader(std::string label) : label_(std::move(label)) {}
 
 void PlottedTableReader::Add(std::string_view line, std::size_t lineNumber) {
+  if (line.starts_with(kCutShortTag)) cutShort_ = true;
   if (line.starts_with("#")) return;
   if (!kind_) {
     for (const TKindColumns& candidate : kKinds)
@@ -190,6 +231,7 @@ void PlottedTableReader::Add(std::string_view line, std::size_t lineNumber) {
   if (fields.size() != SplitCsvFields(header_).size())
     throw std::runtime_error("line " + std::to_string(lineNumber) + ": " + std::to_string(fields.size()) +
                              " columns, not " + std::to_string(SplitCsvFields(header_).size()));
+  if (FailedSearch(fields, header_)) return;
   const double x = Number(fields[ColumnOf(header_, kind_->x)], lineNumber);
   const double y = Number(fields[ColumnOf(header_, kind_->y)], lineNumber);
   const double low = Number(fields[ColumnOf(header_, kind_->low)], lineNumber);
@@ -217,6 +259,8 @@ void PlottedTableReader::Add(std::string_view line, std::size_t lineNumber) {
 
 TPlottedTable PlottedTableReader::Finish() {
   if (!kind_) throw std::runtime_error("empty: no table");
+  if (cutShort_)
+    for (TPlotCurve& curve : table_.curves) curve.label += " (partial)";
   return std::move(table_);
 }
 
@@ -254,11 +298,14 @@ int RunBerPlot(const TBerPlotRequest& request, std::ostream&, std::ostream& err)
         throw std::runtime_error(QuotedForMessage(file) + " and " + QuotedForMessage(request.files.front()) +
                                  ": a --find table and a BER sweep do not go on one figure");
     }
+    if (!request.sameAxis) RefuseTwoSnrs(request.files, tables);
     if (tables.front().kind == TTableKind::Find) {
       const TFindFigure figure = FindFigure(tables);
-      WriteRequiredSnrPlot(figure.curves, figure.title, "Normalised density Ds", figure.yLabel, plotFile);
+      WriteRequiredSnrPlot(figure.curves, figure.title, "Normalised density Ds", figure.yLabel, plotFile,
+                           TCurvesApart::EveryLook);
     } else {
-      WriteBerCurvesPlot(AllCurves(tables), "Bit-error rate against SNR", XLabel(tables), YLabel(tables), plotFile);
+      WriteBerCurvesPlot(AllCurves(tables), "Bit-error rate against SNR", XLabel(tables), YLabel(tables), plotFile,
+                         TCurvesApart::EveryLook);
     }
     ReleaseFontCaches();
     plotFile.Commit();

@@ -1,11 +1,14 @@
 #pragma once
-// e2pr4sim ber-plot FILE.csv... [--plot FILE] [--label TEXT]...: the tables of
-// earlier ber runs on one figure. BER sweeps (the ideal channel's or a
-// recording channel's) give BER against SNR, a curve for each file (and each
-// density and target in it); --find tables give the SNR needed against
-// density, a curve for each target. The kinds do not mix. --label names the
-// files' curves in order (default: the file's name). Exit status 0, or 1 with
-// one line on standard error.
+// e2pr4sim ber-plot FILE.csv... [--plot FILE] [--label TEXT]... [--same-axis]:
+// the tables of earlier ber runs on one figure. BER sweeps (the ideal
+// channel's or a recording channel's) give BER against SNR, a curve for each
+// file (and each density and target in it); --find tables give the SNR needed
+// against density, a curve for each target. The kinds do not mix, nor do the
+// ideal channel's SNR and a recording channel's SNR_p unless --same-axis. Every
+// curve has a look of its own and the legend stands where it covers no point;
+// a table cut short labels its curves "(partial)". --label names the files'
+// curves in order (default: the file's name). Exit status 0, or 1 with one
+// line on standard error.
 
 #include <cstddef>
 #include <iosfwd>
@@ -20,10 +23,12 @@ struct TBerPlotRequest {
   std::vector<std::string> files;
   std::string plotFile = "ber-plot.png";
   std::vector<std::string> labels;
+  bool sameAxis = false;  // the ideal channel's SNR and SNR_p on one axis
 };
 
 std::string SetBerPlotFile(TBerPlotRequest& request, std::string_view text);
 std::string AddBerPlotLabel(TBerPlotRequest& request, std::string_view text);
+std::string SetBerPlotSameAxis(TBerPlotRequest& request, std::string_view text);
 // At most one label a file. Empty, or what is wrong.
 std::string CheckBerPlotRequest(const TBerPlotRequest& request);
 
@@ -54,6 +59,7 @@ class PlottedTableReader {
   std::string header_;
   std::map<std::string, std::size_t> curveOf_;
   TPlottedTable table_;
+  bool cutShort_ = false;
 };
 
 // The whole of a table's text.

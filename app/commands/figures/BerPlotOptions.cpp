@@ -19,6 +19,9 @@ constexpr std::array kBerPlotOptions{
     TOptionSpec{"--label", "", "TEXT",
                 "a file's curves' name, in order: the first --label names the first file (default: its file name)",
                 ApplyBerPlot<AddBerPlotLabel>},
+    TOptionSpec{"--same-axis", "", "",
+                "draw tables of the ideal channel (SNR) and of a recording channel (SNR_p) on one axis all the same",
+                ApplyBerPlot<SetBerPlotSameAxis>},
 };
 
 void ConcludeBerPlot(TCommandLine& commandLine, const std::vector<std::string>& arguments) {

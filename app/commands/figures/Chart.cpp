@@ -13,9 +13,14 @@ namespace {
 constexpr double kLeft = 84, kRight = 24, kTop = 44, kBottom = 58;
 
 using Colour = TFigureColour;
-constexpr Colour kPalette[] = {{0.00, 0.30, 0.70}, {0.80, 0.20, 0.10}, {0.10, 0.55, 0.20}, {0.55, 0.20, 0.65},
-                               {0.90, 0.55, 0.00}, {0.00, 0.60, 0.65}, {0.45, 0.30, 0.15}, {0.30, 0.30, 0.30}};
-constexpr int kPaletteSize = sizeof kPalette / sizeof kPalette[0];
+// The first eight colour a series by its style; looks take all sixteen.
+constexpr Colour kPalette[kLookColours] = {
+    {0.00, 0.30, 0.70}, {0.80, 0.20, 0.10}, {0.10, 0.55, 0.20}, {0.55, 0.20, 0.65},
+    {0.90, 0.55, 0.00}, {0.00, 0.60, 0.65}, {0.45, 0.30, 0.15}, {0.30, 0.30, 0.30},
+    {0.90, 0.40, 0.70}, {0.55, 0.60, 0.10}, {0.10, 0.10, 0.45}, {0.55, 0.05, 0.15},
+    {0.40, 0.75, 0.95}, {0.85, 0.70, 0.10}, {0.00, 0.35, 0.20}, {0.65, 0.55, 0.90}};
+constexpr int kPaletteSize = 8;
+constexpr double kMarkerReach = 4.5;  // the farthest a marker's ink goes from its point
 
 // Where a panel's values go on the page.
 struct Frame {
@@ -144,8 +149,12 @@ void DrawAxes(cairo_t* cr, const TChartPanel& panel, const Frame& f) {
   FigureText(cr, (f.left + f.right) / 2, f.top - 20, panel.title, 15, 0.5, 0.5);
 }
 
-void Marker(cairo_t* cr, double x, double y, int style) {
-  switch ((style / kPaletteSize + style) % 4) {
+int MarkerOf(const TChartSeries& series) {
+  return series.look ? series.look->marker % kLookMarkers : (series.style / kPaletteSize + series.style) % 4;
+}
+
+void Marker(cairo_t* cr, double x, double y, int shape) {
+  switch (shape) {
     case 0: cairo_arc(cr, x, y, 3.8, 0, 2 * M_PI); break;
     case 1: cairo_rectangle(cr, x - 3.3, y - 3.3, 6.6, 6.6); break;
     case 2:
@@ -160,10 +169,18 @@ void Marker(cairo_t* cr, double x, double y, int style) {
 }
 
 void LineStyle(cairo_t* cr, const TChartSeries& series) {
-  SetFigureColour(cr, kPalette[series.style % kPaletteSize]);
+  if (!series.look) {
+    SetFigureColour(cr, kPalette[series.style % kPaletteSize]);
+    cairo_set_line_width(cr, 1.4);
+    const double dashes[] = {6, 3};
+    cairo_set_dash(cr, dashes, series.dashed ? 2 : 0, 0);
+    return;
+  }
+  SetFigureColour(cr, kPalette[series.look->colour % kLookColours]);
   cairo_set_line_width(cr, 1.4);
-  const double dashes[] = {6, 3};
-  cairo_set_dash(cr, dashes, series.dashed ? 2 : 0, 0);
+  const double dashes[kLookDashes][2] = {{0, 0}, {6, 3}, {2, 2}};
+  const int dash = series.look->dash % kLookDashes;
+  cairo_set_dash(cr, dashes[dash], dash == 0 ? 0 : 2, 0);
 }
 
 void DrawSeries(cairo_t* cr, const TChartPanel& panel, const Frame& f, const TChartSeries& series) {
@@ -195,18 +212,60 @@ void DrawSeries(cairo_t* cr, const TChartPanel& panel, const Frame& f, const TCh
       cairo_move_to(cr, x - 3.5, high), cairo_line_to(cr, x + 3.5, high);
       cairo_stroke(cr);
     }
-    if (series.markers && Shown(panel, series.y[i])) Marker(cr, x, f.Y(series.y[i]), series.style);
+    if (series.markers && Shown(panel, series.y[i])) Marker(cr, x, f.Y(series.y[i]), MarkerOf(series));
   }
 }
 
-void DrawLegend(cairo_t* cr, const TChartPanel& panel, const Frame& f) {
-  if (panel.series.empty()) return;
+// The legend's box on the page.
+struct LegendBox {
+  double x, y, width, height;
+};
+
+LegendBox LegendSize(cairo_t* cr, const TChartPanel& panel) {
   double textWidth = 0;
   for (const TChartSeries& series : panel.series) textWidth = std::max(textWidth, TextWidth(cr, series.label, 11));
-  const double width = textWidth + 62, height = 8 + 17 * static_cast<double>(panel.series.size());
-  const bool left = panel.legend == TLegendCorner::TopLeft || panel.legend == TLegendCorner::BottomLeft;
-  const bool top = panel.legend == TLegendCorner::TopLeft || panel.legend == TLegendCorner::TopRight;
-  const double x = left ? f.left + 10 : f.right - 10 - width, y = top ? f.top + 10 : f.bottom - 10 - height;
+  return {0, 0, textWidth + 62, 8 + 17 * static_cast<double>(panel.series.size())};
+}
+
+LegendBox InCorner(LegendBox box, const Frame& f, TLegendCorner corner) {
+  const bool left = corner == TLegendCorner::TopLeft || corner == TLegendCorner::BottomLeft;
+  const bool top = corner == TLegendCorner::TopLeft || corner == TLegendCorner::TopRight;
+  box.x = left ? f.left + 10 : f.right - 10 - box.width;
+  box.y = top ? f.top + 10 : f.bottom - 10 - box.height;
+  return box;
+}
+
+bool CoversAMarker(const LegendBox& box, const TChartPanel& panel, const Frame& f) {
+  for (const TChartSeries& series : panel.series) {
+    if (!series.markers) continue;
+    for (std::size_t i = 0; i < series.x.size(); ++i) {
+      if (!Shown(panel, series.y[i])) continue;
+      const double x = f.X(series.x[i]), y = f.Y(series.y[i]);
+      if (x + kMarkerReach >= box.x && x - kMarkerReach <= box.x + box.width && y + kMarkerReach >= box.y &&
+          y - kMarkerReach <= box.y + box.height)
+        return true;
+    }
+  }
+  return false;
+}
+
+// Where a Clear legend stands: the first corner that covers no marker, else
+// right of the plot, which then gives it room.
+LegendBox ClearLegend(LegendBox box, const TChartPanel& panel, Frame& f) {
+  for (const TLegendCorner corner :
+       {TLegendCorner::BottomLeft, TLegendCorner::TopRight, TLegendCorner::TopLeft, TLegendCorner::BottomRight}) {
+    const LegendBox placed = InCorner(box, f, corner);
+    if (!CoversAMarker(placed, panel, f)) return placed;
+  }
+  f.right -= box.width + 12;
+  box.x = f.right + 8;
+  box.y = f.top;
+  return box;
+}
+
+void DrawLegend(cairo_t* cr, const TChartPanel& panel, const LegendBox& box) {
+  if (panel.series.empty()) return;
+  const double x = box.x, y = box.y, width = box.width, height = box.height;
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_rectangle(cr, x, y, width, height);
   cairo_fill_preserve(cr);
@@ -220,21 +279,23 @@ void DrawLegend(cairo_t* cr, const TChartPanel& panel, const Frame& f) {
     if (series.line) cairo_move_to(cr, x + 8, rowY), cairo_line_to(cr, x + 42, rowY), cairo_stroke(cr);
     cairo_set_dash(cr, nullptr, 0, 0);
     if (series.stems) cairo_move_to(cr, x + 25, rowY + 6), cairo_line_to(cr, x + 25, rowY), cairo_stroke(cr);
-    if (series.markers) Marker(cr, x + 25, rowY, series.style);
+    if (series.markers) Marker(cr, x + 25, rowY, MarkerOf(series));
     cairo_set_source_rgb(cr, 0, 0, 0);
     FigureText(cr, x + 52, rowY, series.label, 11, 0, 0.5);
   }
 }
 
 void DrawPanel(cairo_t* cr, const TChartPanel& panel, double top, double width, double height) {
-  const Frame frame = ChooseFrame(panel, top, width, height);
+  Frame frame = ChooseFrame(panel, top, width, height);
+  const LegendBox legend = panel.legend == TLegendCorner::Clear ? ClearLegend(LegendSize(cr, panel), panel, frame)
+                                                                : InCorner(LegendSize(cr, panel), frame, panel.legend);
   DrawAxes(cr, panel, frame);
   cairo_save(cr);
   cairo_rectangle(cr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top);
   cairo_clip(cr);
   for (const TChartSeries& series : panel.series) DrawSeries(cr, panel, frame, series);
   cairo_restore(cr);
-  DrawLegend(cr, panel, frame);
+  DrawLegend(cr, panel, legend);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "app/commands/figures/Chart.h"
 #include "app/text/NumberText.h"
 #include "channel/recording/TransitionShapes.h"
 
@@ -10,16 +9,21 @@ namespace {
 
 constexpr double kWidth = 760, kHeight = 520;
 
-std::vector<TChartSeries> Series(const std::vector<TPlotCurve>& curves) {
+std::vector<TChartSeries> Series(const std::vector<TPlotCurve>& curves, TCurvesApart apart) {
   std::vector<TChartSeries> series;
   for (const TPlotCurve& curve : curves) {
     TChartSeries one;
     one.label = curve.label;
     one.x = curve.x, one.y = curve.y, one.low = curve.low, one.high = curve.high;
     one.style = static_cast<int>(series.size());
+    if (apart == TCurvesApart::EveryLook) one.look = CurveLook(series.size());
     series.push_back(std::move(one));
   }
   return series;
+}
+
+TLegendCorner Legend(TCurvesApart apart, TLegendCorner corner) {
+  return apart == TCurvesApart::EveryLook ? TLegendCorner::Clear : corner;
 }
 
 }  // namespace
@@ -46,6 +50,7 @@ std::vector<TPlotCurve> BerCurves(const std::vector<TSweepRow>& rows) {
 std::vector<TPlotCurve> RequiredSnrCurves(const std::vector<TDensityFindRow>& rows) {
   std::vector<TPlotCurve> curves;
   for (const TDensityFindRow& row : rows) {
+    if (!Found(row)) continue;  // its SNR is unknown
     auto curve =
         std::find_if(curves.begin(), curves.end(), [&](const TPlotCurve& c) { return c.label == row.place.target; });
     if (curve == curves.end()) curve = curves.insert(curves.end(), TPlotCurve{row.place.target, {}, {}, {}, {}});
@@ -57,16 +62,21 @@ std::vector<TPlotCurve> RequiredSnrCurves(const std::vector<TDensityFindRow>& ro
   return curves;
 }
 
+TSeriesLook CurveLook(std::size_t index) {
+  const int i = static_cast<int>(index), round = i / kLookColours;
+  return {i % kLookColours, (i + round) % kLookMarkers, round % kLookDashes};
+}
+
 std::string DensityAxisLabel(TTransitionShape shape) { return std::string(ShapeRow(shape).densityAxis); }
 
 void WriteBerCurvesPlot(const std::vector<TPlotCurve>& curves, const std::string& title, const std::string& xLabel,
-                        const std::string& yLabel, BerOutputFile& file) {
-  TChartPanel panel{title, xLabel, yLabel, true, TLegendCorner::BottomLeft, Series(curves)};
+                        const std::string& yLabel, BerOutputFile& file, TCurvesApart apart) {
+  TChartPanel panel{title, xLabel, yLabel, true, Legend(apart, TLegendCorner::BottomLeft), Series(curves, apart)};
   WriteChart({panel}, kWidth, kHeight, file);
 }
 
 void WriteRequiredSnrPlot(const std::vector<TPlotCurve>& curves, const std::string& title, const std::string& xLabel,
-                          const std::string& yLabel, BerOutputFile& file) {
-  TChartPanel panel{title, xLabel, yLabel, false, TLegendCorner::TopLeft, Series(curves)};
+                          const std::string& yLabel, BerOutputFile& file, TCurvesApart apart) {
+  TChartPanel panel{title, xLabel, yLabel, false, Legend(apart, TLegendCorner::TopLeft), Series(curves, apart)};
   WriteChart({panel}, kWidth, kHeight, file);
 }

@@ -1,5 +1,6 @@
 #include "app/commands/sweeps/BerCommand.h"
 
+#include <algorithm>
 #include <ostream>
 #include <type_traits>
 
@@ -18,10 +19,26 @@ namespace {
 template <class Row>
 using DrawRows = std::function<void(const std::vector<Row>& rows, BerOutputFile& file)>;
 
-// The rows of the table finished and wanted.
+// The rows of the table finished and wanted, and those of searches that found no SNR.
 struct TRowsDone {
-  std::size_t finished, wanted;
+  std::size_t finished, wanted, failed;
 };
+
+bool SearchFailed(const TSweepRow&) { return false; }
+bool SearchFailed(const TDensityFindRow& row) { return !Found(row); }
+
+// A write that failed mid-sweep (a full disk), with what the table under its
+// name holds: the rows of the last write that went through, or those read back
+// when nothing was written over the resumed table yet.
+FileWriteError WithRowsKept(const FileWriteError& error, const BerRequest& ber, const BerSweepFiles& files,
+                            std::size_t rowsResumed, std::size_t points) {
+  const bool resumedInPlace = !ber.resumeFile.empty() && ber.resumeFile == ber.outFile;
+  const std::size_t kept = std::max(files.RowsKept(), resumedInPlace ? rowsResumed : 0);
+  if (!files.KeepsTable() || kept == 0) return error;
+  return FileWriteError(std::string(error.what()) + "; " + QuotedForMessage(ber.outFile) + " holds " +
+                        std::to_string(kept) + " of " + std::to_string(points) + " points: ber --resume " +
+                        QuotedForMessage(ber.outFile) + " continues it");
+}
 
 // The sweep's steps from the first not in the table read back (--resume),
 // its table and figure kept at every finished row.
@@ -38,12 +55,19 @@ TRowsDone RunKeptSweep(const BerRequest& ber, const TSweepTableFormat& format, c
     progressLine.StartStep(index);
     return step(index);
   };
-  RunSweepSteps<Row>(steps.size(), table.rows.size(), told, [&](const Row& row) {
-    table.Add(row, columns.line(row));
-    if (table.rows.size() < format.points) files.Keep(format, table.lines, drawTable);
-  });
-  files.Conclude(SweepTableText(format, table.lines), !table.rows.empty(), drawTable, out);
-  return {table.rows.size(), format.points};
+  const std::size_t rowsResumed = table.rows.size();
+  try {
+    RunSweepSteps<Row>(steps.size(), table.rows.size(), told, [&](const Row& row) {
+      table.Add(row, columns.line(row));
+      if (table.rows.size() < format.points) files.Keep(format, table.lines, drawTable);
+    });
+    files.Conclude(SweepTableText(format, table.lines), !table.rows.empty(), drawTable, out);
+  } catch (const FileWriteError& e) {
+    throw WithRowsKept(e, ber, files, rowsResumed, format.points);
+  }
+  const auto failed = static_cast<std::size_t>(
+      std::count_if(table.rows.begin(), table.rows.end(), [](const Row& row) { return SearchFailed(row); }));
+  return {table.rows.size(), format.points, failed};
 }
 
 std::string ChannelTitle(const TDensityBerRequest& density) {
@@ -100,6 +124,11 @@ int RunBer(const BerRequest& asked, const TDensityBerRequest& density, std::ostr
     if (done.finished < done.wanted) {
       SweepInterrupt::SayCutShort(err, errIsTerminal, ber.outFile, done.finished, done.wanted);
       return 128 + SweepInterrupt::Signal();
+    }
+    if (done.failed > 0) {
+      err << "e2pr4sim: --find: " << done.failed << " of " << done.wanted
+          << " searches found no SNR for their BER; their rows' reason says why\n";
+      return 1;
     }
   } catch (const std::exception& e) {
     err << "e2pr4sim: " << EscapedForMessage(e.what()) << '\n';

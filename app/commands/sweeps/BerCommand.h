@@ -6,9 +6,11 @@
 // each finished row reaches the files at once (app/commands/sweeps/BerSweepFiles.h).
 // SIGINT, SIGTERM or SIGHUP stop the point in progress: the finished rows
 // stay, the table marked "# cut short after N of M points", one line says so
-// on standard error, and the exit status is 128 + the signal's number. Else
-// exit status 0, or 1 with one line on standard error (an ill-conditioned
-// equaliser design names the point and the condition).
+// on standard error, and the exit status is 128 + the signal's number. A
+// --find sweep some of whose searches found no SNR finishes, then says how
+// many in one line, with exit status 1. Else exit status 0, or 1 with one line
+// on standard error (an ill-conditioned equaliser design names the point and
+// the condition).
 
 #include <iosfwd>
 

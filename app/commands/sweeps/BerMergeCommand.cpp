@@ -19,7 +19,7 @@ namespace {
 // line limit is far above the ideal sweep's points, and still reached in a
 // moment by an endless file.
 constexpr std::size_t kMaxShardLineLength = 4096;
-constexpr std::size_t kMaxShardLines = 3 + 1'000'000;
+constexpr std::size_t kMaxShardLines = 3 + kMaxShardPoints;
 
 constexpr TTextBounds kShardBounds{kMaxShardLineLength, kMaxShardLines, "a shard of e2pr4sim ber"};
 
@@ -143,7 +143,7 @@ int RunBerMerge(const std::vector<std::string>& files, std::ostream& out, std::o
     for (std::size_t i = 0; i < files.size(); ++i) {
       try {
         shards.push_back(ParseSweepShard(columns, texts[i]));
-      } catch (const std::runtime_error& e) {
+      } catch (const std::exception& e) {
         FailOn(files[i], e.what());
       }
     }

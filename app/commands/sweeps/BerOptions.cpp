@@ -5,6 +5,8 @@
 #include "app/commands/cli/CommandLine.h"
 #include "app/commands/sweeps/BerCommand.h"
 #include "app/commands/sweeps/DensityBerRequest.h"
+#include "app/commands/sweeps/ResumedSweep.h"
+#include "messages/MessageText.h"
 
 namespace {
 
@@ -14,25 +16,42 @@ void ApplyBer(TCommandLine& commandLine, std::string_view value) {
   RefuseIfWrong(commandLine, Reader(commandLine.Ber, value));
 }
 
-// A row for a value of `ber` over a recording channel, read by one of the readers of
-// app/commands/sweeps/DensityBerRequest.h.
-template <std::string (*Reader)(TDensityBerRequest&, std::string_view)>
-void ApplyDensityBer(TCommandLine& commandLine, std::string_view value) {
-  RefuseIfWrong(commandLine, Reader(commandLine.DensityBer, value));
+template <std::string (*Reader)(BerRequest&, std::string_view)>
+std::string SetBer(BerRequest& ber, TDensityBerRequest&, std::string_view value) {
+  return Reader(ber, value);
 }
 
+template <std::string (*Reader)(TDensityBerRequest&, std::string_view)>
+std::string SetDensityBer(BerRequest&, TDensityBerRequest& density, std::string_view value) {
+  return Reader(density, value);
+}
+
+// A row for a value that names the sweep, kept as given for --resume.
+template <std::string (*Set)(BerRequest&, TDensityBerRequest&, std::string_view)>
+void ApplySweep(TCommandLine& commandLine, std::string_view value) {
+  RefuseIfWrong(commandLine, Set(commandLine.Ber, commandLine.DensityBer, value));
+  commandLine.Ber.sweepOptionsGiven.push_back({Set, std::string(value)});
+}
+
+// A row for a value of the ideal channel's sweep (app/commands/sweeps/BerRequest.h)
+// and one over a recording channel (app/commands/sweeps/DensityBerRequest.h).
+template <std::string (*Reader)(BerRequest&, std::string_view)>
+constexpr auto ApplySweepBer = ApplySweep<SetBer<Reader>>;
+template <std::string (*Reader)(TDensityBerRequest&, std::string_view)>
+constexpr auto ApplyDensityBer = ApplySweep<SetDensityBer<Reader>>;
+
 constexpr std::array kBerOptions{
-    TOptionSpec{"--snr", "", "FROM[:TO[:STEP]]", "the SNR points in dB (default 6:16:1)", ApplyBer<SetSnrRange>},
-    TOptionSpec{"--bits", "", "N", "run at least N bits a point, in whole frames", ApplyBer<SetBitBudget>},
+    TOptionSpec{"--snr", "", "FROM[:TO[:STEP]]", "the SNR points in dB (default 6:16:1)", ApplySweepBer<SetSnrRange>},
+    TOptionSpec{"--bits", "", "N", "run at least N bits a point, in whole frames", ApplySweepBer<SetBitBudget>},
     TOptionSpec{"--min-events", "", "E", "else: run until E Viterbi error events (default 100) ...",
-                ApplyBer<SetMinEvents>},
-    TOptionSpec{"--max-bits", "", "N", "... or N bits a point (default 1e9)", ApplyBer<SetMaxBits>},
+                ApplySweepBer<SetMinEvents>},
+    TOptionSpec{"--max-bits", "", "N", "... or N bits a point (default 1e9)", ApplySweepBer<SetMaxBits>},
     TOptionSpec{"--frame", "", "L", "data bits a frame, each followed by 4 tail bits (default 4096)",
-                ApplyBer<SetFrameBits>},
-    TOptionSpec{"--seed", "", "S", "the noise's seed (default 1)", ApplyBer<SetSeed>},
+                ApplySweepBer<SetFrameBits>},
+    TOptionSpec{"--seed", "", "S", "the noise's seed (default 1)", ApplySweepBer<SetSeed>},
     TOptionSpec{"--threads", "", "T", "worker threads (default: one a core)", ApplyBer<SetThreads>},
     TOptionSpec{"--shard", "", "I/N", "take the frames f = I (mod N) of every point only; needs --bits",
-                ApplyBer<SetShard>},
+                ApplySweepBer<SetShard>},
     TOptionSpec{"--out", "", "FILE.csv",
                 "write the table into FILE.csv (default: standard output); its column bound is the "
                 "minimum-distance approximation, which the simulated BER may cross",
@@ -42,8 +61,8 @@ constexpr std::array kBerOptions{
                 ApplyBer<SetPlotFile>},
     TOptionSpec{"--meta", "", "", "start the table with two comment lines that say how it was made", ApplyBer<SetMeta>},
     TOptionSpec{"--resume", "", "FILE.csv",
-                "run only the points missing from FILE.csv, a table of this sweep with --meta, and write the "
-                "whole table there (or into --out)",
+                "finish the sweep of FILE.csv, a table with --meta whose first lines name it (options given "
+                "beside must agree), running only its missing points, and write the whole table there (or into --out)",
                 ApplyBer<SetResumeFile>},
     TOptionSpec{"--channel", "", "CHANNEL",
                 "ideal (default), or lorentz:DS, tanh:DS or erf:DS with DS in (0, 10] or FROM:TO:STEP: a recording "
@@ -64,15 +83,34 @@ constexpr std::array kBerOptions{
                 ApplyDensityBer<SetFindBer>},
 };
 
-void ConcludeBer(TCommandLine& commandLine, const std::vector<std::string>&) {
-  commandLine.Action = TCommandLine::TAction::Ber;
+// The choices that only make sense together.
+void CheckBerChoices(TCommandLine& commandLine) {
   RefuseIfWrong(commandLine, CheckBerRequest(commandLine.Ber));
   if (commandLine.Action == TCommandLine::TAction::Ber)
     RefuseIfWrong(commandLine, CheckDensityBerRequest(commandLine.Ber, commandLine.DensityBer));
 }
 
+void ConcludeBer(TCommandLine& commandLine, const std::vector<std::string>&) {
+  commandLine.Action = TCommandLine::TAction::Ber;
+  // --resume's sweep is the table's, the options given set over it: checked once it is read.
+  if (commandLine.Ber.resumeFile.empty()) CheckBerChoices(commandLine);
+}
+
 int RunBerCommand(const TCommandLine& commandLine, const TCommandStreams& streams) {
-  return RunBer(commandLine.Ber, commandLine.DensityBer, streams.out, streams.err, streams.errIsTerminal);
+  if (commandLine.Ber.resumeFile.empty())
+    return RunBer(commandLine.Ber, commandLine.DensityBer, streams.out, streams.err, streams.errIsTerminal);
+  TCommandLine resumed = commandLine;
+  try {
+    TTableSweep sweep = SweepToResume(commandLine.Ber);
+    resumed.Ber = std::move(sweep.ber);
+    resumed.DensityBer = std::move(sweep.density);
+  } catch (const std::runtime_error& e) {
+    streams.err << "e2pr4sim: " << EscapedForMessage(e.what()) << '\n';
+    return 1;
+  }
+  CheckBerChoices(resumed);
+  if (resumed.Action != TCommandLine::TAction::Ber) return AnswerCommandLine(resumed, streams.out, streams.err);
+  return RunBer(resumed.Ber, resumed.DensityBer, streams.out, streams.err, streams.errIsTerminal);
 }
 
 constexpr TCommandSpec kBerCommand{

@@ -33,6 +33,17 @@ constexpr unsigned kMaxThreads = 1024;
 // this many: a sweep with more points is not split into shards.
 constexpr std::uint64_t kMaxShardPoints = 1'000'000;
 
+struct BerRequest;
+struct TDensityBerRequest;
+
+// An option that names the sweep (--snr, --seed, --channel ...) as it was
+// given, so that `ber --resume FILE` can set it again over the sweep the
+// table names. Empty, or what is wrong with the value.
+struct TGivenSweepOption {
+  std::string (*set)(BerRequest& ber, TDensityBerRequest& density, std::string_view value);
+  std::string value;
+};
+
 struct BerRequest {
   SnrRange snr;
   std::string snrText;                    // --snr as given, for a refusal; empty: the default
@@ -44,10 +55,11 @@ struct BerRequest {
   std::uint64_t seed = 1;
   unsigned threads = 0;  // 0: one for each core
   std::optional<ShardChoice> shard;
-  std::string outFile;     // empty: standard output
-  std::string plotFile;    // empty: no picture
-  bool meta = false;       // the table starts with the lines that say how it was made
-  std::string resumeFile;  // empty: a new sweep; else the table whose missing points to run
+  std::string outFile;                               // empty: standard output
+  std::string plotFile;                              // empty: no picture
+  bool meta = false;                                 // the table starts with the lines that say how it was made
+  std::string resumeFile;                            // empty: a new sweep; else the table whose missing points to run
+  std::vector<TGivenSweepOption> sweepOptionsGiven;  // in the order given
 };
 
 // The bits a point may run: --bits N rounded up to whole frames (at least N),

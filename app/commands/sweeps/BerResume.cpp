@@ -51,7 +51,7 @@ std::vector<std::string> ReadTableLines(const TSweepTableFormat& format, const s
 void CheckSameSweep(const std::vector<std::string>& lines, const std::string& metaLines) {
   const std::vector<std::string> expected = Lines(metaLines);
   if (lines.size() < 2 || !lines[0].starts_with(kWholeSweepTag) || !lines[1].starts_with(kSweepTag))
-    throw std::runtime_error("it does not say which sweep made it (no '# sweep' line: write it with --meta)");
+    throw std::runtime_error(std::string(kNoSweepLine));
   for (std::size_t i = 0; i < expected.size(); ++i)
     if (lines[i] != expected[i])
       throw std::runtime_error("another sweep made it ('" + EscapedForMessage(lines[i]) + "', where this one is '" +

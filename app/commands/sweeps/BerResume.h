@@ -24,6 +24,10 @@
 // With --resume, the table goes back into its file unless --out names another, with its meta lines.
 BerRequest WithResumeTarget(BerRequest request);
 
+// Why a table without the lines that name its sweep cannot be resumed.
+inline constexpr std::string_view kNoSweepLine =
+    "it does not say which sweep made it (no '# sweep' line: write it with --meta)";
+
 // "--resume 'FILE': why".
 std::string ResumeRefusal(const std::string& file, std::string_view why);
 

@@ -38,13 +38,17 @@ BerSweepFiles::BerSweepFiles(const std::string& outFile, const std::string& plot
     table_.emplace(outFile_);
   }
   if (plotDevice_ && plotDevice_->IsReplacedWhole()) plotDevice_.reset();
+  keepsTable_ = table_.has_value();
   if (table_) LockAgainstOtherSweeps(outLock_, outFile_);
   if (!plotFile_.empty() && !plotDevice_) LockAgainstOtherSweeps(plotLock_, plotFile_);
 }
 
 void BerSweepFiles::Keep(const TSweepTableFormat& format, const std::vector<std::string>& lines,
                          const DrawSweepFigure& draw) {
-  if (table_) table_->Keep(format, lines);
+  if (table_) {
+    table_->Keep(format, lines);
+    rowsKept_ = lines.size();
+  }
   if (!plotFile_.empty() && !plotDevice_) KeepFigure(draw);
 }
 

@@ -44,6 +44,11 @@ class BerSweepFiles {
   // files as they were.
   void Conclude(const std::string& table, bool anyRows, const DrawSweepFigure& draw, std::ostream& out);
 
+  // Whether the table is a regular file kept at every point (not a device, a pipe or standard output).
+  bool KeepsTable() const { return keepsTable_; }
+  // The rows the table under its final name holds from this run's writes: 0 until the first.
+  std::size_t RowsKept() const { return rowsKept_; }
+
  private:
   void KeepFigure(const DrawSweepFigure& draw);
 
@@ -52,4 +57,6 @@ class BerSweepFiles {
   std::optional<SweepTableFile> table_;                  // a regular file's, kept at every point
   std::optional<std::chrono::steady_clock::time_point> nextFigure_;
   std::optional<WriterLock> outLock_, plotLock_;  // of the regular files, for the whole sweep
+  bool keepsTable_ = false;
+  std::size_t rowsKept_ = 0;
 };

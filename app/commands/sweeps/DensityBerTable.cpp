@@ -13,8 +13,8 @@ constexpr std::string_view kSweepHeader =
     "channel,density,target,taps,jitter,snr_db,snr_t_db,snr_b_db,sigma,bits,bit_errors,ber,ber_low,ber_high,"
     "error_events,user_bit_errors,user_ber,noise_enhancement_db,mse_loss_db,snr_det_eff_db";
 constexpr std::string_view kFindHeader =
-    "channel,density,target,taps,jitter,ber,snr_db,snr_t_db,snr_low_db,snr_high_db,bits";
-constexpr std::size_t kColumns = 20, kFindColumns = 11;
+    "channel,density,target,taps,jitter,ber,snr_db,snr_t_db,snr_low_db,snr_high_db,bits,reason";
+constexpr std::size_t kColumns = 20, kFindColumns = 12;
 
 std::string Field(const std::string& text) { return text + ","; }
 
@@ -64,10 +64,16 @@ TDensityFindRow ParseDensityFindCsvRow(std::string_view line, std::size_t lineNu
   TDensityFindRow row;
   row.place = ReadPlace(f, line, lineNumber);
   row.ber = ReadRowNumber<double>(f[5], lineNumber, "a bit-error rate");
+  row.bits = ReadRowNumber<std::uint64_t>(f[10], lineNumber, "a count");
+  row.failure = std::string(f[11]);
+  if (!Found(row)) {
+    for (std::size_t i = 6; i < 10; ++i)
+      if (!f[i].empty()) FailOnRowField(lineNumber, f[i], "empty, as a failed search leaves it");
+    return row;
+  }
   row.snrDb = ReadRowNumber<double>(f[6], lineNumber, "a number of dB");
   row.snrLowDb = ReadRowNumber<double>(f[8], lineNumber, "a number of dB");
   row.snrHighDb = ReadRowNumber<double>(f[9], lineNumber, "a number of dB");
-  row.bits = ReadRowNumber<std::uint64_t>(f[10], lineNumber, "a count");
   return row;
 }
 
@@ -100,10 +106,14 @@ std::string DensityBerCsvRow(const TSweepRow& row) {
 }
 
 std::string DensityFindCsvRow(const TDensityFindRow& row) {
+  if (!Found(row))
+    return PlaceFields(row.place) + Field(ShortestDecimal(row.ber)) + ",,,," + Field(std::to_string(row.bits)) +
+           row.failure + "\n";
   const std::optional<double> snrTOffset = TransitionSnrOffsetDb(ChannelAt(row.place.shape, row.place.densityMilli));
   return PlaceFields(row.place) + Field(ShortestDecimal(row.ber)) + Field(ShortestDecimal(row.snrDb)) +
          Field(OptionalDb(snrTOffset.has_value(), row.snrDb + snrTOffset.value_or(0))) +
-         Field(ShortestDecimal(row.snrLowDb)) + Field(ShortestDecimal(row.snrHighDb)) + std::to_string(row.bits) + "\n";
+         Field(ShortestDecimal(row.snrLowDb)) + Field(ShortestDecimal(row.snrHighDb)) +
+         Field(std::to_string(row.bits)) + "\n";
 }
 
 std::string DensitySweepIdentity(const BerRequest& ber, const TDensityBerRequest& density) {

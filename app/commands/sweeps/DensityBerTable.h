@@ -4,7 +4,9 @@
 //   channel,density,target,taps,jitter,snr_db,snr_t_db,snr_b_db,sigma,bits,bit_errors,ber,ber_low,ber_high,
 //   error_events,user_bit_errors,user_ber,noise_enhancement_db,mse_loss_db,snr_det_eff_db
 // and of --find, one row a (density, target):
-//   channel,density,target,taps,jitter,ber,snr_db,snr_t_db,snr_low_db,snr_high_db,bits
+//   channel,density,target,taps,jitter,ber,snr_db,snr_t_db,snr_low_db,snr_high_db,bits,reason
+// A search that found no SNR leaves its SNR columns empty and says why in
+// reason (empty for a search that found one), so that a sweep goes on past it.
 // Bits are channel bits; the user bits are those of the sweep's precoder.
 // snr_t_db is empty for tanh and erf (SNR_t is the Lorentzian's). Numbers print
 // in their shortest exact form, so that the same counts give the same bytes on
@@ -29,8 +31,12 @@ struct TDensityFindRow {
   TRecordingPlace place;
   double ber = 0;                                 // the rate sought
   double snrDb = 0, snrLowDb = 0, snrHighDb = 0;  // SNR_p
-  std::uint64_t bits = 0;                         // of the two straddling points
+  std::uint64_t bits = 0;                         // of the two straddling points, or of the last point run
+  std::string failure;  // why the search found no SNR (its SNRs are then 0); empty when it found one
 };
+
+// Whether the search of the row found its SNR.
+inline bool Found(const TDensityFindRow& row) { return row.failure.empty(); }
 
 extern const std::string_view kDensityBerCsvHeader;
 extern const std::string_view kDensityFindCsvHeader;

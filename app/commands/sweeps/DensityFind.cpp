@@ -16,9 +16,11 @@ constexpr long kLowestMilliDb = -20000, kHighestMilliDb = 80000;
 // Thrown out of a search that a signal stopped.
 struct TSearchStopped {};
 
-std::string Where(const TDensityBerRequest& density, long densityMilli, const TTargetChoice& target) {
-  return std::string(ShapeName(density.channel->shape)) + ":" + MilliDbText(densityMilli) + " with " + target.name;
-}
+// Thrown out of a search that cannot reach the rate: why, as its row says it, and the bits of its last point.
+struct TSearchFailed {
+  std::string why;
+  std::uint64_t bits;
+};
 
 // The sweep's point of the density and target at snrMilliDb.
 TSweepPoint PointAt(const TDensityBerRequest& density, long densityMilli, const TTargetChoice& target,
@@ -72,10 +74,10 @@ TDensityFindResult FindRequiredSnr(const BerRequest& ber, const TDensityBerReque
     TSweepRow row = RunSweepPoint(ber, density, PointAt(density, densityMilli, target, snr), progress);
     if (SweepInterrupt::Stop()) throw TSearchStopped{};  // the point was cut: its counts are partial
     if (row.counts.errorEvents < ber.minEvents && RowBer(row) < wanted)
-      throw std::runtime_error("--find: at " + Where(density, densityMilli, target) + " and " + MilliDbText(snr) +
-                               " dB, " + std::to_string(row.counts.bits) + " bits (--max-bits) gave only " +
-                               std::to_string(row.counts.errorEvents) + " error events of the " +
-                               std::to_string(ber.minEvents) + " wanted");
+      throw TSearchFailed{MilliDbText(snr) + " dB: " + std::to_string(row.counts.errorEvents) + " of " +
+                              std::to_string(ber.minEvents) + " error events in " + std::to_string(row.counts.bits) +
+                              " bits (--max-bits)",
+                          row.counts.bits};
     result.points.push_back(row);
     return row;
   };
@@ -87,9 +89,9 @@ TDensityFindResult FindRequiredSnr(const BerRequest& ber, const TDensityBerReque
     while (true) {
       snr += step;
       if (snr < kLowestMilliDb || snr > kHighestMilliDb)
-        throw std::runtime_error("--find: no SNR from " + MilliDbText(kLowestMilliDb) + " to " +
-                                 MilliDbText(kHighestMilliDb) + " dB brings " + Where(density, densityMilli, target) +
-                                 " across a BER of " + ShortestDecimal(wanted));
+        throw TSearchFailed{"no SNR from " + MilliDbText(kLowestMilliDb) + " to " + MilliDbText(kHighestMilliDb) +
+                                " dB crosses BER " + ShortestDecimal(wanted),
+                            previous.counts.bits};
       TSweepRow next = run(snr);
       if ((RowBer(next) >= wanted) != above) {
         result.row = StraddledRow(wanted, above ? previous : next, above ? next : previous);
@@ -99,6 +101,12 @@ TDensityFindResult FindRequiredSnr(const BerRequest& ber, const TDensityBerReque
     }
   } catch (const TSearchStopped&) {
     result.stopped = true;
+    return result;
+  } catch (const TSearchFailed& failed) {
+    result.row.place = *PointAt(density, densityMilli, target, 0).recording;
+    result.row.ber = wanted;
+    result.row.bits = failed.bits;
+    result.row.failure = failed.why;
     return result;
   }
 }

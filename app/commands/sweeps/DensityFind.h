@@ -6,10 +6,11 @@
 // predicts BER, Q(d_min / (2 sqrt(MSE))) with d_min the least distance of the
 // designed target (channel/targets/TargetDistance.h), and steps up (or down) until one
 // point is at or above BER and its
-// neighbour below it. log10(BER) is then interpolated linearly in SNR_p
-// between the two; the interval ends interpolated the same way give the low
-// and high SNR. A signal stops the search in progress at its point's next
-// block and begins no further search.
+// neighbour below it. A search that cannot get there (a point stops at
+// --max-bits short of --min-events events and below BER, or no SNR_p from -20
+// to 80 dB crosses BER) gives a row that says why, and the sweep goes on. log10(BER) is then interpolated linearly in
+// SNR_p between the two; the interval ends interpolated the same way give the low and high SNR. A signal stops the
+// search in progress at its point's next block and begins no further search.
 
 #include <vector>
 
@@ -40,8 +41,8 @@ struct TDensityFindResult {
   std::vector<TSweepRow> points;  // every point simulated, in the order run
 };
 
-// Throws std::runtime_error when no SNR_p from -20 to 80 dB straddles the BER or
-// a point stops at --max-bits before --min-events events.
+// A row with its failure set when no SNR_p from -20 to 80 dB straddles the BER
+// or a point stops at --max-bits before --min-events events.
 TDensityFindResult FindRequiredSnr(const BerRequest& ber, const TDensityBerRequest& density, long densityMilli,
                                    const TTargetChoice& target, const BerSweepProgress& progress = {});
 

@@ -82,7 +82,13 @@ void CheckPlace(const TTableSweep& sweep, const TRecordingPlace& place, std::siz
 template <class Row>
 void CheckPrintedAsWritten(const TSweepColumns<Row>& columns, const Row& row, std::string_view line,
                            std::size_t lineNumber) {
-  std::string written = columns.line(row);
+  std::string written;
+  try {
+    written = columns.line(row);
+  } catch (const std::exception& e) {
+    // A row without error events designs its equaliser to bound its rate; a design that fails is the row's.
+    FailOnLine(lineNumber, e.what());
+  }
   written.pop_back();
   if (written == line) return;
   const std::vector<std::string_view> names = SplitCsvFields(columns.header), held = SplitCsvFields(line),

@@ -6,10 +6,6 @@
 
 namespace {
 
-std::string Identity(const BerRequest& ber, const TDensityBerRequest& density) {
-  return density.channel ? DensitySweepIdentity(ber, density) : SweepIdentity(ber);
-}
-
 // A row a point of the sweep, or with --find a row a density and target.
 std::size_t TableRows(const BerRequest& ber, const TDensityBerRequest& density) {
   const std::size_t snrs = SnrPointsMilliDb(ber.snr).size();
@@ -19,16 +15,20 @@ std::size_t TableRows(const BerRequest& ber, const TDensityBerRequest& density) 
 
 }  // namespace
 
+std::string SweepIdentityOf(const BerRequest& ber, const TDensityBerRequest& density) {
+  return density.channel ? DensitySweepIdentity(ber, density) : SweepIdentity(ber);
+}
+
 TSweepTableFormat SweepTableFormat(const BerRequest& ber, const TDensityBerRequest& density) {
   const std::string_view header = !density.channel  ? kBerCsvHeader
                                   : density.findBer ? kDensityFindCsvHeader
                                                     : kDensityBerCsvHeader;
-  return {SweepMetaLines(ber.shard, Identity(ber, density)), header, TableRows(ber, density),
+  return {SweepMetaLines(ber.shard, SweepIdentityOf(ber, density)), header, TableRows(ber, density),
           ber.meta || ber.shard.has_value()};
 }
 
 std::string ShardPreamble(const BerRequest& ber, const TDensityBerRequest& density) {
-  return ber.shard ? SweepMetaLines(ber.shard, Identity(ber, density)) : std::string();
+  return ber.shard ? SweepMetaLines(ber.shard, SweepIdentityOf(ber, density)) : std::string();
 }
 
 std::string SweepMetaLines(const std::optional<ShardChoice>& shard, const std::string& identity) {

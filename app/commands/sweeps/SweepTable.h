@@ -63,6 +63,9 @@ std::string SweepMetaLines(const std::optional<ShardChoice>& shard, const std::s
 //   # cut short after N of M points
 std::string CutShortLine(std::size_t finished, std::size_t points);
 
+// What the sweep line says after "# sweep ": the ideal channel's sweep or a recording channel's.
+std::string SweepIdentityOf(const BerRequest& ber, const TDensityBerRequest& density);
+
 // The table of the sweep asked for, as it runs: a row a point of the sweep,
 // or with --find a row a density and target.
 TSweepTableFormat SweepTableFormat(const BerRequest& ber, const TDensityBerRequest& density);
