@@ -4,6 +4,10 @@
 //  - Ds 2.5, EPR4 and E2PR4, without jitter: at least 50 Mbit/s and at least
 //    0.4 times the ideal chain (time per bit at most 2.5 times);
 //  - the same with jitter 0.05: at least 10 Mbit/s;
+//  - EPR4 read by the noise-predictive detectors of order 2 and by the soft-output
+//    one, against the plain EPR4 chain: the full form (32 states) at least 0.35
+//    times, the per-survivor form at least 0.6 times, max-log soft output at
+//    least 0.25 times its rate;
 //  - a yardstick: a textbook scalar 16-state Viterbi detector alone against the
 //    ideal chain as a whole, and against `e2pr4sim ber` on one thread (RunBer, in
 //    this process): both at least 6 times the yardstick;
@@ -27,6 +31,7 @@
 #endif
 #include "channel/ber/PointRunner.h"
 #include "channel/detectors/Detection.h"
+#include "channel/detectors/DetectorTable.h"
 #include "channel/detectors/TargetViterbi.h"
 #include "channel/noise/Noise.h"
 #include "channel/simulator/ChannelModel.h"
@@ -65,8 +70,9 @@ void BM_BerCommand(benchmark::State& state) {
 }
 #endif
 
-void DensityChain(benchmark::State& state, const char* target, double jitter) {
+void DensityChain(benchmark::State& state, const char* target, double jitter, const char* detector) {
   TPointSettings settings;
+  settings.detector = ParseDetectorChoice(detector);
   TEqualizerSettings& recording = settings.recording.emplace();
   recording.channel = ParseRecordingChannel("lorentz:2.5");
   recording.target = NamedTarget(target);
@@ -125,11 +131,21 @@ struct TChain {
   const char* name;
   const char* target;
   double jitter;
+  const char* detector = "viterbi";
 };
 constexpr TChain kChains[] = {{"BM_DensityChain/epr4", "epr4", 0},
                               {"BM_DensityChain/e2pr4", "e2pr4", 0},
                               {"BM_DensityChain/epr4/jitter:0.05", "epr4", 0.05},
                               {"BM_DensityChain/e2pr4/jitter:0.05", "e2pr4", 0.05}};
+// The plain EPR4 chain read by other detectors, and the least share of its rate each keeps.
+struct TDetectorChain {
+  TChain chain;
+  const char* goal;  // time a bit against the plain chain's
+};
+constexpr TDetectorChain kDetectorChains[] = {
+    {{"BM_DensityChain/epr4/npml:2:full", "epr4", 0, "npml:2:full"}, "<= 2.857"},
+    {{"BM_DensityChain/epr4/npml:2:survivor", "epr4", 0, "npml:2:survivor"}, "<= 1.667"},
+    {{"BM_DensityChain/epr4/bcjr", "epr4", 0, "bcjr"}, "<= 4"}};
 
 std::string RunName(const std::string& name) { return name + "/repeats:3"; }
 
@@ -137,6 +153,7 @@ void PrintRates(const RatioReporter& reporter) {
   std::printf("\nMbit/s on one thread (fastest of three):\n");
   std::vector<std::string> names = {"BM_IdealChain", "BM_BerCommand", "BM_TextbookViterbi"};
   for (const TChain& chain : kChains) names.push_back(chain.name);
+  for (const TDetectorChain& read : kDetectorChains) names.push_back(read.chain.name);
   for (const char* target : {"e2pr4", "real16", "epr4"})
     names.push_back(std::string("BM_TargetDetectorPairs/") + target);
   for (const std::string& name : names)
@@ -153,9 +170,12 @@ int main(int argc, char** argv) {
 #ifdef E2PR4_BENCH_BER_COMMAND
   benchmarks.push_back(benchmark::RegisterBenchmark("BM_BerCommand", BM_BerCommand));
 #endif
-  for (const TChain& chain : kChains)
-    benchmarks.push_back(benchmark::RegisterBenchmark(
-        chain.name, [chain](benchmark::State& state) { DensityChain(state, chain.target, chain.jitter); }));
+  std::vector<TChain> chains(std::begin(kChains), std::end(kChains));
+  for (const TDetectorChain& read : kDetectorChains) chains.push_back(read.chain);
+  for (const TChain& chain : chains)
+    benchmarks.push_back(benchmark::RegisterBenchmark(chain.name, [chain](benchmark::State& state) {
+      DensityChain(state, chain.target, chain.jitter, chain.detector);
+    }));
   for (const TPartialResponseTarget& target :
        {NamedTarget("e2pr4"), TPartialResponseTarget{"real16", {1, 0.8, -0.3, -0.5, 0.15}}, NamedTarget("epr4")})
     benchmarks.push_back(
@@ -169,6 +189,9 @@ int main(int argc, char** argv) {
   for (const TChain& chain : kChains)
     ratios.push_back({std::string(chain.name + 16) + " / ideal chain, time a bit", RunName(chain.name),
                       RunName("BM_IdealChain"), chain.jitter > 0 ? "" : "<= 2.5"});
+  for (const TDetectorChain& read : kDetectorChains)
+    ratios.push_back({std::string(read.chain.detector) + " / viterbi, the EPR4 chain, time a bit",
+                      RunName(read.chain.name), RunName("BM_DensityChain/epr4"), read.goal});
   ratios.push_back({"real16 / e2pr4, the detector alone", RunName("BM_TargetDetectorPairs/real16"),
                     RunName("BM_TargetDetectorPairs/e2pr4"), ""});
   ratios.push_back(
