@@ -34,12 +34,20 @@ int TargetIndex(std::string_view name) {
   return -1;
 }
 
-// The next choice of `count` on (or back), among the first `first` unless every one is stepped through.
-int Stepped(int choice, int count, int first, bool back, bool every) {
+// The next choice of `count` on (or back), among the first `first` unless every one is stepped through,
+// and never one `passedOver` refuses.
+template <class PassedOver>
+int Stepped(int choice, int count, int first, bool back, bool every, PassedOver passedOver) {
   do choice = (choice + (back ? count - 1 : 1)) % count;
-  while (!every && choice >= first);
+  while ((!every && choice >= first) || passedOver(choice));
   return choice;
 }
+
+int Stepped(int choice, int count, int first, bool back, bool every) {
+  return Stepped(choice, count, first, back, every, [](int) { return false; });
+}
+
+TPartialResponseTarget FixedTarget(const TTargetRow& row) { return {std::string(row.name), row.g}; }
 
 }  // namespace
 
@@ -61,10 +69,16 @@ std::optional<TRecordingRunSettings> TChannelRow::Settings() const {
   settings.channel.shape = TransitionShapes()[channelChoice_ - 1].shape;
   settings.channel.density = density_.Value;
   const TTargetRow& target = *WindowTargets()[targetChoice_];
-  if (!target.Generalised()) settings.target = TPartialResponseTarget{std::string(target.name), target.g};
+  if (!target.Generalised()) settings.target = FixedTarget(target);
   settings.taps = static_cast<int>(taps_.Value);
   settings.jitter = jitter_.Value;
   return settings;
+}
+
+std::optional<TPartialResponseTarget> TChannelRow::IdealTarget() const {
+  if (channelChoice_ != kIdealChannel) return std::nullopt;
+  const TTargetRow& target = *WindowTargets()[targetChoice_];
+  return FixedTarget(target.Generalised() ? *TargetRowNamed("e2pr4") : target);
 }
 
 void TChannelRow::Apply(const TRecordingRunSettings& settings) {
@@ -86,7 +100,9 @@ bool TChannelRow::KeyPressed(TShortCut key) {
       Changed();
       return true;
     case 'T':
-      targetChoice_ = Stepped(targetChoice_, static_cast<int>(WindowTargets().size()), kFirstTargets, back, every);
+      targetChoice_ = Stepped(
+          targetChoice_, static_cast<int>(WindowTargets().size()), kFirstTargets, back, every,
+          [this](int choice) { return channelChoice_ == kIdealChannel && WindowTargets()[choice]->Generalised(); });
       Changed();
       return true;
     case 'D': density_.StepBy(sign * static_cast<double>(kWindowChannelLimits.densityStepMilli) / 1000); return true;
@@ -97,9 +113,10 @@ bool TChannelRow::KeyPressed(TShortCut key) {
 }
 
 void TChannelRow::Show() {
-  const std::string_view channel =
-      channelChoice_ == kIdealChannel ? "Ideal E2PR4" : TransitionShapes()[channelChoice_ - 1].title;
-  channel_.Caption = std::string(channel) + " (H)";
+  const std::string channel = channelChoice_ == kIdealChannel
+                                  ? "Ideal " + std::string(TargetRowNamed(IdealTarget()->name)->title)
+                                  : std::string(TransitionShapes()[channelChoice_ - 1].title);
+  channel_.Caption = channel + " (H)";
   target_.Caption = std::string(WindowTargets()[targetChoice_]->title) + " (T)";
 }
 

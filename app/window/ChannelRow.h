@@ -1,16 +1,18 @@
 #pragma once
 // The detection window's channel row: which channel the runs are read back
-// through (the ideal E2PR4 channel, or a recording channel of one of the
+// through (the ideal channel, or a recording channel of one of the
 // shapes of channel/recording/TransitionShapes.h at a density Ds), the target
 // its equaliser aims at and its detector's trellis (one of
-// channel/targets/TargetTable.h within the window's limits), the equaliser's
+// channel/targets/TargetTable.h within the window's limits; on the ideal
+// channel the samples' own target, a fixed one), the equaliser's
 // taps and the transition jitter. Each is stepped by a key as well as by its
 // control (Shift steps back):
 //   H channel, D Ds (0.1), T target, K taps (1), J jitter (0.01).
 // H and T step through the choices the row has always had (the ideal channel,
 // Lorentzian, tanh; PR4, EPR4, E2PR4, optimised), so that their presses land
 // where they did; Ctrl+H and Ctrl+T step through every choice, erf, PR2 and
-// PR1221 too.
+// PR1221 too. On the ideal channel T passes over the optimised target, which
+// needs an equaliser's design.
 
 #include <functional>
 #include <optional>
@@ -24,8 +26,10 @@ class TChannelRow {
   // The row's controls, placed by the form's layout.
   TChannelRow(TLabel& channel, TSpinEdit& density, TLabel& target, TSpinEdit& taps, TSpinEdit& jitter);
 
-  // The recording channel's settings; none for the ideal E2PR4 channel.
+  // The recording channel's settings; none for the ideal channel.
   std::optional<TRecordingRunSettings> Settings() const;
+  // The ideal channel's target (E2PR4 while the optimised one is chosen); none on a recording channel.
+  std::optional<TPartialResponseTarget> IdealTarget() const;
   // Shows these settings: a recording channel, and a target the window offers (none: the optimised one).
   void Apply(const TRecordingRunSettings& settings);
   // Handles the row's keys; true when the key was one of them.

@@ -1,6 +1,7 @@
 #include "app/window/DetectionForm.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "app/text/AdjustedValueNote.h"
 #include "app/window/DensityPicture.h"
@@ -10,6 +11,7 @@
 #include "app/window/PictureSaving.h"
 #include "app/window/TapsPicture.h"
 #include "channel/recording/ChannelLimits.h"
+#include "channel/runs/IdealTargetRun.h"
 #include "channel/simulator/PlotFrame.h"
 #include "platform/Clipbrd.h"
 #include "raster/Raster.h"
@@ -124,14 +126,23 @@ void TDetectionForm::ShowRun(long number, const TRunRecord& run) {
   KeepForEye(number, run);
   DetectShownRun();
   tally_.Add(*detection_);
-  if (channelRow_->Settings()) densityTally_.Add(*densityRun_);
+  if (ReadsInRecordingForm()) densityTally_.Add(*densityRun_);
   Redraw();
+}
+
+// The ideal E2PR4 channel has its own run, its threshold detector and its error events; a target of its own
+// reads the ideal channel's samples as a recording channel's equalised ones.
+bool TDetectionForm::ReadsInRecordingForm() const {
+  const std::optional<TPartialResponseTarget> ideal = channelRow_->IdealTarget();
+  return !ideal || ideal->name != "e2pr4";
 }
 
 void TDetectionForm::DetectShownRun() {
   detection_ = DetectRun(run_->rawBits, run_->precodedBits, ChosenSnr(), seed_, runNumber_);
   if (const std::optional<TRecordingRunSettings> settings = channelRow_->Settings())
     densityRun_ = DetectRecordingRun(run_->precodedBits, *settings, ChosenSnr(), seed_, runNumber_);
+  else if (ReadsInRecordingForm())
+    densityRun_ = DetectIdealTargetRun(run_->precodedBits, *channelRow_->IdealTarget(), ChosenSnr(), seed_, runNumber_);
 }
 
 // The counts hold runs of one SNR and one channel only: from the shown run, read as now chosen.
@@ -141,7 +152,7 @@ void TDetectionForm::RestartCounts() {
   if (!run_) return;
   DetectShownRun();
   tally_.Add(*detection_);
-  if (channelRow_->Settings()) densityTally_.Add(*densityRun_);
+  if (ReadsInRecordingForm()) densityTally_.Add(*densityRun_);
 }
 
 // Shows the run as last read: ShowRun and RestartCounts read it again whenever the SNR, the noise or the channel
@@ -155,6 +166,8 @@ void TDetectionForm::Redraw() {
     ClearBmp(xmg->ScanTable[0], detection_picture::kWidth, detection_picture::kHeight);
   } else if (settings) {
     RedrawAtDensity(*settings);
+  } else if (ReadsInRecordingForm()) {
+    RedrawIdealTarget();
   } else {
     RedrawIdeal();
   }
@@ -186,6 +199,18 @@ void TDetectionForm::RedrawAtDensity(const TRecordingRunSettings& settings) {
   equalizerFigures_->Caption = EqualizerFiguresLine(densityRun_->design);
 }
 
+// The ideal channel's samples with the target's levels; no equaliser, so the samples' view only.
+void TDetectionForm::RedrawIdealTarget() {
+  ThresholdLabel->Caption = "";
+  equalizerFigures_->Caption = "";
+  DrawDensityPicture(xmg->ScanTable[0], *densityRun_, {}, TDensityView::Equalized, {});
+  if (labels_) {
+    labels_->Show(TPictureMarks::IdealTarget);
+    labels_->NumberStates(densityRun_->design.target.States());
+  }
+  CountsLabel->Caption = IdealTargetCountsLine(runNumber_, ChosenSnr(), *densityRun_, densityTally_);
+}
+
 void TDetectionForm::SetUpChannelRow() {
   // The window's limits, as --channel, --taps and --jitter read them for it.
   const TChannelLimits& limits = kWindowChannelLimits;
@@ -206,10 +231,24 @@ void TDetectionForm::SetUpChannelRow() {
   channelRow_ =
       std::make_unique<TChannelRow>(*ChannelValueLabel, *DensityEdit, *TargetValueLabel, *TapsEdit, *JitterEdit);
   channelRow_->OnChange = [this] { ChannelChanged(); };
+  EnableFieldsThatApply();
+}
+
+// Ds, taps and jitter are a recording channel's: on the ideal channel they are greyed and take no input.
+void TDetectionForm::EnableFieldsThatApply() {
+  const bool recording = channelRow_->Settings().has_value();
+  bool focusLost = false;
+  for (TControl* field :
+       std::initializer_list<TControl*>{DensityLabel, DensityEdit, TapsLabel, TapsEdit, JitterLabel, JitterEdit}) {
+    focusLost = focusLost || (!recording && field->Focused());
+    field->Enabled = recording;
+  }
+  if (focusLost) SnrEdit->Focus();
 }
 
 // Another channel starts its counts afresh: they count runs read back through one channel.
 void TDetectionForm::ChannelChanged() {
+  EnableFieldsThatApply();
   RestartCounts();
   Redraw();
 }
@@ -268,6 +307,7 @@ void TDetectionForm::ToggleNoise() {
 std::string TDetectionForm::CopiedLines() const {
   if (const std::optional<TRecordingRunSettings> settings = channelRow_->Settings())
     return densityRun_ ? DensityDetectionLines(ChosenSnr(), *settings, *densityRun_) : std::string();
+  if (ReadsInRecordingForm()) return densityRun_ ? IdealTargetDetectionLines(ChosenSnr(), *densityRun_) : std::string();
   return detection_ ? DetectionLines(ChosenSnr(), *detection_) : std::string();
 }
 

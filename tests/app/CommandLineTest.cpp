@@ -84,6 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{{"detect", "--unterminated=no"}, TAction::Refuse, "option '--unterminated' takes no value"},
         // detect's channel: ber's words, the equaliser's options only with --channel, which needs --snr.
         TCase{{"detect", "--target", "epr4"}, TAction::Detect, ""},
+        TCase{{"detect", "--channel", "ideal", "--target", "pr4"}, TAction::Detect, ""},
+        TCase{{"detect", "--channel", "ideal", "--snr", "20"}, TAction::Refuse, "with --channel only"},
+        TCase{{"detect", "--channel", "ideal", "--target", "gpr:5"}, TAction::Refuse, "it needs --channel"},
         TCase{
             {"detect", "--channel", "tanh:2", "--snr", "21.5", "--taps", "9", "--jitter", "0.02"}, TAction::Detect, ""},
         TCase{{"detect", "--channel", "lorentz:2.5", "--target", "gpr:4", "--snr", "20"}, TAction::Detect, ""},
