@@ -58,7 +58,8 @@ TChannelRow::TChannelRow(TLabel& channel, TSpinEdit& density, TLabel& target, TS
       taps_(taps),
       jitter_(jitter),
       channelChoice_(kIdealChannel),
-      targetChoice_(TargetIndex("e2pr4")) {
+      targetChoice_(TargetIndex("e2pr4")),
+      idealTargetChoice_(TargetIndex("e2pr4")) {
   for (TSpinEdit* edit : {&density_, &taps_, &jitter_}) edit->OnChange = [this](TObject*) { Changed(); };
   Show();
 }
@@ -77,8 +78,7 @@ std::optional<TRecordingRunSettings> TChannelRow::Settings() const {
 
 std::optional<TPartialResponseTarget> TChannelRow::IdealTarget() const {
   if (channelChoice_ != kIdealChannel) return std::nullopt;
-  const TTargetRow& target = *WindowTargets()[targetChoice_];
-  return FixedTarget(target.Generalised() ? *TargetRowNamed("e2pr4") : target);
+  return FixedTarget(*WindowTargets()[idealTargetChoice_]);
 }
 
 void TChannelRow::Apply(const TRecordingRunSettings& settings) {
@@ -91,6 +91,13 @@ void TChannelRow::Apply(const TRecordingRunSettings& settings) {
   Changed();
 }
 
+void TChannelRow::ApplyIdealTarget(const TPartialResponseTarget& target) {
+  channelChoice_ = kIdealChannel;
+  if (const int index = TargetIndex(target.name); index >= 0 && !WindowTargets()[index]->Generalised())
+    idealTargetChoice_ = index;
+  Changed();
+}
+
 bool TChannelRow::KeyPressed(TShortCut key) {
   const bool back = (key & scShift) != 0, every = (key & scCtrl) != 0;
   const double sign = back ? -1 : 1;
@@ -99,15 +106,31 @@ bool TChannelRow::KeyPressed(TShortCut key) {
       channelChoice_ = Stepped(channelChoice_, ChannelCount(), kFirstChannels, back, every);
       Changed();
       return true;
-    case 'T':
-      targetChoice_ = Stepped(
-          targetChoice_, static_cast<int>(WindowTargets().size()), kFirstTargets, back, every,
-          [this](int choice) { return channelChoice_ == kIdealChannel && WindowTargets()[choice]->Generalised(); });
+    case 'T': {
+      const bool ideal = channelChoice_ == kIdealChannel;
+      int& choice = ideal ? idealTargetChoice_ : targetChoice_;
+      choice = Stepped(choice, static_cast<int>(WindowTargets().size()), kFirstTargets, back, every,
+                       [ideal](int next) { return ideal && WindowTargets()[next]->Generalised(); });
       Changed();
       return true;
-    case 'D': density_.StepBy(sign * static_cast<double>(kWindowChannelLimits.densityStepMilli) / 1000); return true;
-    case 'K': taps_.StepBy(sign * kTapsStep); return true;
-    case 'J': jitter_.StepBy(sign * kWindowChannelLimits.jitterStep); return true;
+    }
+    default: return StepField(key & ~(scShift | scCtrl), sign);
+  }
+}
+
+// D, K and J step a recording channel's fields; on the ideal channel, which has none of them, they do nothing.
+bool TChannelRow::StepField(TShortCut letter, double sign) {
+  const bool recording = channelChoice_ != kIdealChannel;
+  switch (letter) {
+    case 'D':
+      if (recording) density_.StepBy(sign * static_cast<double>(kWindowChannelLimits.densityStepMilli) / 1000);
+      return true;
+    case 'K':
+      if (recording) taps_.StepBy(sign * kTapsStep);
+      return true;
+    case 'J':
+      if (recording) jitter_.StepBy(sign * kWindowChannelLimits.jitterStep);
+      return true;
     default: return false;
   }
 }
@@ -117,7 +140,8 @@ void TChannelRow::Show() {
                                   ? "Ideal " + std::string(TargetRowNamed(IdealTarget()->name)->title)
                                   : std::string(TransitionShapes()[channelChoice_ - 1].title);
   channel_.Caption = channel + " (H)";
-  target_.Caption = std::string(WindowTargets()[targetChoice_]->title) + " (T)";
+  const int target = channelChoice_ == kIdealChannel ? idealTargetChoice_ : targetChoice_;
+  target_.Caption = std::string(WindowTargets()[target]->title) + " (T)";
 }
 
 void TChannelRow::Changed() {

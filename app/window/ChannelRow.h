@@ -11,8 +11,9 @@
 // H and T step through the choices the row has always had (the ideal channel,
 // Lorentzian, tanh; PR4, EPR4, E2PR4, optimised), so that their presses land
 // where they did; Ctrl+H and Ctrl+T step through every choice, erf, PR2 and
-// PR1221 too. On the ideal channel T passes over the optimised target, which
-// needs an equaliser's design.
+// PR1221 too. The ideal channel keeps a target of its own, so that H comes back
+// to it as it was left; its T passes over the optimised target, which needs an
+// equaliser's design. D, K and J do nothing on the ideal channel.
 
 #include <functional>
 #include <optional>
@@ -28,10 +29,12 @@ class TChannelRow {
 
   // The recording channel's settings; none for the ideal channel.
   std::optional<TRecordingRunSettings> Settings() const;
-  // The ideal channel's target (E2PR4 while the optimised one is chosen); none on a recording channel.
+  // The ideal channel's target; none on a recording channel.
   std::optional<TPartialResponseTarget> IdealTarget() const;
   // Shows these settings: a recording channel, and a target the window offers (none: the optimised one).
   void Apply(const TRecordingRunSettings& settings);
+  // Shows the ideal channel with this fixed target.
+  void ApplyIdealTarget(const TPartialResponseTarget& target);
   // Handles the row's keys; true when the key was one of them.
   bool KeyPressed(TShortCut key);
 
@@ -41,12 +44,14 @@ class TChannelRow {
  private:
   void Show();
   void Changed();
+  bool StepField(TShortCut letter, double sign);
 
   TLabel& channel_;
   TSpinEdit& density_;
   TLabel& target_;
   TSpinEdit& taps_;
   TSpinEdit& jitter_;
-  int channelChoice_;  // in the row's list of channels: the ideal one first, then the shapes
-  int targetChoice_;   // in the row's list of targets
+  int channelChoice_;      // in the row's list of channels: the ideal one first, then the shapes
+  int targetChoice_;       // in the row's list of targets: the recording channel's
+  int idealTargetChoice_;  // the ideal channel's, a fixed one
 };

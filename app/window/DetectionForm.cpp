@@ -164,6 +164,7 @@ void TDetectionForm::Redraw() {
   PlaceSnrRow(SnrRow(), snrRowPlaces_, settings.has_value());
   if (!run_) {
     ClearBmp(xmg->ScanTable[0], detection_picture::kWidth, detection_picture::kHeight);
+    LabelBlankPicture(settings);
   } else if (settings) {
     RedrawAtDensity(*settings);
   } else if (ReadsInRecordingForm()) {
@@ -185,14 +186,32 @@ void TDetectionForm::RedrawIdeal() {
   CountsLabel->Caption = CountsLine(runNumber_, ChosenSnr(), *detection_, tally_);
 }
 
+// The marks of a recording channel's view.
+TPictureMarks TDetectionForm::DensityMarks() const {
+  static constexpr TPictureMarks kMarks[kDensityViews] = {TPictureMarks::Equalized, TPictureMarks::ReadBack,
+                                                          TPictureMarks::Eye, TPictureMarks::Equalizer};
+  return kMarks[static_cast<int>(densityView_)];
+}
+
+// Before the first run the picture is blank, and its labels already say what the chosen channel will show:
+// its legends, its rows and its trellis's states. The ideal E2PR4 channel's are those the window opens with.
+void TDetectionForm::LabelBlankPicture(const std::optional<TRecordingRunSettings>& settings) {
+  const std::optional<TPartialResponseTarget> ideal = channelRow_->IdealTarget();
+  const bool idealE2pr4 = !ReadsInRecordingForm();
+  ThresholdLabel->Caption = idealE2pr4 ? "Threshold" : "";
+  if (!labels_) return;
+  // The optimised target has five coefficients, as many states as E2PR4.
+  const int states = ideal ? ideal->States() : settings->target ? settings->target->States() : kTrellisStates;
+  labels_->Show(idealE2pr4 ? TPictureMarks::Ideal : ideal ? TPictureMarks::IdealTarget : DensityMarks());
+  labels_->NumberStates(states);
+}
+
 void TDetectionForm::RedrawAtDensity(const TRecordingRunSettings& settings) {
   ThresholdLabel->Caption = "";
   const std::vector<TRunEye> eyes = densityView_ == TDensityView::Eye ? EyeTraces(settings) : std::vector<TRunEye>();
   DrawDensityPicture(xmg->ScanTable[0], *densityRun_, settings.channel, densityView_, eyes);
   if (labels_) {
-    static constexpr TPictureMarks kMarks[kDensityViews] = {TPictureMarks::Equalized, TPictureMarks::ReadBack,
-                                                            TPictureMarks::Eye, TPictureMarks::Equalizer};
-    labels_->Show(kMarks[static_cast<int>(densityView_)], TapsUnit(densityRun_->design.taps));
+    labels_->Show(DensityMarks(), TapsUnit(densityRun_->design.taps));
     labels_->NumberStates(densityRun_->design.target.States());
   }
   CountsLabel->Caption = DensityCountsLine(runNumber_, ChosenSnr(), *densityRun_, densityTally_);

@@ -87,6 +87,8 @@ class TDetectionForm : public TForm {
   void RedrawIdeal();
   void RedrawAtDensity(const TRecordingRunSettings& settings);
   void RedrawIdealTarget();
+  void LabelBlankPicture(const std::optional<TRecordingRunSettings>& settings);
+  TPictureMarks DensityMarks() const;
   // A run read in the recording run's form: on a recording channel, or on the ideal channel with a target
   // other than E2PR4.
   bool ReadsInRecordingForm() const;

@@ -79,6 +79,21 @@ TEST(DetectionIdealTarget, TStepsTheIdealChannelsTargetAndItsPicture) {
   EXPECT_EQ(CountDifferences(back, e2pr4Picture), 0);
 }
 
+// The ideal channel keeps its target of its own: H to a recording channel shows that channel's E2PR4,
+// and H back round comes to the ideal channel's PR4 again.
+TEST(DetectionIdealTarget, EachChannelKeepsItsOwnTarget) {
+  DetectionSession session({"--snr", "12", "--channel", "ideal", "--target", "pr4"});
+  ClientWindow& window = session.window;
+  session.Run();
+  const std::string pr4 = session.Copy();
+  EXPECT_EQ(Field(pr4, "Channel"), "ideal target pr4");
+  window.key("h");
+  const std::string lorentz = session.Copy(pr4);
+  EXPECT_EQ(Field(lorentz, "Channel"), "lorentz:2.5 target e2pr4 taps 15 jitter 0");
+  window.key("shift+h");
+  EXPECT_EQ(session.Copy(lorentz), pr4);
+}
+
 // On the ideal channel a click on Ds's up arrow changes nothing, and the field
 // looks other than on a recording channel, where the same click steps Ds.
 TEST(DetectionIdealTarget, DsTakesNoInputOnTheIdealChannel) {
@@ -95,4 +110,41 @@ TEST(DetectionIdealTarget, DsTakesNoInputOnTheIdealChannel) {
   EXPECT_GT(CountDifferences(enabled, greyed), 0) << "greyed on the ideal channel only";
   window.click(kDensityUpX, kDensityUpY);
   EXPECT_EQ(Field(session.Copy(lorentz), "Channel"), "lorentz:2.6 target e2pr4 taps 15 jitter 0");
+}
+
+namespace {
+
+// Left of the picture (the values, the rows' names, the state numbers) and right of it (the legends).
+constexpr Rect kLabelsLeft{0, 68, 90, 540}, kLegendsRight{690, 68, 110, 540};
+
+}  // namespace
+
+// Before the first run the labels around the blank picture are already the
+// chosen channel's: its legends, rows and trellis states are those its first run shows.
+TEST(DetectionIdealTarget, BeforeTheFirstRunTheLabelsAreTheChosenChannels) {
+  const std::vector<std::vector<std::string>> starts = {
+      {"--snr", "22", "--channel", "lorentz:2.5", "--target", "epr4"},
+      {"--snr", "12", "--channel", "ideal", "--target", "pr4"},
+      {"--snr", "12", "--channel", "tanh:2", "--target", "pr2"},
+  };
+  for (const std::vector<std::string>& args : starts) {
+    DetectionSession session(args);
+    ClientWindow& window = session.window;
+    // Until the window has drawn its labels (the values 3 ... -3 at least).
+    Image left = window.grab(kLabelsLeft), right = window.grab(kLegendsRight);
+    waitUntil("the labels", session.program.server.timeout(), [&] {
+      const Image again = window.grab(kLabelsLeft);
+      const bool settled = CountDifferences(again, left) == 0;
+      left = again;
+      right = window.grab(kLegendsRight);
+      return settled;
+    });
+    window.capture("before.png");
+    session.Run();
+    const Image leftAfter = WaitForRegion(session, kLabelsLeft, left, true, "the labels after the run");
+    const Image rightAfter = WaitForRegion(session, kLegendsRight, right, true, "the legends after the run");
+    window.capture("after.png");
+    EXPECT_EQ(CountDifferences(leftAfter, left), 0) << args[3] << " " << args[5];
+    EXPECT_EQ(CountDifferences(rightAfter, right), 0) << args[3] << " " << args[5];
+  }
 }
