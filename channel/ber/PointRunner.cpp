@@ -52,7 +52,7 @@ struct TPointChain {
 };
 
 bool OnIdealE2pr4(const TPointSettings& settings) {
-  return !settings.recording && (!settings.idealTarget || settings.idealTarget->g == E2pr4Target().g);
+  return !settings.recording && !settings.idealTarget;
 }
 
 TPointChain IdealChain(const TPointSettings& settings) {

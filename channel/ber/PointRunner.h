@@ -28,8 +28,9 @@ struct TPointSettings {
   // Else a recording channel (channel, target, taps, jitter; its sigma is set
   // from the SNR, SNR_p: sigma^2 = 10^(-SNR_p/10)).
   std::optional<TEqualizerSettings> recording;
-  // The ideal channel's target; none, or E2PR4: its user bits through 1/(1 xor D^4) and the
-  // threshold detector alongside. Another target counts as a recording channel does.
+  // The ideal channel's target. None: E2PR4 with its own frames, its user bits through 1/(1 xor D^4)
+  // and the threshold detector alongside. A target named (E2PR4 too, so that targets compare alike)
+  // counts as a recording channel does.
   std::optional<TPartialResponseTarget> idealTarget;
   std::vector<int> precoders{4};        // user bits counted for each P in {0, 1, 2, 4}, but on the ideal E2PR4 channel
   TDetectorChoice detector{"viterbi"};  // a row of the detector table, its order and form
@@ -49,7 +50,7 @@ struct TPointSettings {
 int FramesPerBlock(int frameBits);
 
 // Whether the point counts written bits and the user bits of its precoders
-// (a recording channel, or the ideal channel with a target other than E2PR4).
+// (a recording channel, or the ideal channel with a target named).
 bool CountsWrittenBits(const TPointSettings& settings);
 
 // A recording channel's equaliser, as the point runs it: its design at sigma = 10^(-SNR_p/20).

@@ -52,28 +52,34 @@ TEST(IdealTargetPoint, WrittenBitErrorsFollowTheMinimumDistanceEstimate) {
 
 // PR4 and EPR4 at one SNR: the same Q(sqrt(SNR)) at d_min, so their rates lie
 // within their multiplicities of each other, while E2PR4's d_min^2 / |g|^2 = 0.6
-// costs it about 2.2 dB.
+// costs it about 2.2 dB: counted alike, written bits all.
 TEST(IdealTargetPoint, TheTargetsCompareAsTheirDistancesSay) {
   const TPointCounts pr4 = RunPoint(IdealPoint("pr4", 9, 1'000'000));
   const TPointCounts epr4 = RunPoint(IdealPoint("epr4", 9, 1'000'000));
   const TPointCounts e2pr4 = RunPoint(IdealPoint("e2pr4", 9, 1'000'000));
   EXPECT_LT(pr4.bitErrors, 3 * epr4.bitErrors);
   EXPECT_LT(epr4.bitErrors, 3 * pr4.bitErrors);
-  // E2PR4 counts user bits (two a written-bit error at most): still well above.
-  EXPECT_GT(e2pr4.bitErrors, 4 * pr4.bitErrors);
+  EXPECT_GT(e2pr4.bitErrors, 2 * pr4.bitErrors);
+  EXPECT_EQ(e2pr4.thresholdErrors, 0u);
 }
 
-// Naming the E2PR4 target gives the ideal channel's counts of old: user bits and the threshold detector.
-TEST(IdealTargetPoint, TheE2pr4TargetKeepsItsOwnCounts) {
+// Without a target named the ideal channel counts as it always has: user bits and the threshold detector;
+// E2PR4 named counts written bits as every other target does, its user bits through the same precoder.
+TEST(IdealTargetPoint, WithoutATargetNamedTheIdealChannelCountsAsBefore) {
   TPointSettings named = IdealPoint("e2pr4", 9, 200'000);
   TPointSettings unnamed = named;
   unnamed.idealTarget.reset();
-  const TPointCounts counts = RunPoint(named);
-  EXPECT_EQ(counts, RunPoint(unnamed));
-  EXPECT_GT(counts.thresholdErrors, 0u);
-  EXPECT_TRUE(counts.userBitErrors.empty());
-  EXPECT_FALSE(CountsWrittenBits(named));
-  EXPECT_TRUE(CountsWrittenBits(IdealPoint("pr4", 9, 1)));
+  const TPointCounts own = RunPoint(unnamed), written = RunPoint(named);
+  EXPECT_GT(own.thresholdErrors, 0u);
+  EXPECT_TRUE(own.userBitErrors.empty());
+  EXPECT_EQ(written.thresholdErrors, 0u);
+  ASSERT_EQ(written.userBitErrors.size(), 1u);
+  // The same channel and SNR: the user-bit rates agree within the noise of 200,000 bits.
+  const double ownRate = static_cast<double>(own.bitErrors) / 200'000;
+  const double writtenRate = static_cast<double>(written.userBitErrors[0]) / 200'000;
+  EXPECT_NEAR(writtenRate, ownRate, 0.25 * ownRate);
+  EXPECT_FALSE(CountsWrittenBits(unnamed));
+  EXPECT_TRUE(CountsWrittenBits(named));
 }
 
 // Each precoder asked for gets its user bits: with P = 0 they are the written bits,
