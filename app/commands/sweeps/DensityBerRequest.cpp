@@ -34,6 +34,9 @@ std::string CheckIdealTargets(const BerRequest& ber, const TDensityBerRequest& d
   if (density.recordingOptionGiven)
     return "--taps, --jitter and --find go with a recording channel (--channel lorentz:DS, tanh:DS or erf:DS)";
   if (!density.idealTargetsGiven) return {};
+  if (!density.idealNamed)
+    return "--target and --precoder go with a recording channel, or with --channel ideal for the ideal channel's "
+           "targets";
   for (const TTargetChoice& target : density.targets)
     if (!target.fixed)
       return "--channel ideal takes fixed targets, not " + target.name + " (designed with an equaliser)";
@@ -47,6 +50,7 @@ std::string CheckIdealTargets(const BerRequest& ber, const TDensityBerRequest& d
 }  // namespace
 
 std::string SetDensityChannel(TDensityBerRequest& request, std::string_view text) {
+  request.idealNamed = text == "ideal";
   return ReadChannel("--channel", text, true, request.channel);
 }
 

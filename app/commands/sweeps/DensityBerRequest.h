@@ -3,7 +3,7 @@
 // densities, the targets, the equaliser's taps, the jitter and the precoder,
 // and with --find the BER whose SNR is sought. Without --channel (or with
 // --channel ideal) ber is the ideal channel's sweep: of its own E2PR4 channel,
-// or with --target (and --precoder) of each fixed target named.
+// or with --channel ideal --target (and --precoder) of each fixed target named.
 
 #include <optional>
 #include <string>
@@ -22,7 +22,8 @@ struct TDensityBerRequest {
   std::optional<double> findBer;
   std::string findBerText;            // as given, for a refusal
   bool recordingOptionGiven = false;  // --taps, --jitter or --find
-  bool idealTargetsGiven = false;     // --target or --precoder: on the ideal channel, its targets named
+  bool idealNamed = false;            // --channel ideal
+  bool idealTargetsGiven = false;     // --target or --precoder: with --channel ideal, its targets named
 };
 
 std::string SetDensityChannel(TDensityBerRequest& request, std::string_view text);

@@ -59,7 +59,8 @@ TSweepRow ParseIdealTargetBerCsvRow(std::string_view line, std::size_t lineNumbe
 std::string IdealTargetSweepIdentity(const BerRequest& ber, const TDensityBerRequest& density) {
   std::string targets;
   for (const TTargetChoice& target : density.targets) targets += (targets.empty() ? "" : ",") + target.name;
-  return "ideal targets=" + targets + " precoder=" + std::to_string(density.precoder) + " " + SweepIdentity(ber);
+  return "channel=ideal targets=" + targets + " precoder=" + std::to_string(density.precoder) + " " +
+         SweepIdentity(ber);
 }
 
 std::vector<TPlotCurve> IdealTargetCurves(const std::vector<TSweepRow>& rows) {

@@ -32,7 +32,7 @@ struct TIdealTargetColumns {
 };
 TIdealTargetColumns DeriveIdealTargetColumns(const TSweepRow& row);
 
-// The sweep a shard of it belongs to: "ideal targets=pr4,epr4 precoder=4 snr=... bits=... frame=... seed=...".
+// The sweep a shard of it belongs to: "channel=ideal targets=pr4,epr4 precoder=4 snr=... bits=... frame=... seed=...".
 std::string IdealTargetSweepIdentity(const BerRequest& ber, const TDensityBerRequest& density);
 
 // A curve of written-bit error rate against SNR for each target, in the table's order.
