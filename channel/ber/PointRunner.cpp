@@ -51,9 +51,7 @@ struct TPointChain {
   TDetectorContext context;
 };
 
-bool OnIdealE2pr4(const TPointSettings& settings) {
-  return !settings.recording && !settings.idealTarget;
-}
+bool OnIdealE2pr4(const TPointSettings& settings) { return !settings.recording && !settings.idealTarget; }
 
 TPointChain IdealChain(const TPointSettings& settings) {
   if (!OnIdealE2pr4(settings)) {
