@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     if (const DetectionView& view = commandLine.Detection; view.snrDb) {
       // The main window first, so that the detection window can stand beside it.
       Form1->Show();
-      ShowDetectionWindow(*Form1, *view.snrDb, view.seed, view.channel);
+      ShowDetectionWindow(*Form1, *view.snrDb, view.seed, view.channel, view.idealTarget);
     }
     Application->Run();
   } catch (const std::exception& E) {

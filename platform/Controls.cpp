@@ -23,9 +23,19 @@ void TControl::Attach(Fl_Widget* widget) {
   BoundsChanged();
 }
 
+void TControl::SetEnabled(bool value) {
+  enabled_ = value;
+  if (!widget_) return;
+  if (value) widget_->activate();
+  else widget_->deactivate();
+  widget_->redraw();
+}
+
 void TControl::Focus() {
   if (widget_) widget_->take_focus();
 }
+
+bool TControl::Focused() const { return widget_ && Fl::focus() && widget_->contains(Fl::focus()); }
 
 void TControl::SetParent(TControlContainer* parent) {
   parent_ = parent;
@@ -138,7 +148,7 @@ class TLabelWidget : public Fl_Widget {
     if (!label()) return;
     fl_push_clip(x(), y(), w(), h());
     fl_font(labelfont(), labelsize());
-    fl_color(labelcolor());
+    fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
     fl_draw(label(), x(), y() + fl_height() - fl_descent());
     fl_pop_clip();
   }

@@ -26,6 +26,11 @@ class TControl : public TComponent {
   Property<&TControl::GetWidth, &TControl::SetWidth> Width{this};
   Property<&TControl::GetHeight, &TControl::SetHeight> Height{this};
 
+  // A disabled control is drawn greyed and takes no input: no clicks, keys or focus.
+  bool GetEnabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  Property<&TControl::GetEnabled, &TControl::SetEnabled> Enabled{this};
+
   // Puts the control on a form's client area (or another container's).
   void SetParent(TControlContainer* parent);
   // The parent's display scale: the widget is this many times the control's size.
@@ -40,6 +45,8 @@ class TControl : public TComponent {
   virtual int FocusOrder() const { return -1; }
   // Gives the control the keyboard focus.
   void Focus();
+  // Whether the keyboard focus is in the control.
+  bool Focused() const;
 
  protected:
   // Each control kind makes the native widget that shows it.
@@ -49,6 +56,7 @@ class TControl : public TComponent {
 
  private:
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
+  bool enabled_ = true;
   Fl_Widget* widget_ = nullptr;
   TControlContainer* parent_ = nullptr;
 };

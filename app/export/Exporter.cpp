@@ -9,7 +9,9 @@
 #include "app/export/DensityDetectCsv.h"
 #include "app/export/DetectCsv.h"
 #include "app/export/ExportStage.h"
+#include "app/export/IdealTargetDetectCsv.h"
 #include "app/files/PngFile.h"
+#include "channel/runs/IdealTargetRun.h"
 #include "channel/runs/RunDetection.h"
 #include "channel/simulator/PlotBuffer.h"
 #include "channel/simulator/PlotFrame.h"
@@ -68,8 +70,10 @@ void ExportRuns(const ExportRequest& request, const ExportProgress& progress) {
   WaveformCsv waveform(stage.CreateTable(kWaveformTableName));
   std::optional<DetectCsv> detect;
   std::optional<DensityDetectCsv> densityDetect;
+  std::optional<IdealTargetDetectCsv> idealTargetDetect;
   const DetectionView& view = request.detection;
   if (view.snrDb && view.channel) densityDetect.emplace(stage.CreateTable(kDetectTableName), *view.channel);
+  else if (view.snrDb && view.idealTarget) idealTargetDetect.emplace(stage.CreateTable(kDetectTableName));
   else if (view.snrDb) detect.emplace(stage.CreateTable(kDetectTableName));
   TPlotBuffer plot;
   std::optional<PictureWriter> pictures;
@@ -86,11 +90,15 @@ void ExportRuns(const ExportRequest& request, const ExportProgress& progress) {
     if (densityDetect)
       densityDetect->Add(number, *view.snrDb,
                          DetectRecordingRun(run.precodedBits, *view.channel, view.snrDb, view.seed, number));
+    if (idealTargetDetect)
+      idealTargetDetect->Add(number, *view.snrDb,
+                             DetectIdealTargetRun(run.precodedBits, *view.idealTarget, view.snrDb, view.seed, number));
     if (progress) progress(number);
   }
   runs.Finish();
   waveform.Finish();
   if (detect) detect->Finish();
   if (densityDetect) densityDetect->Finish();
+  if (idealTargetDetect) idealTargetDetect->Finish();
   stage.Commit();
 }

@@ -30,6 +30,8 @@ struct DetectionView {
   std::uint64_t seed = 1;
   // A recording channel to read the runs back through instead of the ideal one.
   std::optional<TRecordingRunSettings> channel;
+  // Else the ideal channel's target, when not E2PR4.
+  std::optional<TPartialResponseTarget> idealTarget;
 };
 
 struct ExportRequest {

@@ -10,11 +10,12 @@
 
 namespace {
 
-std::string NoiseText(std::optional<double> snrPeakDb, const TRecordingRun& detection) {
-  if (!snrPeakDb || !detection.sigma) return "noise off";
+// snrName: "SNR_p" on a recording channel, "SNR" on the ideal one.
+std::string NoiseText(std::string_view snrName, std::optional<double> snrDb, const TRecordingRun& detection) {
+  if (!snrDb || !detection.sigma) return "noise off";
   char sigma[32];
   std::snprintf(sigma, sizeof sigma, "%.3f", *detection.sigma);
-  return "SNR_p " + SnrText(*snrPeakDb) + " (σ " + sigma + ")";
+  return std::string(snrName) + " " + SnrText(*snrDb) + " (σ " + sigma + ")";
 }
 
 // The settings line begins with the word "channel", which the line's label already says.
@@ -44,12 +45,26 @@ void TDensityTally::Add(const TRecordingRun& run) {
   errors += run.userErrors;
 }
 
-std::string DensityCountsLine(long run, std::optional<double> snrPeakDb, const TRecordingRun& detection,
-                              const TDensityTally& tally) {
-  return "Run " + std::to_string(run) + " · " + NoiseText(snrPeakDb, detection) + " · this run: Viterbi " +
+namespace {
+
+std::string CountsLineOf(std::string_view snrName, long run, std::optional<double> snrDb,
+                         const TRecordingRun& detection, const TDensityTally& tally) {
+  return "Run " + std::to_string(run) + " · " + NoiseText(snrName, snrDb, detection) + " · this run: Viterbi " +
          std::to_string(detection.userErrors) +
          " errors · since the SNR and channel were set: " + GroupedThousands(tally.bits) + " bits, Viterbi BER " +
          BerText(tally.errors, tally.bits);
+}
+
+}  // namespace
+
+std::string DensityCountsLine(long run, std::optional<double> snrPeakDb, const TRecordingRun& detection,
+                              const TDensityTally& tally) {
+  return CountsLineOf("SNR_p", run, snrPeakDb, detection, tally);
+}
+
+std::string IdealTargetCountsLine(long run, std::optional<double> snrDb, const TRecordingRun& detection,
+                                  const TDensityTally& tally) {
+  return CountsLineOf("SNR", run, snrDb, detection, tally);
 }
 
 std::string DensityDetectionLines(std::optional<double> snrPeakDb, const TRecordingRunSettings& settings,
@@ -64,4 +79,12 @@ std::string DensityDetectionLines(std::optional<double> snrPeakDb, const TRecord
          "\nEqualised Samples: " + ShortestDecimals(detection.equalized) +
          "\nViterbi: " + BitText(detection.detectedUser) + "\nErrors: Viterbi " + std::to_string(detection.userErrors) +
          "\n";
+}
+
+std::string IdealTargetDetectionLines(std::optional<double> snrDb, const TRecordingRun& detection) {
+  return "Channel: ideal target " + detection.design.target.name +
+         "\nSNR: " + (snrDb ? SnrText(*snrDb) : std::string("off")) + "\nRaw Data: " + BitText(detection.sentUser) +
+         "\nTarget g: " + ShortestDecimals(detection.design.target.g) +
+         "\nNoisy Samples: " + ShortestDecimals(detection.equalized) + "\nViterbi: " + BitText(detection.detectedUser) +
+         "\nErrors: Viterbi " + std::to_string(detection.userErrors) + "\n";
 }

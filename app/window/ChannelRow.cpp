@@ -34,12 +34,20 @@ int TargetIndex(std::string_view name) {
   return -1;
 }
 
-// The next choice of `count` on (or back), among the first `first` unless every one is stepped through.
-int Stepped(int choice, int count, int first, bool back, bool every) {
+// The next choice of `count` on (or back), among the first `first` unless every one is stepped through,
+// and never one `passedOver` refuses.
+template <class PassedOver>
+int Stepped(int choice, int count, int first, bool back, bool every, PassedOver passedOver) {
   do choice = (choice + (back ? count - 1 : 1)) % count;
-  while (!every && choice >= first);
+  while ((!every && choice >= first) || passedOver(choice));
   return choice;
 }
+
+int Stepped(int choice, int count, int first, bool back, bool every) {
+  return Stepped(choice, count, first, back, every, [](int) { return false; });
+}
+
+TPartialResponseTarget FixedTarget(const TTargetRow& row) { return {std::string(row.name), row.g}; }
 
 }  // namespace
 
@@ -50,7 +58,8 @@ TChannelRow::TChannelRow(TLabel& channel, TSpinEdit& density, TLabel& target, TS
       taps_(taps),
       jitter_(jitter),
       channelChoice_(kIdealChannel),
-      targetChoice_(TargetIndex("e2pr4")) {
+      targetChoice_(TargetIndex("e2pr4")),
+      idealTargetChoice_(TargetIndex("e2pr4")) {
   for (TSpinEdit* edit : {&density_, &taps_, &jitter_}) edit->OnChange = [this](TObject*) { Changed(); };
   Show();
 }
@@ -61,10 +70,15 @@ std::optional<TRecordingRunSettings> TChannelRow::Settings() const {
   settings.channel.shape = TransitionShapes()[channelChoice_ - 1].shape;
   settings.channel.density = density_.Value;
   const TTargetRow& target = *WindowTargets()[targetChoice_];
-  if (!target.Generalised()) settings.target = TPartialResponseTarget{std::string(target.name), target.g};
+  if (!target.Generalised()) settings.target = FixedTarget(target);
   settings.taps = static_cast<int>(taps_.Value);
   settings.jitter = jitter_.Value;
   return settings;
+}
+
+std::optional<TPartialResponseTarget> TChannelRow::IdealTarget() const {
+  if (channelChoice_ != kIdealChannel) return std::nullopt;
+  return FixedTarget(*WindowTargets()[idealTargetChoice_]);
 }
 
 void TChannelRow::Apply(const TRecordingRunSettings& settings) {
@@ -77,6 +91,13 @@ void TChannelRow::Apply(const TRecordingRunSettings& settings) {
   Changed();
 }
 
+void TChannelRow::ApplyIdealTarget(const TPartialResponseTarget& target) {
+  channelChoice_ = kIdealChannel;
+  if (const int index = TargetIndex(target.name); index >= 0 && !WindowTargets()[index]->Generalised())
+    idealTargetChoice_ = index;
+  Changed();
+}
+
 bool TChannelRow::KeyPressed(TShortCut key) {
   const bool back = (key & scShift) != 0, every = (key & scCtrl) != 0;
   const double sign = back ? -1 : 1;
@@ -85,22 +106,42 @@ bool TChannelRow::KeyPressed(TShortCut key) {
       channelChoice_ = Stepped(channelChoice_, ChannelCount(), kFirstChannels, back, every);
       Changed();
       return true;
-    case 'T':
-      targetChoice_ = Stepped(targetChoice_, static_cast<int>(WindowTargets().size()), kFirstTargets, back, every);
+    case 'T': {
+      const bool ideal = channelChoice_ == kIdealChannel;
+      int& choice = ideal ? idealTargetChoice_ : targetChoice_;
+      choice = Stepped(choice, static_cast<int>(WindowTargets().size()), kFirstTargets, back, every,
+                       [ideal](int next) { return ideal && WindowTargets()[next]->Generalised(); });
       Changed();
       return true;
-    case 'D': density_.StepBy(sign * static_cast<double>(kWindowChannelLimits.densityStepMilli) / 1000); return true;
-    case 'K': taps_.StepBy(sign * kTapsStep); return true;
-    case 'J': jitter_.StepBy(sign * kWindowChannelLimits.jitterStep); return true;
+    }
+    default: return StepField(key & ~(scShift | scCtrl), sign);
+  }
+}
+
+// D, K and J step a recording channel's fields; on the ideal channel, which has none of them, they do nothing.
+bool TChannelRow::StepField(TShortCut letter, double sign) {
+  const bool recording = channelChoice_ != kIdealChannel;
+  switch (letter) {
+    case 'D':
+      if (recording) density_.StepBy(sign * static_cast<double>(kWindowChannelLimits.densityStepMilli) / 1000);
+      return true;
+    case 'K':
+      if (recording) taps_.StepBy(sign * kTapsStep);
+      return true;
+    case 'J':
+      if (recording) jitter_.StepBy(sign * kWindowChannelLimits.jitterStep);
+      return true;
     default: return false;
   }
 }
 
 void TChannelRow::Show() {
-  const std::string_view channel =
-      channelChoice_ == kIdealChannel ? "Ideal E2PR4" : TransitionShapes()[channelChoice_ - 1].title;
-  channel_.Caption = std::string(channel) + " (H)";
-  target_.Caption = std::string(WindowTargets()[targetChoice_]->title) + " (T)";
+  const std::string channel = channelChoice_ == kIdealChannel
+                                  ? "Ideal " + std::string(TargetRowNamed(IdealTarget()->name)->title)
+                                  : std::string(TransitionShapes()[channelChoice_ - 1].title);
+  channel_.Caption = channel + " (H)";
+  const int target = channelChoice_ == kIdealChannel ? idealTargetChoice_ : targetChoice_;
+  target_.Caption = std::string(WindowTargets()[target]->title) + " (T)";
 }
 
 void TChannelRow::Changed() {

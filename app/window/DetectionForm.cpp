@@ -1,6 +1,7 @@
 #include "app/window/DetectionForm.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "app/text/AdjustedValueNote.h"
 #include "app/window/DensityPicture.h"
@@ -13,6 +14,7 @@
 #include "app/window/ViterbiStepPicture.h"
 #include "channel/detectors/DetectorTable.h"
 #include "channel/recording/ChannelLimits.h"
+#include "channel/runs/IdealTargetRun.h"
 #include "channel/runs/ViterbiWalk.h"
 #include "channel/simulator/PlotFrame.h"
 #include "platform/Clipbrd.h"
@@ -128,8 +130,15 @@ void TDetectionForm::ShowRun(long number, const TRunRecord& run) {
   KeepForEye(number, run);
   DetectShownRun();
   tally_.Add(*detection_);
-  if (channelRow_->Settings()) densityTally_.Add(*densityRun_);
+  if (ReadsInRecordingForm()) densityTally_.Add(*densityRun_);
   Redraw();
+}
+
+// The ideal E2PR4 channel has its own run, its threshold detector and its error events; a target of its own
+// reads the ideal channel's samples as a recording channel's equalised ones.
+bool TDetectionForm::ReadsInRecordingForm() const {
+  const std::optional<TPartialResponseTarget> ideal = channelRow_->IdealTarget();
+  return !ideal || ideal->name != "e2pr4";
 }
 
 void TDetectionForm::DetectShownRun() {
@@ -137,6 +146,8 @@ void TDetectionForm::DetectShownRun() {
   detection_ = DetectRun(run_->rawBits, run_->precodedBits, ChosenSnr(), seed_, runNumber_);
   if (const std::optional<TRecordingRunSettings> settings = channelRow_->Settings())
     densityRun_ = DetectRecordingRun(run_->precodedBits, *settings, ChosenSnr(), seed_, runNumber_);
+  else if (ReadsInRecordingForm())
+    densityRun_ = DetectIdealTargetRun(run_->precodedBits, *channelRow_->IdealTarget(), ChosenSnr(), seed_, runNumber_);
 }
 
 // The counts hold runs of one SNR and one channel only: from the shown run, read as now chosen.
@@ -146,7 +157,7 @@ void TDetectionForm::RestartCounts() {
   if (!run_) return;
   DetectShownRun();
   tally_.Add(*detection_);
-  if (channelRow_->Settings()) densityTally_.Add(*densityRun_);
+  if (ReadsInRecordingForm()) densityTally_.Add(*densityRun_);
 }
 
 // Shows the run as last read: ShowRun and RestartCounts read it again whenever the SNR, the noise or the channel
@@ -158,8 +169,11 @@ void TDetectionForm::Redraw() {
   PlaceSnrRow(SnrRow(), snrRowPlaces_, settings.has_value());
   if (!run_) {
     ClearBmp(xmg->ScanTable[0], detection_picture::kWidth, detection_picture::kHeight);
+    LabelBlankPicture(settings);
   } else if (settings) {
     RedrawAtDensity(*settings);
+  } else if (ReadsInRecordingForm()) {
+    RedrawIdealTarget();
   } else {
     RedrawIdeal();
   }
@@ -179,6 +193,28 @@ void TDetectionForm::RedrawIdeal() {
   CountsLabel->Caption = CountsLine(runNumber_, ChosenSnr(), *detection_, tally_);
 }
 
+// The marks of a recording channel's view.
+TPictureMarks TDetectionForm::DensityMarks() const {
+  static constexpr TPictureMarks kMarks[kDensityViews] = {TPictureMarks::Equalized, TPictureMarks::ReadBack,
+                                                          TPictureMarks::Eye, TPictureMarks::Equalizer};
+  return kMarks[static_cast<int>(densityView_)];
+}
+
+// Before the first run the picture is blank, and its labels already say what the chosen channel will show:
+// its legends, its rows and its trellis's states. The ideal E2PR4 channel's are those the window opens with.
+void TDetectionForm::LabelBlankPicture(const std::optional<TRecordingRunSettings>& settings) {
+  const std::optional<TPartialResponseTarget> ideal = channelRow_->IdealTarget();
+  const bool idealE2pr4 = !ReadsInRecordingForm();
+  ThresholdLabel->Caption = idealE2pr4 ? "Threshold" : "";
+  if (!labels_) return;
+  // The optimised target has five coefficients, as many states as E2PR4.
+  const int states = ideal ? ideal->States() : settings->target ? settings->target->States() : kTrellisStates;
+  const TPictureLayout layout = idealE2pr4 ? kIdealLayout : RecordingLayout(states, xmg->Height);
+  TrellisLabel->Top = xmg->Top + layout.trellisTop;
+  labels_->Show(idealE2pr4 ? TPictureMarks::Ideal : ideal ? TPictureMarks::IdealTarget : DensityMarks());
+  labels_->PlaceRows(layout);
+}
+
 void TDetectionForm::RedrawAtDensity(const TRecordingRunSettings& settings) {
   ThresholdLabel->Caption = "";
   const TPictureLayout layout = RecordingLayout(densityRun_->design.target.States(), xmg->Height);
@@ -195,6 +231,21 @@ void TDetectionForm::RedrawAtDensity(const TRecordingRunSettings& settings) {
   }
   CountsLabel->Caption = DensityCountsLine(runNumber_, ChosenSnr(), *densityRun_, densityTally_);
   equalizerFigures_->Caption = EqualizerFiguresLine(densityRun_->design);
+}
+
+// The ideal channel's samples with the target's levels; no equaliser, so the samples' view only.
+void TDetectionForm::RedrawIdealTarget() {
+  ThresholdLabel->Caption = "";
+  equalizerFigures_->Caption = "";
+  const TPictureLayout layout = RecordingLayout(densityRun_->design.target.States(), xmg->Height);
+  DrawDensityPicture(xmg->ScanTable[0], *densityRun_, {}, TDensityView::Equalized, {}, layout);
+  DrawViterbiSteps(densityRun_->design.target, densityRun_->equalized, layout);
+  TrellisLabel->Top = xmg->Top + layout.trellisTop;
+  if (labels_) {
+    labels_->Show(TPictureMarks::IdealTarget, 1, viterbiStep_.has_value());
+    labels_->PlaceRows(layout);
+  }
+  CountsLabel->Caption = IdealTargetCountsLine(runNumber_, ChosenSnr(), *densityRun_, densityTally_);
 }
 
 void TDetectionForm::SetUpChannelRow() {
@@ -217,10 +268,24 @@ void TDetectionForm::SetUpChannelRow() {
   channelRow_ =
       std::make_unique<TChannelRow>(*ChannelValueLabel, *DensityEdit, *TargetValueLabel, *TapsEdit, *JitterEdit);
   channelRow_->OnChange = [this] { ChannelChanged(); };
+  EnableFieldsThatApply();
+}
+
+// Ds, taps and jitter are a recording channel's: on the ideal channel they are greyed and take no input.
+void TDetectionForm::EnableFieldsThatApply() {
+  const bool recording = channelRow_->Settings().has_value();
+  bool focusLost = false;
+  for (TControl* field :
+       std::initializer_list<TControl*>{DensityLabel, DensityEdit, TapsLabel, TapsEdit, JitterLabel, JitterEdit}) {
+    focusLost = focusLost || (!recording && field->Focused());
+    field->Enabled = recording;
+  }
+  if (focusLost) SnrEdit->Focus();
 }
 
 // Another channel starts its counts afresh: they count runs read back through one channel.
 void TDetectionForm::ChannelChanged() {
+  EnableFieldsThatApply();
   RestartCounts();
   Redraw();
 }
@@ -294,6 +359,7 @@ void TDetectionForm::ToggleNoise() {
 std::string TDetectionForm::CopiedLines() const {
   if (const std::optional<TRecordingRunSettings> settings = channelRow_->Settings())
     return densityRun_ ? DensityDetectionLines(ChosenSnr(), *settings, *densityRun_) : std::string();
+  if (ReadsInRecordingForm()) return densityRun_ ? IdealTargetDetectionLines(ChosenSnr(), *densityRun_) : std::string();
   return detection_ ? DetectionLines(ChosenSnr(), *detection_) : std::string();
 }
 

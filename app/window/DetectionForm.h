@@ -87,6 +87,13 @@ class TDetectionForm : public TForm {
   void Redraw();
   void RedrawIdeal();
   void RedrawAtDensity(const TRecordingRunSettings& settings);
+  void RedrawIdealTarget();
+  void LabelBlankPicture(const std::optional<TRecordingRunSettings>& settings);
+  TPictureMarks DensityMarks() const;
+  // A run read in the recording run's form: on a recording channel, or on the ideal channel with a target
+  // other than E2PR4.
+  bool ReadsInRecordingForm() const;
+  void EnableFieldsThatApply();
   void SetUpChannelRow();
   void KeepForEye(long number, const TRunRecord& run);
   void ClearEye();
@@ -109,7 +116,8 @@ class TDetectionForm : public TForm {
   std::optional<TRunDetection> detection_;
   TDetectionTally tally_;
   std::unique_ptr<TChannelRow> channelRow_;
-  // The run read back through the recording channel, when one is chosen.
+  // The run read back through the recording channel, when one is chosen, or on the ideal channel with a
+  // target other than E2PR4.
   std::optional<TRecordingRun> densityRun_;
   TDensityTally densityTally_;
   TDensityView densityView_ = TDensityView::Equalized;

@@ -64,6 +64,11 @@ const TLegendEntry kEqualizedSamples[] = {{"target's level", CleanRing},
                                           {"level", LevelLine},
                                           {"boundary", Boundary},
                                           {"end of data", EndOfData}};
+const TLegendEntry kIdealTargetSamples[] = {{"target's level", CleanRing},
+                                            {"noisy sample", NoisyRing},
+                                            {"level", LevelLine},
+                                            {"boundary", Boundary},
+                                            {"end of data", EndOfData}};
 const TLegendEntry kReadBack[] = {{"read-back r(t)", [](auto t, int h, int y) { Trace(t, h, y, plot::kMarker); }},
                                   {"noisy sample", NoisyRing},
                                   {"labelled value", LevelLine},
@@ -135,6 +140,7 @@ std::span<const TLegendEntry> SamplesEntries(TPictureMarks marks) {
     case TPictureMarks::ReadBack: return kReadBack;
     case TPictureMarks::Eye: return kEye;
     case TPictureMarks::Equalizer: return kTaps;
+    case TPictureMarks::IdealTarget: return kIdealTargetSamples;
   }
   return kIdealSamples;
 }

@@ -50,7 +50,8 @@ class TLegend {
 };
 
 // Which marks the picture shows, for its legends and its values.
-enum class TPictureMarks { Ideal, Equalized, ReadBack, Eye, Equalizer };
+// IdealTarget: the ideal channel's samples against a target other than E2PR4.
+enum class TPictureMarks { Ideal, Equalized, ReadBack, Eye, Equalizer, IdealTarget };
 
 class TDetectionLabels {
  public:

@@ -43,10 +43,12 @@ TDetectionForm& EnsureDetectionForm(TForm1& main) {
 void ShowDetectionWindow(TForm1& main) { EnsureDetectionForm(main).Open(); }
 
 void ShowDetectionWindow(TForm1& main, double snrDb, std::uint64_t seed,
-                         const std::optional<TRecordingRunSettings>& channel) {
+                         const std::optional<TRecordingRunSettings>& channel,
+                         const std::optional<TPartialResponseTarget>& idealTarget) {
   TDetectionForm& form = EnsureDetectionForm(main);
   form.SetSeed(seed);
   form.SetSnr(snrDb);
   if (channel) form.Channel().Apply(*channel);
+  else if (idealTarget) form.Channel().ApplyIdealTarget(*idealTarget);
   form.Open();
 }

@@ -9,6 +9,7 @@
 
 #include "channel/ber/BlockWalk.h"
 #include "channel/ber/IdealFrames.h"
+#include "channel/ber/IdealTargetFrames.h"
 #include "channel/ber/RecordingFrames.h"
 #include "channel/detectors/DetectorTable.h"
 #include "channel/detectors/InputNoise.h"
@@ -57,7 +58,15 @@ struct TPointChain {
   TDetectorContext context;
 };
 
+bool OnIdealE2pr4(const TPointSettings& settings) { return !settings.recording && !settings.idealTarget; }
+
 TPointChain IdealChain(const TPointSettings& settings) {
+  if (!OnIdealE2pr4(settings)) {
+    auto frames = std::make_unique<TIdealTargetFrames>(*settings.idealTarget, settings.seed, settings.snrMilliDb,
+                                                       settings.frameBits, settings.precoders);
+    const double sigma = frames->Sigma();
+    return {std::move(frames), {*settings.idealTarget, 0, {}, WhiteInputNoise(sigma)}};
+  }
   const double sigma = SigmaForSnrDb(static_cast<double>(settings.snrMilliDb) / 1000.0);
   return {std::make_unique<TIdealFrames>(settings.seed, settings.snrMilliDb, settings.frameBits),
           {E2pr4Target(), 0, {}, WhiteInputNoise(sigma)}};
@@ -128,6 +137,8 @@ class TThreadWork {
 
 int FramesPerBlock(int frameBits) { return std::max(1, kBitsPerBlock / std::max(1, frameBits)); }
 
+bool CountsWrittenBits(const TPointSettings& settings) { return !OnIdealE2pr4(settings); }
+
 TEqualizerDesign DesignPointEqualizer(const TPointSettings& settings) {
   if (!settings.recording) throw std::invalid_argument("the ideal channel has no equaliser");
   return DesignEqualizer(PointEqualizerSettings(settings));
@@ -144,7 +155,7 @@ TPointCounts RunPoint(const TPointSettings& settings, const std::function<void(c
   const int threads = settings.threads > 0 ? settings.threads : tbb::info::default_concurrency();
   const auto shardCount = static_cast<std::uint64_t>(settings.shardCount);
   const auto shardIndex = static_cast<std::uint64_t>(settings.shardIndex);
-  const std::size_t userBitCounts = settings.recording ? settings.precoders.size() : 0;
+  const std::size_t userBitCounts = CountsWrittenBits(settings) ? settings.precoders.size() : 0;
 
   tbb::enumerable_thread_specific<TThreadWork> work([&] { return TThreadWork(chain, settings.detector); });
   const auto runBlock = [&](std::uint64_t block) {

@@ -1,6 +1,6 @@
 #pragma once
 // One point of a BER sweep, on either channel: a frame source (the ideal
-// channel with the E2PR4 target, or a recording channel at a density with its
+// channel with its target, or a recording channel at a density with its
 // equaliser; the frame sources beside this file) feeding a detector of the detector table
 // (channel/detectors/) whose decisions the source counts.
 //
@@ -24,11 +24,15 @@
 #include "channel/recording/Equalizer.h"
 
 struct TPointSettings {
-  // None: the ideal channel with the E2PR4 target, SNR := 10 log10(2.5 / sigma^2).
+  // None: the ideal channel with idealTarget, SNR := 10 log10((|g|^2 / 4) / sigma^2).
   // Else a recording channel (channel, target, taps, jitter; its sigma is set
   // from the SNR, SNR_p: sigma^2 = 10^(-SNR_p/10)).
   std::optional<TEqualizerSettings> recording;
-  std::vector<int> precoders{4};        // a recording channel's user bits counted for each P in {0, 1, 2, 4}
+  // The ideal channel's target. None: E2PR4 with its own frames, its user bits through 1/(1 xor D^4)
+  // and the threshold detector alongside. A target named (E2PR4 too, so that targets compare alike)
+  // counts as a recording channel does.
+  std::optional<TPartialResponseTarget> idealTarget;
+  std::vector<int> precoders{4};        // user bits counted for each P in {0, 1, 2, 4}, but on the ideal E2PR4 channel
   TDetectorChoice detector{"viterbi"};  // a row of the detector table, its order and form
   long snrMilliDb = 12000;              // within +-8388 dB (SnrKeyedIndex)
   std::uint64_t seed = 1;
@@ -44,6 +48,10 @@ struct TPointSettings {
 
 // The frames of a block: a fixed function of the frame length.
 int FramesPerBlock(int frameBits);
+
+// Whether the point counts written bits and the user bits of its precoders
+// (a recording channel, or the ideal channel with a target named).
+bool CountsWrittenBits(const TPointSettings& settings);
 
 // A recording channel's equaliser, as the point runs it: its design at sigma = 10^(-SNR_p/20).
 // Throws std::invalid_argument for the ideal channel, and what DesignEqualizer throws.

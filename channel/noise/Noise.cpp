@@ -204,7 +204,9 @@ void StandardNormalsWith(TChunkNormals chunkNormals, std::uint64_t seed, std::ui
 
 }  // namespace noise
 
-double SigmaForSnrDb(double snrDb) { return std::sqrt(2.5 / std::pow(10.0, snrDb / 10.0)); }
+double SigmaForSnrDb(double snrDb) { return SigmaForSnrDb(snrDb, 2.5); }
+
+double SigmaForSnrDb(double snrDb, double signalPower) { return std::sqrt(signalPower / std::pow(10.0, snrDb / 10.0)); }
 
 TNormalPair BoxMuller(std::uint32_t radiusWord, std::uint32_t angleWord) {
   TNormalPair pair;

@@ -21,6 +21,8 @@
 // The standard deviation of the noise at an SNR in dB, SNR := 10 log10(2.5 / sigma^2),
 // 2.5 being the mean power of the target's samples for random data.
 double SigmaForSnrDb(double snrDb);
+// The same for a target of another signal power: SNR := 10 log10(signalPower / sigma^2).
+double SigmaForSnrDb(double snrDb, double signalPower);
 
 // out[i] = the standard normal at position i of (seed, stream, index).
 void StandardNormals(std::uint64_t seed, std::uint32_t stream, std::uint64_t index, std::span<double> out);

@@ -18,6 +18,16 @@ double TPartialResponseTarget::BranchLevel(int state, int bit) const {
   return level / 2;
 }
 
+void NoiselessSamples(const TPartialResponseTarget& target, std::span<const std::uint8_t> written,
+                      std::span<double> out) {
+  const int memory = target.Memory(), mask = target.States() - 1;
+  int state = 0;  // c_{k-1} in bit 0 ... c_{k-m} in bit m-1
+  for (std::size_t k = 0; k < written.size(); ++k) {
+    out[k] = target.BranchLevel(state, written[k]);
+    state = memory > 0 ? ((state << 1) | written[k]) & mask : 0;
+  }
+}
+
 TPartialResponseTarget NamedTarget(std::string_view name) {
   for (const TTargetRow& row : TargetTable())
     if (row.name == name && !row.Generalised()) return {std::string(row.name), row.g};

@@ -5,6 +5,8 @@
 // y_k = 1/2 sum_i g_i x_{k-i}, which equals sum_i g_i c_{k-i} (the program's 0/1
 // levels) when sum g = 0.
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +25,12 @@ struct TPartialResponseTarget {
   // holding c_{k-1} in bit 0 ... c_{k-m} in bit m-1: 1/2 sum_i g_i x_{k-i}.
   double BranchLevel(int state, int bit) const;
 };
+
+// The noiseless detector input of written bits c (the frame's tail included),
+// from the zero history: out[k] = 1/2 sum_i g_i x_{k-i}, x = 2c - 1, c_{k-i} = 0 for k < i.
+// The spans have the same length.
+void NoiselessSamples(const TPartialResponseTarget& target, std::span<const std::uint8_t> written,
+                      std::span<double> out);
 
 // The fixed targets of channel/targets/TargetTable.h: pr4, epr4, e2pr4, pr2, pr1221, dicode. Throws
 // std::invalid_argument for another name.

@@ -63,6 +63,32 @@ TEST(ChannelOptions, SetTheChannelRowsSettings) {
   EXPECT_EQ(exported.Export.detection.channel->taps, 9);
 }
 
+// --channel ideal keeps the window and detect.csv on the ideal channel: with a
+// target other than E2PR4 that target is theirs; with E2PR4 or none the program's own channel.
+TEST(ChannelOptions, TheIdealChannelTakesAFixedTargetOfItsOwn) {
+  struct TIdeal {
+    std::vector<const char*> arguments;
+    const char* idealTarget;  // null: none, the ideal E2PR4 channel
+  };
+  const TIdeal cases[] = {
+      {{"--snr", "12", "--channel", "ideal", "--target", "epr4"}, "epr4"},
+      {{"--target", "pr1221", "--snr", "12", "--channel", "ideal"}, "pr1221"},
+      {{"--snr", "12", "--channel", "ideal", "--target", "e2pr4"}, nullptr},
+      {{"--snr", "12", "--channel", "ideal"}, nullptr},
+      {{"--export", "out", "--snr", "12", "--channel", "ideal", "--target", "pr4"}, "pr4"},
+  };
+  for (const TIdeal& c : cases) {
+    const TCommandLine line = ParseCommandLine(c.arguments);
+    ASSERT_NE(line.Action, TAction::Refuse) << line.Error;
+    const DetectionView& view = line.Action == TAction::Export ? line.Export.detection : line.Detection;
+    EXPECT_FALSE(view.channel.has_value()) << c.arguments.back();
+    ASSERT_EQ(view.idealTarget.has_value(), c.idealTarget != nullptr) << c.arguments.back();
+    if (c.idealTarget) {
+      EXPECT_EQ(view.idealTarget->name, c.idealTarget);
+    }
+  }
+}
+
 struct TRefused {
   std::vector<const char*> arguments;
   const char* errorPart;

@@ -84,6 +84,9 @@ INSTANTIATE_TEST_SUITE_P(
         TCase{{"detect", "--unterminated=no"}, TAction::Refuse, "option '--unterminated' takes no value"},
         // detect's channel: ber's words, the equaliser's options only with --channel, which needs --snr.
         TCase{{"detect", "--target", "epr4"}, TAction::Detect, ""},
+        TCase{{"detect", "--channel", "ideal", "--target", "pr4"}, TAction::Detect, ""},
+        TCase{{"detect", "--channel", "ideal", "--snr", "20"}, TAction::Refuse, "with --channel only"},
+        TCase{{"detect", "--channel", "ideal", "--target", "gpr:5"}, TAction::Refuse, "it needs --channel"},
         TCase{
             {"detect", "--channel", "tanh:2", "--snr", "21.5", "--taps", "9", "--jitter", "0.02"}, TAction::Detect, ""},
         TCase{{"detect", "--channel", "lorentz:2.5", "--target", "gpr:4", "--snr", "20"}, TAction::Detect, ""},
@@ -126,6 +129,15 @@ INSTANTIATE_TEST_SUITE_P(
         // The detection window at start, and detect.csv with the export.
         TCase{{"--snr", "12"}, TAction::ShowWindow, ""}, TCase{{"--snr", "0", "--seed", "7"}, TAction::ShowWindow, ""},
         TCase{{"--export", "out", "--snr", "30"}, TAction::Export, ""},
+        TCase{{"--snr", "12", "--channel", "ideal", "--target", "epr4"}, TAction::ShowWindow, ""},
+        TCase{{"--export", "out", "--snr", "12", "--channel", "ideal", "--target", "pr4"}, TAction::Export, ""},
+        TCase{{"--snr", "12", "--channel", "ideal", "--taps", "9"},
+              TAction::Refuse,
+              "--taps and --jitter go with a recording channel"},
+        TCase{{"--snr", "12", "--channel", "ideal", "--target", "gpr:5"},
+              TAction::Refuse,
+              "--channel ideal takes a fixed target"},
+        TCase{{"--channel", "ideal"}, TAction::Refuse, "--channel goes with --snr"},
         TCase{{"--snr", "12.3"}, TAction::Refuse, "--snr needs a number of dB from 0 to 30 in steps of 0.5"},
         TCase{{"--snr", "30.5"}, TAction::Refuse, "not '30.5'"}, TCase{{"--snr", "-1"}, TAction::Refuse, "not '-1'"},
         TCase{{"--snr", "nan"}, TAction::Refuse, "not 'nan'"}, TCase{{"--snr", "12dB"}, TAction::Refuse, "not '12dB'"},

@@ -14,6 +14,7 @@
 #include "app/export/Exporter.h"
 #include "app/export/StagedFiles.h"
 #include "app/files/OutputFile.h"
+#include "channel/runs/IdealTargetRun.h"
 #include "channel/runs/RunDetection.h"
 #include "channel/simulator/PlotBuffer.h"
 #include "channel/simulator/Run.h"
@@ -57,7 +58,8 @@ TEST(Exporter, RunsCsvHoldsTheFirstRunsOfTheSeriesTheWindowShows) {
 // those of the run read back through its own noise at that SNR and seed.
 TEST(Exporter, WithAnSnrDetectCsvJoinsTheSetWithEachRunReadBack) {
   ScratchFolder folder;
-  ExportRuns({folder.path(), 3, false, {.snrDb = 9.5, .seed = 4, .channel = std::nullopt}});
+  ExportRuns(
+      {folder.path(), 3, false, {.snrDb = 9.5, .seed = 4, .channel = std::nullopt, .idealTarget = std::nullopt}});
   EXPECT_EQ(Listing(folder.path()), (Names{"detect.csv", "runs.csv", "waveform.csv"}));
   const std::vector<std::string> lines = Lines(Contents(folder / "detect.csv"));
   ASSERT_EQ(lines.size(), 4u);
@@ -83,6 +85,39 @@ TEST(Exporter, WithAnSnrDetectCsvJoinsTheSetWithEachRunReadBack) {
   }
   ExportRuns({folder.path(), 1, false, {}});
   EXPECT_EQ(Lines(Contents(folder / "detect.csv")).size(), 4u) << "an export without an SNR leaves detect.csv alone";
+}
+
+// On the ideal channel with a target of its own, detect.csv lists each run as
+// the window shows it on that target: its Nf + m noisy samples and the Viterbi detector's user bits.
+TEST(Exporter, OnTheIdealChannelWithATargetDetectCsvListsThatTargetsRuns) {
+  ScratchFolder folder;
+  const TPartialResponseTarget epr4 = NamedTarget("epr4");
+  ExportRuns({folder.path(), 3, false, {.snrDb = 8, .seed = 2, .channel = std::nullopt, .idealTarget = epr4}});
+  const std::vector<std::string> lines = Lines(Contents(folder / "detect.csv"));
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "run,snr_db,target,noisy,viterbi,viterbi_errors");
+  TRunSeries series;
+  TPlotBuffer plot;
+  TRunRecord run;
+  for (int number = 1; number <= 3; ++number) {
+    series.Next(run, plot.ScanTable());
+    const TRecordingRun d = DetectIdealTargetRun(run.precodedBits, epr4, 8, 2, number);
+    std::istringstream row(lines[number]);
+    std::vector<std::string> cells;
+    for (std::string cell; std::getline(row, cell, ',');) cells.push_back(cell);
+    ASSERT_EQ(cells.size(), 6u) << lines[number];
+    EXPECT_EQ(cells[0], std::to_string(number));
+    EXPECT_EQ(cells[1], "8.0");
+    EXPECT_EQ(cells[2], "epr4");
+    std::istringstream samples(cells[3]);
+    std::size_t k = 0;
+    for (double value; samples >> value; ++k) EXPECT_EQ(value, d.equalized.at(k)) << "run " << number << ", " << k;
+    EXPECT_EQ(k, static_cast<std::size_t>(kBitsPerRun + 3));
+    std::string bits;
+    for (std::uint8_t bit : d.detectedUser) bits += static_cast<char>('0' + bit);
+    EXPECT_EQ(cells[4], bits);
+    EXPECT_EQ(cells[5], std::to_string(d.userErrors));
+  }
 }
 
 TEST(Exporter, WaveformValuesReadBackAsTheSameFloatsTheRunsComputed) {

@@ -80,10 +80,13 @@ constexpr std::array kDetectionWindowOptions{
                 "open the detection window at DB (0 to 30, steps of 0.5); with --export: also write detect.csv",
                 SetDetectionSnr},
     TOptionSpec{"--seed", "", "S", "with --snr: the seed of the runs' noise (default 1)", SetDetectionSeed},
-    TOptionSpec{"--channel", "", "SHAPE:DS", "with --snr: a recording channel, lorentz, tanh or erf at Ds 0.5 to 4.0",
+    TOptionSpec{"--channel", "", "SHAPE:DS",
+                "with --snr: a recording channel, lorentz, tanh or erf at Ds 0.5 to 4.0, or ideal (the default)",
                 ApplyChannel<SetDetectionChannel>},
-    TOptionSpec{"--target", "", "T", "with --channel: pr4, epr4, e2pr4 (default), pr2, pr1221 or gpr:5 (optimised)",
-                ApplyChannel<SetDetectionTarget>},
+    TOptionSpec{
+        "--target", "", "T",
+        "with --channel: pr4, epr4, e2pr4 (default), pr2, pr1221 or gpr:5 (optimised; not on the ideal channel)",
+        ApplyChannel<SetDetectionTarget>},
     TOptionSpec{"--taps", "", "N", "with --channel: the equaliser's taps, 1 to 31 (default 15)",
                 ApplyChannel<SetDetectionTaps>},
     TOptionSpec{"--jitter", "", "SJ", "with --channel: the transition jitter sigma_j/T, 0 to 0.2 (default 0)",
@@ -291,7 +294,11 @@ void Conclude(TReader& reader) {
     return RefuseCommandLine(result, "--target, --taps and --jitter go with --channel");
   if (result.DetectionChannel.channelGiven && !result.Detection.snrDb)
     return RefuseCommandLine(result, "--channel goes with --snr");
-  if (result.DetectionChannel.channelGiven) result.Detection.channel = result.DetectionChannel.settings;
+  if (std::string wrong = CheckDetectionChannel(result.DetectionChannel); !wrong.empty())
+    return RefuseCommandLine(result, wrong);
+  if (result.DetectionChannel.channelGiven && !result.DetectionChannel.ideal)
+    result.Detection.channel = result.DetectionChannel.settings;
+  result.Detection.idealTarget = IdealTargetOf(result.DetectionChannel);
   result.Export.detection = result.Detection;
 }
 

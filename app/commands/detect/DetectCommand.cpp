@@ -53,6 +53,13 @@ void ApplyChannel(TCommandLine& commandLine, std::string_view value) {
   RefuseIfWrong(commandLine, Reader(commandLine.Detect.channel, value));
 }
 
+// --channel ideal names what detect reads without it: the ideal channel's samples, the detector's input.
+std::string SetDetectChannel(TEqualizerRequest& request, std::string_view text) {
+  if (text != "ideal") return SetEqualizerChannel(request, text);
+  request.channel.reset();
+  return {};
+}
+
 constexpr std::array kDetectOptions{
     TOptionSpec{"--unterminated", "", "",
                 "every sample is data, the path may end in any state (default: the last 4 are the tail)",
@@ -63,8 +70,9 @@ constexpr std::array kDetectOptions{
                 ApplyChannel<SetEqualizerTarget>},
     TOptionSpec{"--channel", "", "SHAPE:DS",
                 "the samples are the read-back of lorentz:DS, tanh:DS or erf:DS (DS in (0, 10]) from the first "
-                "sample the equaliser reads, equalised toward the target before detection (needs --snr)",
-                ApplyChannel<SetEqualizerChannel>},
+                "sample the equaliser reads, equalised toward the target before detection (needs --snr); "
+                "ideal (default): the detector's input itself",
+                ApplyChannel<SetDetectChannel>},
     TOptionSpec{"--snr", "", "DB",
                 "with --channel: the SNR_p the equaliser is designed for; without, for bcjr: the SNR_det; -50 to 200",
                 ApplyChannel<SetEqualizerSnr, &DetectRequest::snrGiven>},

@@ -1,8 +1,8 @@
 #pragma once
 // What detect's samples are, as its options say, and the detector input made
 // of them:
-//  - no option: the ideal E2PR4 channel's noisy samples, the detector's input;
-//  - --target T: the detector's input on T's trellis (levels 1/2 sum g_i x_{k-i},
+//  - no option (or --channel ideal): the ideal E2PR4 channel's noisy samples, the detector's input;
+//  - --target T: the ideal channel's samples on T's trellis, the detector's input (levels 1/2 sum g_i x_{k-i},
 //    x = 2c - 1), the last m samples the tail when terminated;
 //  - --channel SHAPE:DS (with --snr, and --target, --taps, --jitter as for
 //    `equalizer`): the read-back of that channel, from the first sample the

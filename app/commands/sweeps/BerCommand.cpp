@@ -10,6 +10,7 @@
 #include "app/commands/sweeps/BerResume.h"
 #include "app/commands/sweeps/BerSweepFiles.h"
 #include "app/commands/sweeps/DensityFind.h"
+#include "app/commands/sweeps/IdealTargetBerTable.h"
 #include "app/commands/sweeps/SweepInterrupt.h"
 #include "app/text/NumberText.h"
 #include "messages/MessageText.h"
@@ -77,6 +78,11 @@ std::string ChannelTitle(const TDensityBerRequest& density) {
 
 // The figure of a sweep's rows: the ideal channel's, or a curve for each density and target.
 DrawRows<TSweepRow> SweepFigure(const TDensityBerRequest& density) {
+  if (!density.channel && density.idealTargetsGiven)
+    return [](const std::vector<TSweepRow>& rows, BerOutputFile& file) {
+      WriteBerCurvesPlot(IdealTargetCurves(rows), "Ideal channel, no equaliser",
+                         "SNR = 10 log10((|g|\u00b2/4)/\u03c3\u00b2) (dB)", "Channel-bit error rate", file);
+    };
   if (!density.channel)
     return [](const std::vector<TSweepRow>& rows, BerOutputFile& file) { WriteBerPlot(rows, file); };
   return [&density](const std::vector<TSweepRow>& rows, BerOutputFile& file) {
@@ -89,9 +95,11 @@ DrawRows<TSweepRow> SweepFigure(const TDensityBerRequest& density) {
 TRowsDone SweepRows(const BerRequest& ber, const TDensityBerRequest& density, const BerSweepProgress& progress,
                     BerProgressLine& progressLine, std::ostream& out) {
   const std::vector<TSweepPoint> points = SweepPointsOf(ber, density);
-  return RunKeptSweep(ber, SweepTableFormat(ber, density),
-                      density.channel ? kRecordingSweepColumns : kIdealSweepColumns, points,
-                      PointStep(ber, density, points, progress), SweepFigure(density), progressLine, out);
+  const TSweepColumns<TSweepRow>& columns = density.channel             ? kRecordingSweepColumns
+                                            : density.idealTargetsGiven ? kIdealTargetSweepColumns
+                                                                        : kIdealSweepColumns;
+  return RunKeptSweep(ber, SweepTableFormat(ber, density), columns, points, PointStep(ber, density, points, progress),
+                      SweepFigure(density), progressLine, out);
 }
 
 // The searches of --find, a row a density and target.

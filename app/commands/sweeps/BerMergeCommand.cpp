@@ -7,6 +7,7 @@
 #include "app/commands/cli/CommandLine.h"
 #include "app/commands/sweeps/BerTable.h"
 #include "app/commands/sweeps/DensityBerTable.h"
+#include "app/commands/sweeps/IdealTargetBerTable.h"
 #include "app/files/BoundedTextFile.h"
 #include "messages/MessageText.h"
 
@@ -96,13 +97,14 @@ void AddCounts(TPointCounts& sum, const TPointCounts& more, const std::string& f
 // The columns of the first file's table; a first file that is no shard is
 // reported by the ideal channel's reading.
 const TSweepColumns<TSweepRow>& ColumnsOf(std::string_view firstText) {
-  return IsShardWithHeader(firstText, kDensityBerCsvHeader) ? kRecordingSweepColumns : kIdealSweepColumns;
+  if (IsShardWithHeader(firstText, kDensityBerCsvHeader)) return kRecordingSweepColumns;
+  return IsShardWithHeader(firstText, kIdealTargetBerCsvHeader) ? kIdealTargetSweepColumns : kIdealSweepColumns;
 }
 
 // "at 9.5 dB", or on a recording channel "lorentz:2 pr4 14 dB".
 std::string PointText(const TSweepRow& row) {
   const std::string snr = MilliDbText(row.snrMilliDb) + " dB";
-  if (!row.recording) return snr;
+  if (!row.recording) return row.idealTarget.empty() ? snr : row.idealTarget + " " + snr;
   return std::string(ShapeName(row.recording->shape)) + ":" + MilliDbText(row.recording->densityMilli) + " " +
          row.recording->target + " " + snr;
 }

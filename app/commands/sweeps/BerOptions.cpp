@@ -69,13 +69,15 @@ constexpr std::array kBerOptions{
                 "channel, whose --snr is SNR_p",
                 ApplyDensityBer<SetDensityChannel>},
     TOptionSpec{"--target", "", "T[,T]...",
-                "with --channel: pr4, epr4, e2pr4, pr2, pr1221 or gpr[:L] (optimised, L 2 to 5; default e2pr4)",
+                "pr4, epr4, e2pr4, pr2, pr1221 or with a recording channel gpr[:L] (optimised, L 2 to 5; default "
+                "e2pr4); on the ideal channel each target's levels, its written and user bits counted",
                 ApplyDensityBer<SetDensityTargets>},
     TOptionSpec{"--taps", "", "N", "with --channel: the equaliser's taps, 1 to 63 (default 15)",
                 ApplyDensityBer<SetDensityTaps>},
     TOptionSpec{"--jitter", "", "SJ", "with --channel: transition jitter sigma_j/T, 0 to 1 (default 0)",
                 ApplyDensityBer<SetDensityJitter>},
-    TOptionSpec{"--precoder", "", "P", "with --channel: user bits through 1/(1 xor D^P), P 0, 1, 2 or 4 (default 4)",
+    TOptionSpec{"--precoder", "", "P",
+                "with --channel or --target: user bits through 1/(1 xor D^P), P 0, 1, 2 or 4 (default 4)",
                 ApplyDensityBer<SetDensityPrecoder>},
     TOptionSpec{"--find", "", "BER",
                 "with --channel: the SNR_p of BER for each density and target, on a 0.5 dB grid from one step below "

@@ -55,7 +55,10 @@ std::string BerProgressLine::SweepLeftText(double pointSecondsLeft, Clock::time_
 }
 
 std::string BerProgressLine::StepText(const TSweepPoint& point, const TPointCounts& counts) const {
-  const std::string where = point.recording ? PlaceName(*point.recording) + ", " : std::string();
+  const std::string ideal = IdealTargetName(point);
+  const std::string where = point.recording ? PlaceName(*point.recording) + ", "
+                            : ideal.empty() ? std::string()
+                                            : "ideal, " + ideal + ", ";
   return (searches_ ? "search " : "point ") + std::to_string(step_ + 1) + " of " + std::to_string(steps_) + ", " +
          where + MilliDbText(point.snrMilliDb) + " dB: " + std::to_string(counts.bits) + " bits, " +
          std::to_string(counts.errorEvents) + " events";

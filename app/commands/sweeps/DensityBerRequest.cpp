@@ -28,14 +28,34 @@ std::uint64_t SweepPointCount(const BerRequest& ber, const TDensityBerRequest& d
          SnrPointsMilliDb(ber.snr).size();
 }
 
+// The ideal channel takes fixed targets and a precoder; the equaliser's options and --find (which starts
+// from an equaliser design's prediction) are a recording channel's.
+std::string CheckIdealTargets(const BerRequest& ber, const TDensityBerRequest& density) {
+  if (density.recordingOptionGiven)
+    return "--taps, --jitter and --find go with a recording channel (--channel lorentz:DS, tanh:DS or erf:DS)";
+  if (!density.idealTargetsGiven) return {};
+  if (!density.idealNamed)
+    return "--target and --precoder go with a recording channel, or with --channel ideal for the ideal channel's "
+           "targets";
+  for (const TTargetChoice& target : density.targets)
+    if (!target.fixed)
+      return "--channel ideal takes fixed targets, not " + target.name + " (designed with an equaliser)";
+  const std::uint64_t points = density.targets.size() * SnrPointsMilliDb(ber.snr).size();
+  if (ber.shard && points > kMaxShardPoints)
+    return "--shard needs a sweep of at most " + std::to_string(kMaxShardPoints) +
+           " points (targets x SNR points), which ber-merge reads, not " + std::to_string(points);
+  return {};
+}
+
 }  // namespace
 
 std::string SetDensityChannel(TDensityBerRequest& request, std::string_view text) {
+  request.idealNamed = text == "ideal";
   return ReadChannel("--channel", text, true, request.channel);
 }
 
 std::string SetDensityTargets(TDensityBerRequest& request, std::string_view text) {
-  request.recordingOptionGiven = true;
+  request.idealTargetsGiven = true;
   return ReadTargets("--target", text, true, request.targets);
 }
 
@@ -50,7 +70,7 @@ std::string SetDensityJitter(TDensityBerRequest& request, std::string_view text)
 }
 
 std::string SetDensityPrecoder(TDensityBerRequest& request, std::string_view text) {
-  request.recordingOptionGiven = true;
+  request.idealTargetsGiven = true;
   return ReadPrecoder(text, request.precoder);
 }
 
@@ -66,10 +86,7 @@ std::string SetFindBer(TDensityBerRequest& request, std::string_view text) {
 }
 
 std::string CheckDensityBerRequest(const BerRequest& ber, const TDensityBerRequest& density) {
-  if (!density.channel)
-    return density.recordingOptionGiven ? "--target, --taps, --jitter, --precoder and --find go with a recording "
-                                          "channel (--channel lorentz:DS, tanh:DS or erf:DS)"
-                                        : "";
+  if (!density.channel) return CheckIdealTargets(ber, density);
   if (ber.snr.fromMilliDb < kLowestPeakSnrMilliDb || ber.snr.toMilliDb > kHighestPeakSnrMilliDb)
     return "--snr over a recording channel needs SNR_p from -50 to 200 dB (at most 3 decimals), not " +
            QuotedForMessage(ber.snrText);

@@ -2,7 +2,8 @@
 // What `e2pr4sim ber` is asked to measure over a recording channel: the
 // densities, the targets, the equaliser's taps, the jitter and the precoder,
 // and with --find the BER whose SNR is sought. Without --channel (or with
-// --channel ideal) none of it applies and ber is the ideal channel's sweep.
+// --channel ideal) ber is the ideal channel's sweep: of its own E2PR4 channel,
+// or with --channel ideal --target (and --precoder) of each fixed target named.
 
 #include <optional>
 #include <string>
@@ -20,7 +21,9 @@ struct TDensityBerRequest {
   int precoder = 4;   // user bits a_k = c_k xor c_{k-P}
   std::optional<double> findBer;
   std::string findBerText;            // as given, for a refusal
-  bool recordingOptionGiven = false;  // --target, --taps, --jitter, --precoder or --find
+  bool recordingOptionGiven = false;  // --taps, --jitter or --find
+  bool idealNamed = false;            // --channel ideal
+  bool idealTargetsGiven = false;     // --target or --precoder: with --channel ideal, its targets named
 };
 
 std::string SetDensityChannel(TDensityBerRequest& request, std::string_view text);

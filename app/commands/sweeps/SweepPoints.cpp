@@ -28,8 +28,13 @@ TDesignFigures DesignFiguresOf(const TPointSettings& settings) {
 
 }  // namespace
 
+std::string IdealTargetName(const TSweepPoint& point) {
+  return !point.recording && point.target ? point.target->name : std::string();
+}
+
 bool IsAtPoint(const TSweepRow& row, const TSweepPoint& point) {
   if (row.snrMilliDb != point.snrMilliDb || row.recording.has_value() != point.recording.has_value()) return false;
+  if (!point.recording) return row.idealTarget == IdealTargetName(point);
   return !row.recording || SameDensityAndTarget(*row.recording, *point.recording);
 }
 
@@ -45,8 +50,13 @@ std::vector<TSweepPoint> DensityTargetPairsOf(const TDensityBerRequest& density)
 std::vector<TSweepPoint> SweepPointsOf(const BerRequest& ber, const TDensityBerRequest& density) {
   const std::vector<long> snrs = SnrPointsMilliDb(ber.snr);
   std::vector<TSweepPoint> points;
-  if (!density.channel) {
+  if (!density.channel && !density.idealTargetsGiven) {
     for (const long snr : snrs) points.push_back({std::nullopt, nullptr, snr});
+    return points;
+  }
+  if (!density.channel) {
+    for (const TTargetChoice& target : density.targets)
+      for (const long snr : snrs) points.push_back({std::nullopt, &target, snr});
     return points;
   }
   for (TSweepPoint pair : DensityTargetPairsOf(density))
@@ -61,6 +71,10 @@ TPointSettings PointSettings(const BerRequest& ber, const TDensityBerRequest& de
   TPointSettings settings;
   settings.snrMilliDb = point.snrMilliDb;
   SetRunOfSweep(settings, ber);
+  if (!point.recording && point.target) {
+    settings.idealTarget = point.target->fixed;
+    settings.precoders = {density.precoder};
+  }
   if (!point.recording) return settings;
   TEqualizerSettings& equalizer = settings.recording.emplace();
   equalizer.channel = ChannelAt(point.recording->shape, point.recording->densityMilli);
@@ -76,7 +90,7 @@ TPointSettings PointSettings(const BerRequest& ber, const TDensityBerRequest& de
 TSweepRow RunSweepPoint(const BerRequest& ber, const TDensityBerRequest& density, const TSweepPoint& point,
                         const BerSweepProgress& progress) {
   const TPointSettings settings = PointSettings(ber, density, point);
-  TSweepRow row{point.recording, point.snrMilliDb, {}, {}};
+  TSweepRow row{point.recording, point.snrMilliDb, {}, {}, IdealTargetName(point)};
   try {
     if (settings.recording) row.design = DesignFiguresOf(settings);
     if (progress) progress(point, TPointCounts{}, false);

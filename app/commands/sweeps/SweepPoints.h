@@ -21,9 +21,12 @@
 // A point of the sweep: where it is and what it runs.
 struct TSweepPoint {
   std::optional<TRecordingPlace> recording;  // none: the ideal channel
-  const TTargetChoice* target = nullptr;     // the recording point's target
+  const TTargetChoice* target = nullptr;     // the point's target: a recording one's, or the ideal one's named
   long snrMilliDb = 0;
 };
+
+// The ideal channel's target named at the point, as tables print it; empty: none.
+std::string IdealTargetName(const TSweepPoint& point);
 
 // Whether a row (read back) is the point's: its SNR and, on a recording channel, its density and target.
 bool IsAtPoint(const TSweepRow& row, const TSweepPoint& point);

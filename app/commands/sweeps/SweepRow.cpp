@@ -8,6 +8,7 @@
 #include "channel/recording/Equalizer.h"
 #include "channel/recording/PeakSnr.h"
 #include "channel/targets/TargetDistance.h"
+#include "channel/targets/TargetTable.h"
 #include "messages/MessageText.h"
 
 namespace {
@@ -42,6 +43,10 @@ double BitRate(const TSweepRow& row, std::uint64_t errors) {
 double RowBer(const TSweepRow& row) { return BitRate(row, row.counts.bitErrors); }
 
 TBerInterval RowInterval(const TSweepRow& row) {
+  if (!row.recording && !row.idealTarget.empty())
+    return BerInterval95(row.counts, row.counts.errorEvents > 0
+                                         ? 0.0
+                                         : TargetRowNamed(row.idealTarget)->leastDistance->BitErrorsPerEvent());
   if (!row.recording) return BerInterval95(row.counts);
   return BerInterval95(row.counts,
                        row.counts.errorEvents > 0 ? 0.0 : TargetBitErrorsPerEvent(*row.recording, row.snrMilliDb));
@@ -56,5 +61,5 @@ bool SameDensityAndTarget(const TRecordingPlace& a, const TRecordingPlace& b) {
 }
 
 bool SamePoint(const TSweepRow& a, const TSweepRow& b) {
-  return a.recording == b.recording && a.snrMilliDb == b.snrMilliDb;
+  return a.recording == b.recording && a.idealTarget == b.idealTarget && a.snrMilliDb == b.snrMilliDb;
 }

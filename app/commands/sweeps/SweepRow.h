@@ -34,9 +34,10 @@ struct TSweepRow {
   long snrMilliDb = 0;                       // SNR, or on a recording channel SNR_p
   TPointCounts counts;                       // a recording row's user-bit errors: the sweep's one precoder's
   TDesignFigures design;                     // a recording point's
+  std::string idealTarget = {};              // the ideal channel's target named, as tables print it; empty: none
 };
 
-// A recording row's user-bit errors, through the sweep's precoder; 0 on the ideal channel.
+// A row's user-bit errors through the sweep's precoder; 0 on the ideal channel without a target named.
 std::uint64_t UserBitErrors(const TSweepRow& row);
 // Errors of some kind a bit of the row, 0 without bits.
 double BitRate(const TSweepRow& row, std::uint64_t errors);
@@ -46,7 +47,7 @@ double RowBer(const TSweepRow& row);
 // The 95 % interval of the row's bit-error rate. A row without error events is
 // bounded by its own detector's least-distance events: the ideal E2PR4
 // channel's user-bit errors, or the written-bit errors of the row's target (an
-// optimised target as its point designed it). Throws std::invalid_argument for
+// optimised target as its point designed it; the ideal channel's target named). Throws std::invalid_argument for
 // a target no option names.
 TBerInterval RowInterval(const TSweepRow& row);
 

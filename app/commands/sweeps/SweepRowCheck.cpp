@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/commands/sweeps/BerTable.h"
+#include "app/commands/sweeps/IdealTargetBerTable.h"
 #include "app/text/CsvFields.h"
 #include "app/text/NumberText.h"
 #include "messages/MessageText.h"
@@ -34,7 +35,21 @@ std::string SetSweepValue(std::string_view key, std::string_view value, TTableSw
 }
 
 std::string Identity(const TTableSweep& sweep) {
-  return sweep.density.channel ? DensitySweepIdentity(sweep.ber, sweep.density) : SweepIdentity(sweep.ber);
+  if (sweep.density.channel) return DensitySweepIdentity(sweep.ber, sweep.density);
+  return sweep.density.idealTargetsGiven ? IdealTargetSweepIdentity(sweep.ber, sweep.density)
+                                         : SweepIdentity(sweep.ber);
+}
+
+// An ideal channel's row names a target exactly when its sweep line names targets, and one of them.
+void CheckIdealTarget(const TTableSweep& sweep, const TSweepRow& row, std::size_t lineNumber) {
+  const TDensityBerRequest& density = sweep.density;
+  if (row.idealTarget.empty() == density.idealTargetsGiven)
+    FailOnLine(lineNumber, density.idealTargetsGiven ? "a row without a target in a table of targets"
+                                                     : "a row with a target in the ideal channel's own table");
+  if (row.idealTarget.empty()) return;
+  for (const TTargetChoice& target : density.targets)
+    if (target.name == row.idealTarget) return;
+  FailOnLine(lineNumber, "target " + row.idealTarget + ", which the sweep line does not name");
 }
 
 // The bits a point's row holds when its budget is fixed: its shard's share of the point's frames.
@@ -131,6 +146,7 @@ void CheckSweepRow(const TTableSweep& sweep, const TSweepColumns<TSweepRow>& col
                    std::string_view line, std::size_t lineNumber) {
   if (row.recording) CheckPlace(sweep, *row.recording, lineNumber);
   else if (sweep.density.channel) FailOnLine(lineNumber, "an ideal channel's row in a recording channel's table");
+  else CheckIdealTarget(sweep, row, lineNumber);
   const TPointCounts& counts = row.counts;
   CheckBits(sweep.ber, counts.bits, 1, lineNumber);
   CheckAtMost(counts.bitErrors, "bit errors", counts.bits, "bits", lineNumber);

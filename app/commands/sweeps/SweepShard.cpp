@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/commands/sweeps/BerTable.h"
+#include "app/commands/sweeps/IdealTargetBerTable.h"
 #include "app/commands/sweeps/SweepPoints.h"
 #include "app/commands/sweeps/SweepRowCheck.h"
 #include "messages/MessageText.h"
@@ -87,7 +88,10 @@ TSweepShard ParseSweepShard(const TSweepColumns<TSweepRow>& columns, std::string
     lines.push_back(line);
   });
   const TTableSweep sweep = ReadTableSweep(text.substr(0, text.find('\n')), std::string(kSweepTag) + shard.sweep);
-  if (sweep.density.channel.has_value() != (columns.header != kBerCsvHeader))
+  const std::string_view header = sweep.density.channel             ? columns.header
+                                  : sweep.density.idealTargetsGiven ? kIdealTargetBerCsvHeader
+                                                                    : kBerCsvHeader;
+  if (header != columns.header || (sweep.density.channel && columns.header == kIdealTargetBerCsvHeader))
     throw std::runtime_error("line 2: the sweep line is not of the table's channel");
   CheckRowsAgainstSweepLine(shard, columns, sweep, lines);
   return shard;

@@ -3,26 +3,28 @@
 #include "app/ProgramVersion.h"
 #include "app/commands/sweeps/BerTable.h"
 #include "app/commands/sweeps/DensityBerTable.h"
+#include "app/commands/sweeps/IdealTargetBerTable.h"
 
 namespace {
 
 // A row a point of the sweep, or with --find a row a density and target.
 std::size_t TableRows(const BerRequest& ber, const TDensityBerRequest& density) {
   const std::size_t snrs = SnrPointsMilliDb(ber.snr).size();
-  if (!density.channel) return snrs;
+  if (!density.channel) return density.idealTargetsGiven ? density.targets.size() * snrs : snrs;
   return DensityPointsMilli(*density.channel).size() * density.targets.size() * (density.findBer ? 1 : snrs);
 }
 
 }  // namespace
 
 std::string SweepIdentityOf(const BerRequest& ber, const TDensityBerRequest& density) {
-  return density.channel ? DensitySweepIdentity(ber, density) : SweepIdentity(ber);
+  if (density.channel) return DensitySweepIdentity(ber, density);
+  return density.idealTargetsGiven ? IdealTargetSweepIdentity(ber, density) : SweepIdentity(ber);
 }
 
 TSweepTableFormat SweepTableFormat(const BerRequest& ber, const TDensityBerRequest& density) {
-  const std::string_view header = !density.channel  ? kBerCsvHeader
-                                  : density.findBer ? kDensityFindCsvHeader
-                                                    : kDensityBerCsvHeader;
+  const std::string_view header = density.channel ? density.findBer ? kDensityFindCsvHeader : kDensityBerCsvHeader
+                                  : density.idealTargetsGiven ? kIdealTargetBerCsvHeader
+                                                              : kBerCsvHeader;
   return {SweepMetaLines(ber.shard, SweepIdentityOf(ber, density)), header, TableRows(ber, density),
           ber.meta || ber.shard.has_value()};
 }
