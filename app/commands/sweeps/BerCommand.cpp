@@ -90,7 +90,7 @@ TRowsDone SweepRows(const BerRequest& ber, const TDensityBerRequest& density, co
                     BerProgressLine& progressLine, std::ostream& out) {
   const std::vector<TSweepPoint> points = SweepPointsOf(ber, density);
   return RunKeptSweep(ber, SweepTableFormat(ber, density),
-                      density.channel ? kRecordingSweepColumns : kIdealSweepColumns, points,
+                      density.channel ? RecordingSweepColumns(density) : kIdealSweepColumns, points,
                       PointStep(ber, density, points, progress), SweepFigure(density), progressLine, out);
 }
 
@@ -104,7 +104,7 @@ TRowsDone FindSnrs(const BerRequest& ber, const TDensityBerRequest& density, con
                          DensityAxisLabel(density.channel->shape),
                          "SNR_p = 10 log10(Vp\u00b2/\u03c3\u00b2) for BER " + wanted + " (dB)", file);
   };
-  return RunKeptSweep(ber, SweepTableFormat(ber, density), kDensityFindColumns, pairs,
+  return RunKeptSweep(ber, SweepTableFormat(ber, density), DensityFindColumns(density), pairs,
                       SearchStep(ber, density, pairs, progress), draw, progressLine, out);
 }
 

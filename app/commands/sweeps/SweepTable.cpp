@@ -10,7 +10,8 @@ namespace {
 std::size_t TableRows(const BerRequest& ber, const TDensityBerRequest& density) {
   const std::size_t snrs = SnrPointsMilliDb(ber.snr).size();
   if (!density.channel) return snrs;
-  return DensityPointsMilli(*density.channel).size() * density.targets.size() * (density.findBer ? 1 : snrs);
+  return DensityPointsMilli(*density.channel).size() * density.targets.size() * DetectorsPerTarget(density) *
+         (density.findBer ? 1 : snrs);
 }
 
 }  // namespace
@@ -21,8 +22,8 @@ std::string SweepIdentityOf(const BerRequest& ber, const TDensityBerRequest& den
 
 TSweepTableFormat SweepTableFormat(const BerRequest& ber, const TDensityBerRequest& density) {
   const std::string_view header = !density.channel  ? kBerCsvHeader
-                                  : density.findBer ? kDensityFindCsvHeader
-                                                    : kDensityBerCsvHeader;
+                                  : density.findBer ? DensityFindColumns(density).header
+                                                    : RecordingSweepColumns(density).header;
   return {SweepMetaLines(ber.shard, SweepIdentityOf(ber, density)), header, TableRows(ber, density),
           ber.meta || ber.shard.has_value()};
 }
