@@ -233,7 +233,7 @@ namespace {
 std::string DetectorsIdentity(const TDensityBerRequest& density) {
   std::string detectors;
   for (const TDetectorChoice& detector : density.detectors)
-    detectors += (detectors.empty() ? " detectors=" : ",") + detector.Text();
+    detectors.append(detectors.empty() ? " detectors=" : ",").append(detector.Text());
   return detectors;
 }
 

@@ -27,7 +27,7 @@ TSweepPoint PointAt(const TDensityBerRequest& density, long densityMilli, const 
                     const TDetectorChoice* detector = nullptr) {
   return {TRecordingPlace{density.channel->shape, densityMilli, target.name, density.taps, density.jitter,
                           detector ? detector->Text() : std::string()},
-          &target, detector, snrMilliDb};
+          &target, snrMilliDb, detector};
 }
 
 }  // namespace

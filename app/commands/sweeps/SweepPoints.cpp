@@ -40,7 +40,7 @@ std::vector<TSweepPoint> DensityTargetPairsOf(const TDensityBerRequest& density)
     for (const TTargetChoice& target : density.targets) {
       const TSweepPoint pair{
           TRecordingPlace{density.channel->shape, densityMilli, target.name, density.taps, density.jitter, {}}, &target,
-          nullptr, 0};
+          0, nullptr};
       if (density.detectors.empty()) pairs.push_back(pair);
       for (const TDetectorChoice& detector : density.detectors) {
         pairs.push_back(pair);
@@ -55,7 +55,7 @@ std::vector<TSweepPoint> SweepPointsOf(const BerRequest& ber, const TDensityBerR
   const std::vector<long> snrs = SnrPointsMilliDb(ber.snr);
   std::vector<TSweepPoint> points;
   if (!density.channel) {
-    for (const long snr : snrs) points.push_back({std::nullopt, nullptr, nullptr, snr});
+    for (const long snr : snrs) points.push_back({std::nullopt, nullptr, snr, nullptr});
     return points;
   }
   for (TSweepPoint pair : DensityTargetPairsOf(density))

@@ -22,10 +22,10 @@
 
 // A point of the sweep: where it is and what it runs.
 struct TSweepPoint {
-  std::optional<TRecordingPlace> recording;   // none: the ideal channel
-  const TTargetChoice* target = nullptr;      // the recording point's target
-  const TDetectorChoice* detector = nullptr;  // with --detector, the point's; none: the plain Viterbi
+  std::optional<TRecordingPlace> recording;  // none: the ideal channel
+  const TTargetChoice* target = nullptr;     // the recording point's target
   long snrMilliDb = 0;
+  const TDetectorChoice* detector = nullptr;  // with --detector, the point's; none: the plain Viterbi
 };
 
 // Whether a row (read back) is the point's: its SNR and, on a recording channel, its density and target.

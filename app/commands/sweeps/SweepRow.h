@@ -20,8 +20,8 @@ struct TRecordingPlace {
   long densityMilli = 0;
   std::string target;  // as tables print it: "epr4", "gpr:5"
   int taps = 0;
-  double jitter = 0;     // sigma_j / T
-  std::string detector;  // with --detector: as tables print it ("npml:2"); empty: the plain Viterbi, unnamed
+  double jitter = 0;          // sigma_j / T
+  std::string detector = {};  // with --detector: as tables print it ("npml:2"); empty: the plain Viterbi, unnamed
   friend bool operator==(const TRecordingPlace&, const TRecordingPlace&) = default;
 };
 
@@ -45,7 +45,7 @@ struct TSweepRow {
   long snrMilliDb = 0;                       // SNR, or on a recording channel SNR_p
   TPointCounts counts;                       // a recording row's user-bit errors: the sweep's one precoder's
   TDesignFigures design;                     // a recording point's
-  TDetectorColumns detector;                 // a point's with --detector
+  TDetectorColumns detector = {};            // a point's with --detector
 };
 
 // A recording row's user-bit errors, through the sweep's precoder; 0 on the ideal channel.

@@ -70,7 +70,7 @@ void CheckDetector(const TDensityBerRequest& density, const std::string& detecto
   std::string named;
   for (const TDetectorChoice& choice : density.detectors) {
     if (choice.Text() == detector) return;
-    named += (named.empty() ? "" : ",") + choice.Text();
+    named.append(named.empty() ? "" : ",").append(choice.Text());
   }
   if (density.detectors.empty() && detector.empty()) return;
   FailOnLine(lineNumber, "detector " + QuotedForMessage(detector) + ", where the sweep line names " +
