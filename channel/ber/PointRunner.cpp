@@ -144,6 +144,12 @@ TEqualizerDesign DesignPointEqualizer(const TPointSettings& settings) {
   return DesignEqualizer(PointEqualizerSettings(settings));
 }
 
+void CheckPointDetector(const TPointSettings& settings) {
+  CheckSettings(settings);
+  const TPointChain chain = settings.recording ? RecordingChain(settings) : IdealChain(settings);
+  BuildDetector(settings.detector, chain.context);
+}
+
 TPointCounts RunPoint(const TPointSettings& settings, const std::function<void(const TPointCounts&)>& progress) {
   CheckSettings(settings);
   const TPointChain chain = settings.recording ? RecordingChain(settings) : IdealChain(settings);

@@ -57,6 +57,10 @@ bool CountsWrittenBits(const TPointSettings& settings);
 // Throws std::invalid_argument for the ideal channel, and what DesignEqualizer throws.
 TEqualizerDesign DesignPointEqualizer(const TPointSettings& settings);
 
+// Builds the point's frame source and detector, as RunPoint does before its first frame, and
+// throws what RunPoint would throw then: a detector refused on a context is refused up front.
+void CheckPointDetector(const TPointSettings& settings);
+
 // Runs the point on its own arena of threads; progress gets the counts so far after every
 // block, in frame order, one call at a time (from any of the point's threads).
 // Throws std::invalid_argument for settings it cannot run (a frame length below 1,

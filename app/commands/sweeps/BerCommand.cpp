@@ -95,7 +95,7 @@ DrawRows<TSweepRow> SweepFigure(const TDensityBerRequest& density) {
 TRowsDone SweepRows(const BerRequest& ber, const TDensityBerRequest& density, const BerSweepProgress& progress,
                     BerProgressLine& progressLine, std::ostream& out) {
   const std::vector<TSweepPoint> points = SweepPointsOf(ber, density);
-  const TSweepColumns<TSweepRow>& columns = density.channel             ? kRecordingSweepColumns
+  const TSweepColumns<TSweepRow>& columns = density.channel             ? RecordingSweepColumns(density)
                                             : density.idealTargetsGiven ? kIdealTargetSweepColumns
                                                                         : kIdealSweepColumns;
   return RunKeptSweep(ber, SweepTableFormat(ber, density), columns, points, PointStep(ber, density, points, progress),
@@ -112,7 +112,7 @@ TRowsDone FindSnrs(const BerRequest& ber, const TDensityBerRequest& density, con
                          DensityAxisLabel(density.channel->shape),
                          "SNR_p = 10 log10(Vp\u00b2/\u03c3\u00b2) for BER " + wanted + " (dB)", file);
   };
-  return RunKeptSweep(ber, SweepTableFormat(ber, density), kDensityFindColumns, pairs,
+  return RunKeptSweep(ber, SweepTableFormat(ber, density), DensityFindColumns(density), pairs,
                       SearchStep(ber, density, pairs, progress), draw, progressLine, out);
 }
 

@@ -8,6 +8,7 @@
 #include "app/commands/sweeps/BerTable.h"
 #include "app/commands/sweeps/DensityBerTable.h"
 #include "app/commands/sweeps/IdealTargetBerTable.h"
+#include "app/commands/sweeps/SweepDetectors.h"
 #include "app/files/BoundedTextFile.h"
 #include "messages/MessageText.h"
 
@@ -88,6 +89,8 @@ void AddCounts(TPointCounts& sum, const TPointCounts& more, const std::string& f
   sum.bitErrors = CheckedSum(sum.bitErrors, more.bitErrors, file, row, "bit errors");
   sum.errorEvents = CheckedSum(sum.errorEvents, more.errorEvents, file, row, "error events");
   sum.thresholdErrors = CheckedSum(sum.thresholdErrors, more.thresholdErrors, file, row, "threshold errors");
+  sum.llrSignErrors = CheckedSum(sum.llrSignErrors, more.llrSignErrors, file, row, "LLR sign errors");
+  sum.absLlrSum += more.absLlrSum;
   if (sum.userBitErrors.size() != more.userBitErrors.size())
     FailOn(file, "row " + std::to_string(row + 1) + ": its user-bit errors are for other precoders");
   for (std::size_t p = 0; p < sum.userBitErrors.size(); ++p)
@@ -97,6 +100,7 @@ void AddCounts(TPointCounts& sum, const TPointCounts& more, const std::string& f
 // The columns of the first file's table; a first file that is no shard is
 // reported by the ideal channel's reading.
 const TSweepColumns<TSweepRow>& ColumnsOf(std::string_view firstText) {
+  if (IsShardWithHeader(firstText, kDetectorBerCsvHeader)) return kDetectorSweepColumns;
   if (IsShardWithHeader(firstText, kDensityBerCsvHeader)) return kRecordingSweepColumns;
   return IsShardWithHeader(firstText, kIdealTargetBerCsvHeader) ? kIdealTargetSweepColumns : kIdealSweepColumns;
 }
@@ -105,8 +109,9 @@ const TSweepColumns<TSweepRow>& ColumnsOf(std::string_view firstText) {
 std::string PointText(const TSweepRow& row) {
   const std::string snr = MilliDbText(row.snrMilliDb) + " dB";
   if (!row.recording) return row.idealTarget.empty() ? snr : row.idealTarget + " " + snr;
+  const std::string& detector = row.recording->detector;
   return std::string(ShapeName(row.recording->shape)) + ":" + MilliDbText(row.recording->densityMilli) + " " +
-         row.recording->target + " " + snr;
+         row.recording->target + " " + (detector.empty() ? "" : detector + " ") + snr;
 }
 
 }  // namespace
@@ -127,6 +132,7 @@ std::vector<TSweepRow> MergeSweepShards(const std::vector<std::string>& files, c
       AddCounts(rows[r].counts, shards[i].rows[r].counts, files[i], r);
     }
   }
+  for (TSweepRow& row : rows) SetSoftColumns(row.detector, row.counts);
   return rows;
 }
 

@@ -6,6 +6,7 @@
 #include "app/commands/sweeps/BerCommand.h"
 #include "app/commands/sweeps/DensityBerRequest.h"
 #include "app/commands/sweeps/ResumedSweep.h"
+#include "app/commands/sweeps/SweepDetectors.h"
 #include "messages/MessageText.h"
 
 namespace {
@@ -79,6 +80,10 @@ constexpr std::array kBerOptions{
     TOptionSpec{"--precoder", "", "P",
                 "with --channel or --target: user bits through 1/(1 xor D^P), P 0, 1, 2 or 4 (default 4)",
                 ApplyDensityBer<SetDensityPrecoder>},
+    TOptionSpec{"--detector", "", "D[,D]...",
+                "with --channel: viterbi (default), npml[:L[:FORM]] or bcjr[:L[:FORM]], each a curve with its "
+                "predictor's figures",
+                ApplyDensityBer<SetDensityDetectors>},
     TOptionSpec{"--find", "", "BER",
                 "with --channel: the SNR_p of BER for each density and target, on a 0.5 dB grid from one step below "
                 "the equaliser design's prediction, each point to --min-events",
@@ -90,6 +95,8 @@ void CheckBerChoices(TCommandLine& commandLine) {
   RefuseIfWrong(commandLine, CheckBerRequest(commandLine.Ber));
   if (commandLine.Action == TCommandLine::TAction::Ber)
     RefuseIfWrong(commandLine, CheckDensityBerRequest(commandLine.Ber, commandLine.DensityBer));
+  if (commandLine.Action == TCommandLine::TAction::Ber)
+    RefuseIfWrong(commandLine, CheckSweepDetectors(commandLine.Ber, commandLine.DensityBer));
 }
 
 void ConcludeBer(TCommandLine& commandLine, const std::vector<std::string>&) {

@@ -1,8 +1,10 @@
 #include "app/commands/sweeps/DensityBerRequest.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 
 #include "messages/MessageText.h"
 
@@ -22,10 +24,17 @@ std::string CheckFindReachable(const BerRequest& ber, const TDensityBerRequest& 
          " bits a point runs at most, --max-bits), not " + QuotedForMessage(density.findBerText);
 }
 
-// Densities x targets x SNR points: a shard's rows.
+// Densities x targets x detectors x SNR points: a shard's rows.
 std::uint64_t SweepPointCount(const BerRequest& ber, const TDensityBerRequest& density) {
   return static_cast<std::uint64_t>(DensityPointsMilli(*density.channel).size()) * density.targets.size() *
-         SnrPointsMilliDb(ber.snr).size();
+         DetectorsPerTarget(density) * SnrPointsMilliDb(ber.snr).size();
+}
+
+// The ideal channel's frames carry no margin for a predictor and its detector is the plain Viterbi.
+bool OnlyPlainViterbi(const std::vector<TDetectorChoice>& detectors) {
+  for (const TDetectorChoice& detector : detectors)
+    if (detector.Text() != "viterbi") return false;
+  return true;
 }
 
 // The ideal channel takes fixed targets and a precoder; the equaliser's options and --find (which starts
@@ -74,6 +83,29 @@ std::string SetDensityPrecoder(TDensityBerRequest& request, std::string_view tex
   return ReadPrecoder(text, request.precoder);
 }
 
+std::string SetDensityDetectors(TDensityBerRequest& request, std::string_view text) {
+  std::vector<TDetectorChoice> detectors;
+  std::string_view rest = text;
+  do {
+    const std::string_view name = rest.substr(0, rest.find(','));
+    rest.remove_prefix(std::min(rest.size(), name.size() + 1));
+    try {
+      detectors.push_back(ParseDetectorChoice(name));
+    } catch (const std::invalid_argument& e) {
+      return "--detector: " + std::string(e.what());
+    }
+    for (std::size_t i = 0; i + 1 < detectors.size(); ++i)
+      if (detectors[i].Text() == detectors.back().Text())
+        return "--detector lists each detector once, not " + QuotedForMessage(detectors.back().Text()) + " twice";
+  } while (!rest.empty());
+  request.detectors = std::move(detectors);
+  return {};
+}
+
+std::size_t DetectorsPerTarget(const TDensityBerRequest& density) {
+  return std::max<std::size_t>(1, density.detectors.size());
+}
+
 std::string SetFindBer(TDensityBerRequest& request, std::string_view text) {
   request.recordingOptionGiven = true;
   double ber = 0;
@@ -86,6 +118,8 @@ std::string SetFindBer(TDensityBerRequest& request, std::string_view text) {
 }
 
 std::string CheckDensityBerRequest(const BerRequest& ber, const TDensityBerRequest& density) {
+  if (!density.channel && !OnlyPlainViterbi(density.detectors))
+    return "--detector other than viterbi goes with a recording channel (--channel lorentz:DS, tanh:DS or erf:DS)";
   if (!density.channel) return CheckIdealTargets(ber, density);
   if (ber.snr.fromMilliDb < kLowestPeakSnrMilliDb || ber.snr.toMilliDb > kHighestPeakSnrMilliDb)
     return "--snr over a recording channel needs SNR_p from -50 to 200 dB (at most 3 decimals), not " +

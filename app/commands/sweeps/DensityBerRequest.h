@@ -12,13 +12,15 @@
 
 #include "app/commands/cli/DensityOptions.h"
 #include "app/commands/sweeps/BerRequest.h"
+#include "channel/detectors/DetectorTable.h"
 
 struct TDensityBerRequest {
   std::optional<TDensityRange> channel;  // none: the ideal channel
   std::vector<TTargetChoice> targets{TTargetChoice{"e2pr4", NamedTarget("e2pr4"), 5}};
   int taps = 15;
-  double jitter = 0;  // sigma_j / T
-  int precoder = 4;   // user bits a_k = c_k xor c_{k-P}
+  double jitter = 0;                       // sigma_j / T
+  int precoder = 4;                        // user bits a_k = c_k xor c_{k-P}
+  std::vector<TDetectorChoice> detectors;  // --detector; empty: the plain Viterbi, without the detector columns
   std::optional<double> findBer;
   std::string findBerText;            // as given, for a refusal
   bool recordingOptionGiven = false;  // --taps, --jitter or --find
@@ -31,7 +33,11 @@ std::string SetDensityTargets(TDensityBerRequest& request, std::string_view text
 std::string SetDensityTaps(TDensityBerRequest& request, std::string_view text);
 std::string SetDensityJitter(TDensityBerRequest& request, std::string_view text);
 std::string SetDensityPrecoder(TDensityBerRequest& request, std::string_view text);
+std::string SetDensityDetectors(TDensityBerRequest& request, std::string_view text);
 std::string SetFindBer(TDensityBerRequest& request, std::string_view text);
+
+// The detectors named (one for a sweep without --detector): the points of a density and target.
+std::size_t DetectorsPerTarget(const TDensityBerRequest& density);
 
 // The choices that only make sense together. Empty, or what is wrong.
 std::string CheckDensityBerRequest(const BerRequest& ber, const TDensityBerRequest& density);

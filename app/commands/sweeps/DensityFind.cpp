@@ -22,11 +22,12 @@ struct TSearchFailed {
   std::uint64_t bits;
 };
 
-// The sweep's point of the density and target at snrMilliDb.
-TSweepPoint PointAt(const TDensityBerRequest& density, long densityMilli, const TTargetChoice& target,
-                    long snrMilliDb) {
-  return {TRecordingPlace{density.channel->shape, densityMilli, target.name, density.taps, density.jitter}, &target,
-          snrMilliDb};
+// The sweep's point of the density, target and detector at snrMilliDb.
+TSweepPoint PointAt(const TDensityBerRequest& density, long densityMilli, const TTargetChoice& target, long snrMilliDb,
+                    const TDetectorChoice* detector = nullptr) {
+  return {TRecordingPlace{density.channel->shape, densityMilli, target.name, density.taps, density.jitter,
+                          detector ? detector->Text() : std::string()},
+          &target, snrMilliDb, detector};
 }
 
 }  // namespace
@@ -67,11 +68,12 @@ TDensityFindRow StraddledRow(double wanted, const TSweepRow& high, const TSweepR
 }
 
 TDensityFindResult FindRequiredSnr(const BerRequest& ber, const TDensityBerRequest& density, long densityMilli,
-                                   const TTargetChoice& target, const BerSweepProgress& progress) {
+                                   const TTargetChoice& target, const BerSweepProgress& progress,
+                                   const TDetectorChoice* detector) {
   const double wanted = *density.findBer;
   TDensityFindResult result;
   const auto run = [&](long snr) {
-    TSweepRow row = RunSweepPoint(ber, density, PointAt(density, densityMilli, target, snr), progress);
+    TSweepRow row = RunSweepPoint(ber, density, PointAt(density, densityMilli, target, snr, detector), progress);
     if (SweepInterrupt::Stop()) throw TSearchStopped{};  // the point was cut: its counts are partial
     if (row.counts.errorEvents < ber.minEvents && RowBer(row) < wanted)
       throw TSearchFailed{MilliDbText(snr) + " dB: " + std::to_string(row.counts.errorEvents) + " of " +
@@ -95,6 +97,7 @@ TDensityFindResult FindRequiredSnr(const BerRequest& ber, const TDensityBerReque
       TSweepRow next = run(snr);
       if ((RowBer(next) >= wanted) != above) {
         result.row = StraddledRow(wanted, above ? previous : next, above ? next : previous);
+        if (detector) result.row.bound = FindChannelDistanceBound(ChannelAt(density.channel->shape, densityMilli));
         return result;
       }
       previous = std::move(next);
@@ -103,7 +106,7 @@ TDensityFindResult FindRequiredSnr(const BerRequest& ber, const TDensityBerReque
     result.stopped = true;
     return result;
   } catch (const TSearchFailed& failed) {
-    result.row.place = *PointAt(density, densityMilli, target, 0).recording;
+    result.row.place = *PointAt(density, densityMilli, target, 0, detector).recording;
     result.row.ber = wanted;
     result.row.bits = failed.bits;
     result.row.failure = failed.why;
@@ -115,7 +118,8 @@ SweepStep<TDensityFindRow> SearchStep(const BerRequest& ber, const TDensityBerRe
                                       const std::vector<TSweepPoint>& pairs, const BerSweepProgress& progress) {
   return [&](std::size_t index) -> std::optional<TDensityFindRow> {
     const TSweepPoint& pair = pairs[index];
-    TDensityFindResult result = FindRequiredSnr(ber, density, pair.recording->densityMilli, *pair.target, progress);
+    TDensityFindResult result =
+        FindRequiredSnr(ber, density, pair.recording->densityMilli, *pair.target, progress, pair.detector);
     if (result.stopped) return std::nullopt;
     return std::move(result.row);
   };

@@ -1,5 +1,5 @@
 #pragma once
-// --find BER: for each density and target, the SNR_p at which the channel-bit
+// --find BER: for each density and target (and with --detector each detector), the SNR_p at which the channel-bit
 // BER reaches BER. The points lie on a 0.5 dB grid (multiples of 0.5 dB); each
 // runs until --min-events error events (or --max-bits, which fails the search).
 // The walk starts one step below the grid point where the equaliser's design
@@ -43,8 +43,10 @@ struct TDensityFindResult {
 
 // A row with its failure set when no SNR_p from -20 to 80 dB straddles the BER
 // or a point stops at --max-bits before --min-events events.
+// With a detector (--detector) the search runs it and its row holds the channel's distance bound.
 TDensityFindResult FindRequiredSnr(const BerRequest& ber, const TDensityBerRequest& density, long densityMilli,
-                                   const TTargetChoice& target, const BerSweepProgress& progress = {});
+                                   const TTargetChoice& target, const BerSweepProgress& progress = {},
+                                   const TDetectorChoice* detector = nullptr);
 
 // The loop's step that runs the search of pairs[index] (app/commands/sweeps/SweepLoop.h):
 // none when a signal cut it short. Holds the references it is given.

@@ -1,5 +1,6 @@
 #include "app/commands/sweeps/SweepPoints.h"
 
+#include "app/commands/sweeps/SweepDetectors.h"
 #include "app/commands/sweeps/SweepInterrupt.h"
 #include "channel/recording/PeakSnr.h"
 #include "messages/MessageText.h"
@@ -41,9 +42,17 @@ bool IsAtPoint(const TSweepRow& row, const TSweepPoint& point) {
 std::vector<TSweepPoint> DensityTargetPairsOf(const TDensityBerRequest& density) {
   std::vector<TSweepPoint> pairs;
   for (const long densityMilli : DensityPointsMilli(*density.channel))
-    for (const TTargetChoice& target : density.targets)
-      pairs.push_back({TRecordingPlace{density.channel->shape, densityMilli, target.name, density.taps, density.jitter},
-                       &target, 0});
+    for (const TTargetChoice& target : density.targets) {
+      const TSweepPoint pair{
+          TRecordingPlace{density.channel->shape, densityMilli, target.name, density.taps, density.jitter, {}}, &target,
+          0, nullptr};
+      if (density.detectors.empty()) pairs.push_back(pair);
+      for (const TDetectorChoice& detector : density.detectors) {
+        pairs.push_back(pair);
+        pairs.back().recording->detector = detector.Text();
+        pairs.back().detector = &detector;
+      }
+    }
   return pairs;
 }
 
@@ -51,12 +60,12 @@ std::vector<TSweepPoint> SweepPointsOf(const BerRequest& ber, const TDensityBerR
   const std::vector<long> snrs = SnrPointsMilliDb(ber.snr);
   std::vector<TSweepPoint> points;
   if (!density.channel && !density.idealTargetsGiven) {
-    for (const long snr : snrs) points.push_back({std::nullopt, nullptr, snr});
+    for (const long snr : snrs) points.push_back({std::nullopt, nullptr, snr, nullptr});
     return points;
   }
   if (!density.channel) {
     for (const TTargetChoice& target : density.targets)
-      for (const long snr : snrs) points.push_back({std::nullopt, &target, snr});
+      for (const long snr : snrs) points.push_back({std::nullopt, &target, snr, nullptr});
     return points;
   }
   for (TSweepPoint pair : DensityTargetPairsOf(density))
@@ -84,19 +93,22 @@ TPointSettings PointSettings(const BerRequest& ber, const TDensityBerRequest& de
   equalizer.jitter = density.jitter;
   equalizer.sigma = SigmaForPeakSnrDb(static_cast<double>(point.snrMilliDb) / 1000.0);
   settings.precoders = {density.precoder};
+  if (point.detector) settings.detector = *point.detector;
   return settings;
 }
 
 TSweepRow RunSweepPoint(const BerRequest& ber, const TDensityBerRequest& density, const TSweepPoint& point,
                         const BerSweepProgress& progress) {
   const TPointSettings settings = PointSettings(ber, density, point);
-  TSweepRow row{point.recording, point.snrMilliDb, {}, {}, IdealTargetName(point)};
+  TSweepRow row{point.recording, point.snrMilliDb, {}, {}, IdealTargetName(point), {}};
   try {
     if (settings.recording) row.design = DesignFiguresOf(settings);
+    if (point.detector) row.detector = DetectorColumnsOf(settings);
     if (progress) progress(point, TPointCounts{}, false);
     row.counts = RunPoint(settings, [&](const TPointCounts& counts) {
       if (progress) progress(point, counts, false);
     });
+    SetSoftColumns(row.detector, row.counts);
   } catch (const TIllConditionedDesign& e) {
     throw TIllConditionedDesign("the equaliser design at " + PlaceName(*point.recording) + ", " +
                                 MilliDbText(point.snrMilliDb) + " dB is ill-conditioned: " + e.what());

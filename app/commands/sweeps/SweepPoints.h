@@ -3,7 +3,9 @@
 // is an SNR; on a recording channel every density of the channel range, every
 // target, every SNR_p, in that order (density outermost), and a point designs
 // its equaliser at its own SNR (the design the simulation uses) and reports
-// the design's figures beside its counts. What differs by channel
+// the design's figures beside its counts. With --detector every detector of a
+// target has its SNR points (density, target, detector, SNR, outermost first)
+// and its row reports the detector's figures too. What differs by channel
 // are its point settings (PointSettings); the one point runner
 // (channel/ber/PointRunner.h) runs both, and the rest is the same for both.
 
@@ -23,6 +25,7 @@ struct TSweepPoint {
   std::optional<TRecordingPlace> recording;  // none: the ideal channel
   const TTargetChoice* target = nullptr;     // the point's target: a recording one's, or the ideal one's named
   long snrMilliDb = 0;
+  const TDetectorChoice* detector = nullptr;  // with --detector, the point's; none: the plain Viterbi
 };
 
 // The ideal channel's target named at the point, as tables print it; empty: none.
@@ -36,7 +39,8 @@ using BerSweepProgress = std::function<void(const TSweepPoint& point, const TPoi
 
 // The points of the sweep, in the table's order.
 std::vector<TSweepPoint> SweepPointsOf(const BerRequest& ber, const TDensityBerRequest& density);
-// The recording channel's (density, target) pairs, in the table's order: --find's searches.
+// The recording channel's (density, target) pairs, with --detector (density, target, detector),
+// in the table's order: --find's searches.
 std::vector<TSweepPoint> DensityTargetPairsOf(const TDensityBerRequest& density);
 
 // The one point runner's settings for the point: the sweep's budget, seed,

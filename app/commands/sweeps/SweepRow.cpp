@@ -53,11 +53,12 @@ TBerInterval RowInterval(const TSweepRow& row) {
 }
 
 std::string PlaceName(const TRecordingPlace& place) {
-  return std::string(ShapeName(place.shape)) + ":" + MilliDbText(place.densityMilli) + ", " + place.target;
+  return std::string(ShapeName(place.shape)) + ":" + MilliDbText(place.densityMilli) + ", " + place.target +
+         (place.detector.empty() ? std::string() : ", " + place.detector);
 }
 
 bool SameDensityAndTarget(const TRecordingPlace& a, const TRecordingPlace& b) {
-  return a.densityMilli == b.densityMilli && a.target == b.target;
+  return a.densityMilli == b.densityMilli && a.target == b.target && a.detector == b.detector;
 }
 
 bool SamePoint(const TSweepRow& a, const TSweepRow& b) {

@@ -24,6 +24,7 @@ std::string SetSweepValue(std::string_view key, std::string_view value, TTableSw
   if (key == "taps") return SetDensityTaps(density, value);
   if (key == "jitter") return SetDensityJitter(density, value);
   if (key == "precoder") return SetDensityPrecoder(density, value);
+  if (key == "detectors") return SetDensityDetectors(density, value);
   if (key == "find") return SetFindBer(density, value);
   if (key == "snr") return SetSnrRange(ber, value);
   if (key == "bits") return SetBitBudget(ber, value);
@@ -79,6 +80,18 @@ void CheckAtMost(std::uint64_t some, std::string_view what, std::uint64_t limit,
                std::to_string(some) + " " + std::string(what) + " in " + std::to_string(limit) + " " + std::string(of));
 }
 
+// A row's detector is one the sweep line names; a sweep without detectors has rows without one.
+void CheckDetector(const TDensityBerRequest& density, const std::string& detector, std::size_t lineNumber) {
+  std::string named;
+  for (const TDetectorChoice& choice : density.detectors) {
+    if (choice.Text() == detector) return;
+    named.append(named.empty() ? "" : ",").append(choice.Text());
+  }
+  if (density.detectors.empty() && detector.empty()) return;
+  FailOnLine(lineNumber, "detector " + QuotedForMessage(detector) + ", where the sweep line names " +
+                             (named.empty() ? std::string("none") : named));
+}
+
 void CheckPlace(const TTableSweep& sweep, const TRecordingPlace& place, std::size_t lineNumber) {
   const TDensityBerRequest& density = sweep.density;
   if (!density.channel) FailOnLine(lineNumber, "a recording channel's row in the ideal channel's table");
@@ -91,6 +104,7 @@ void CheckPlace(const TTableSweep& sweep, const TRecordingPlace& place, std::siz
   if (place.jitter != density.jitter)
     FailOnLine(lineNumber, "jitter " + ShortestDecimal(place.jitter) + ", where the sweep line says " +
                                ShortestDecimal(density.jitter));
+  CheckDetector(density, place.detector, lineNumber);
 }
 
 // Every field as the writer prints it from the row's counts: the first that differs, named by its column.

@@ -11,7 +11,8 @@ namespace {
 std::size_t TableRows(const BerRequest& ber, const TDensityBerRequest& density) {
   const std::size_t snrs = SnrPointsMilliDb(ber.snr).size();
   if (!density.channel) return density.idealTargetsGiven ? density.targets.size() * snrs : snrs;
-  return DensityPointsMilli(*density.channel).size() * density.targets.size() * (density.findBer ? 1 : snrs);
+  return DensityPointsMilli(*density.channel).size() * density.targets.size() * DetectorsPerTarget(density) *
+         (density.findBer ? 1 : snrs);
 }
 
 }  // namespace
@@ -22,9 +23,10 @@ std::string SweepIdentityOf(const BerRequest& ber, const TDensityBerRequest& den
 }
 
 TSweepTableFormat SweepTableFormat(const BerRequest& ber, const TDensityBerRequest& density) {
-  const std::string_view header = density.channel ? density.findBer ? kDensityFindCsvHeader : kDensityBerCsvHeader
-                                  : density.idealTargetsGiven ? kIdealTargetBerCsvHeader
-                                                              : kBerCsvHeader;
+  const std::string_view header =
+      density.channel ? density.findBer ? DensityFindColumns(density).header : RecordingSweepColumns(density).header
+      : density.idealTargetsGiven ? kIdealTargetBerCsvHeader
+                                  : kBerCsvHeader;
   return {SweepMetaLines(ber.shard, SweepIdentityOf(ber, density)), header, TableRows(ber, density),
           ber.meta || ber.shard.has_value()};
 }
