@@ -13,6 +13,7 @@ struct TSoftValueCounts : TPointCounts {
   TLlrHistogram llr;
 
   TSoftValueCounts& operator+=(const TSoftValueCounts& other);
+  friend bool operator==(const TSoftValueCounts&, const TSoftValueCounts&) = default;
 };
 
 // Throws what RunPoint throws, and std::invalid_argument for a detector without soft output.

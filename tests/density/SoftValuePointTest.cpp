@@ -80,7 +80,10 @@ TEST(SoftValuePoint, TheHistogramDoesNotDependOnTheThreadsOrShards) {
   settings.frameBits = 500;
   const TSoftValueCounts one = CollectSoftValues(settings);
   settings.threads = 3;
-  EXPECT_TRUE(CollectSoftValues(settings) == one);
+  EXPECT_TRUE(CollectSoftValues(settings) == one);  // the sums of every bin too, to the last bit
+  TSoftValueCounts other = one;
+  other.llr.Add(std::vector<std::uint8_t>{1}, std::vector<double>{2.0});
+  EXPECT_FALSE(other == one) << "the comparison reads the histogram";
   settings.shardCount = 2;
   TSoftValueCounts shards = CollectSoftValues(settings);
   settings.shardIndex = 1;
