@@ -23,6 +23,7 @@ constexpr std::array kDetectors{
                  .needs = {.target = true, .noise = true},
                  .takesOrder = true,
                  .forms = kBcjrForms,
+                 .softOutput = true,
                  .build = BuildBcjrDetector},
 };
 

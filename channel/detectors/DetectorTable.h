@@ -37,6 +37,7 @@ struct TDetectorRow {
   TDetectorNeeds needs;
   bool takesOrder = false;                       // a predictor order, 0 ... kMaxPredictorOrder
   std::span<const std::string_view> forms = {};  // the forms it builds, the default first; none: one form
+  bool softOutput = false;                       // its detectors give each data bit's LLR
   // Throws std::invalid_argument for a context it cannot run (a target it does not take).
   std::unique_ptr<TDetector> (*build)(const TDetectorContext& context) = nullptr;
 };

@@ -64,6 +64,8 @@ TEST(DetectorTable, EveryRowReadsNoiselessFramesRight) {
       std::vector<std::uint8_t> decisions(written.size());
       detector->Detect({Frame(target, written, 0, 1), decisions});
       EXPECT_EQ(decisions, written) << row.name << " on " << target.name;
+      // What the row says of its soft output is what its detectors give: llr reads the row alone.
+      EXPECT_EQ(detector->GivesSoftValues(), row.softOutput) << row.name;
     }
 }
 

@@ -149,6 +149,11 @@ TEST_F(DetectionFormTest, ANumberTypedIntoAFieldJustFocusedReplacesTheOneShown) 
     window.click(field.edit->Left + field.edit->Width - 20, field.edit->Top + field.edit->Height / 2);
   };
 
+  // Ds, Taps and Jitter take input on a recording channel only.
+  TRecordingRunSettings recording;
+  recording.channel = ParseRecordingChannel("lorentz:2.5");
+  recording.target = NamedTarget("epr4");
+  form->Channel().Apply(recording);
   snr.edit->Value = snr.shownBefore;
   const guitest::ClientWindow window = ShownAndFocused();
   {
@@ -176,6 +181,7 @@ TEST_F(DetectionFormTest, ANumberTypedIntoAFieldJustFocusedReplacesTheOneShown) 
     window.key(c.key);
     typeInto(window, c.field);
   }
+  form->Channel().ApplyIdealTarget(NamedTarget("e2pr4"));  // the ideal channel again, as the other tests begin
 }
 
 // On a recording channel the SNR row keeps its texts apart: "SNR_p (dB):" ends

@@ -16,6 +16,7 @@
 #include "app/commands/cli/CommandSpec.h"
 #include "app/commands/equalizer/EqualizerCommand.h"
 #include "app/commands/figures/BerPlotCommand.h"
+#include "app/commands/figures/LlrCommand.h"
 #include "app/commands/sweeps/BerRequest.h"
 #include "app/commands/sweeps/DensityBerRequest.h"
 #include "app/export/Exporter.h"
@@ -46,6 +47,7 @@ struct TCommandLine {
     BerMerge,
     Equalizer,
     BerPlot,
+    Llr,
     Targets,
     Refuse
   };
@@ -67,6 +69,7 @@ struct TCommandLine {
   TDensityBerRequest DensityBer;
   TEqualizerRequest Equalizer;
   TBerPlotRequest BerPlot;
+  TLlrRequest Llr;
   std::vector<std::string> MergeFiles;
   // For Refuse: the one line that says what was wrong.
   std::string Error;
