@@ -14,14 +14,13 @@ class TLineReader {
 
   // The next line's numbers (blank lines are skipped); throws when the text ends.
   std::vector<long> Next(std::string_view what) {
-    while (start_ < text_.size() || start_ == 0) {
+    while (start_ < text_.size()) {
       const std::size_t end = std::min(text_.find('\n', start_), text_.size());
       const std::string_view line = text_.substr(start_, end - start_);
       start_ = end + 1;
       ++number_;
       std::vector<long> values = Numbers(line);
       if (!values.empty()) return values;
-      if (end == text_.size()) break;
     }
     throw TAlistError(std::string("line ") + std::to_string(number_ + 1) + ": the file ends before " +
                       std::string(what));
