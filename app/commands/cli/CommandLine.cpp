@@ -12,6 +12,7 @@
 
 #include "app/ProgramVersion.h"
 #include "app/commands/cli/ExportCommand.h"
+#include "app/commands/coding/CodeCommand.h"
 #include "app/commands/detect/DetectCommand.h"
 #include "app/commands/equalizer/EqualizerOptions.h"
 #include "app/commands/figures/BerPlotOptions.h"
@@ -26,8 +27,9 @@ namespace {
 using TAction = TCommandLine::TAction;
 
 // The commands, in the order the usage text lists them. A new command is a new file and a new line here.
-constexpr std::array<TCommandRegistration, 6> kCommands{DetectCommandSpec,    BerCommandSpec,     BerMergeCommandSpec,
-                                                        EqualizerCommandSpec, BerPlotCommandSpec, TargetsCommandSpec};
+constexpr std::array<TCommandRegistration, 7> kCommands{DetectCommandSpec,    BerCommandSpec,     BerMergeCommandSpec,
+                                                        EqualizerCommandSpec, BerPlotCommandSpec, TargetsCommandSpec,
+                                                        CodeCommandSpec};
 
 // Thrown from an option's callback when its request ends the reading (help,
 // version, a refused value), so that later arguments are not looked at.

@@ -14,6 +14,7 @@
 
 #include "app/commands/cli/ChannelOptions.h"
 #include "app/commands/cli/CommandSpec.h"
+#include "app/commands/coding/CodingRequest.h"
 #include "app/commands/equalizer/EqualizerCommand.h"
 #include "app/commands/figures/BerPlotCommand.h"
 #include "app/commands/sweeps/BerRequest.h"
@@ -47,6 +48,7 @@ struct TCommandLine {
     Equalizer,
     BerPlot,
     Targets,
+    Code,
     Refuse
   };
   TAction Action = TAction::ShowWindow;
@@ -68,6 +70,8 @@ struct TCommandLine {
   TEqualizerRequest Equalizer;
   TBerPlotRequest BerPlot;
   std::vector<std::string> MergeFiles;
+  // code: the code and its decoder.
+  TCodingRequest Coding;
   // For Refuse: the one line that says what was wrong.
   std::string Error;
 };
