@@ -5,30 +5,31 @@
 
 constexpr int L = kDecodeLanes;
 
-LANE_TARGET inline void MinSumCheck(const TLanePlan& plan, int degree, const float* q, float* r) {
-  float min1[L], min2[L];
-  int at[L];
-  unsigned sign[L];
-  for (int l = 0; l < L; ++l) min1[l] = min2[l] = 3.0e38f, at[l] = 0, sign[l] = 0;
+// The two least magnitudes and the product of signs, then each edge's message from the
+// others: the least, or the second least for the edge that holds the least (where two
+// edges tie, both are the same). kOffset: offset min-sum, else normalised.
+template <bool kOffset>
+LANE_TARGET inline void MinSumCheck(float alpha, float beta, int degree, const float* __restrict q,
+                                    float* __restrict r) {
+  float min1[L], min2[L], sign[L];
+  for (int l = 0; l < L; ++l) min1[l] = min2[l] = 3.0e38f, sign[l] = 1.0f;
   for (int e = 0; e < degree; ++e)
     for (int l = 0; l < L; ++l) {
       const float value = q[e * L + l];
       const float magnitude = value < 0 ? -value : value;
-      sign[l] ^= value < 0 ? 1u : 0u;
-      const bool least = magnitude < min1[l];
-      min2[l] = least ? min1[l] : (magnitude < min2[l] ? magnitude : min2[l]);
-      min1[l] = least ? magnitude : min1[l];
-      at[l] = least ? e : at[l];
+      sign[l] = value < 0 ? -sign[l] : sign[l];
+      const float larger = magnitude > min1[l] ? magnitude : min1[l];
+      min2[l] = larger < min2[l] ? larger : min2[l];
+      min1[l] = magnitude < min1[l] ? magnitude : min1[l];
     }
-  const float alpha = plan.settings.alpha, beta = plan.settings.beta;
-  const bool offset = plan.settings.rule == TCheckRule::OffsetMinSum;
   for (int e = 0; e < degree; ++e)
     for (int l = 0; l < L; ++l) {
-      const float other = at[l] == e ? min2[l] : min1[l];
+      const float value = q[e * L + l];
+      const float magnitude = value < 0 ? -value : value;
+      const float other = magnitude == min1[l] ? min2[l] : min1[l];
       const float shifted = other - beta;
-      const float magnitude = offset ? (shifted > 0 ? shifted : 0.0f) : alpha * other;
-      const bool negative = (sign[l] ^ (q[e * L + l] < 0 ? 1u : 0u)) != 0;
-      r[e * L + l] = negative ? -magnitude : magnitude;
+      const float message = kOffset ? (shifted > 0 ? shifted : 0.0f) : alpha * other;
+      r[e * L + l] = (value < 0 ? -sign[l] : sign[l]) < 0 ? -message : message;
     }
 }
 
@@ -55,14 +56,27 @@ LANE_TARGET inline void SumProductCheck(int degree, const float* q, float* r) {
 }
 
 LANE_TARGET inline void CheckUpdate(const TLanePlan& plan, int degree, const float* q, float* r) {
-  if (plan.settings.rule == TCheckRule::SumProduct) SumProductCheck(degree, q, r);
-  else MinSumCheck(plan, degree, q, r);
+  switch (plan.settings.rule) {
+    case TCheckRule::SumProduct: return SumProductCheck(degree, q, r);
+    case TCheckRule::NormalisedMinSum: return MinSumCheck<false>(plan.settings.alpha, 0.0f, degree, q, r);
+    case TCheckRule::OffsetMinSum: return MinSumCheck<true>(1.0f, plan.settings.beta, degree, q, r);
+  }
 }
 
 // One check's incoming messages q_e = posterior(v_e) - r_e into the row buffer.
-LANE_TARGET inline void Incoming(const int* variables, int degree, const float* posterior, const float* r, float* q) {
+LANE_TARGET inline void Incoming(const int* variables, int degree, const float* __restrict posterior,
+                                 const float* __restrict r, float* __restrict q) {
   for (int e = 0; e < degree; ++e)
     for (int l = 0; l < L; ++l) q[e * L + l] = posterior[variables[e] * L + l] - r[e * L + l];
+}
+
+// Adds each edge's a + b into its variable's value: the posterior after a layer, or a flooding sum.
+LANE_TARGET inline void Outgoing(const int* variables, int degree, const float* __restrict a, const float* __restrict b,
+                                 float* __restrict into, bool accumulate) {
+  for (int e = 0; e < degree; ++e) {
+    float* __restrict value = into + variables[e] * L;
+    for (int l = 0; l < L; ++l) value[l] = (accumulate ? value[l] : a[e * L + l]) + b[e * L + l];
+  }
 }
 
 LANE_TARGET inline void LayeredIteration(const TLanePlan& plan, float* posterior, float* messages, float* q) {
@@ -72,8 +86,7 @@ LANE_TARGET inline void LayeredIteration(const TLanePlan& plan, float* posterior
     float* r = messages + static_cast<std::size_t>(first) * L;
     Incoming(variables, degree, posterior, r, q);
     CheckUpdate(plan, degree, q, r);
-    for (int e = 0; e < degree; ++e)
-      for (int l = 0; l < L; ++l) posterior[variables[e] * L + l] = q[e * L + l] + r[e * L + l];
+    Outgoing(variables, degree, q, r, posterior, false);
   }
 }
 
@@ -86,8 +99,7 @@ LANE_TARGET inline void FloodingIteration(const TLanePlan& plan, const float* ap
     float* r = messages + static_cast<std::size_t>(first) * L;
     Incoming(variables, degree, posterior, r, q);
     CheckUpdate(plan, degree, q, r);
-    for (int e = 0; e < degree; ++e)
-      for (int l = 0; l < L; ++l) next[variables[e] * L + l] += r[e * L + l];
+    Outgoing(variables, degree, r, r, next, true);
   }
   for (int i = 0; i < plan.n * L; ++i) posterior[i] = next[i];
 }
