@@ -72,6 +72,31 @@ TEST_F(CodeCommandTest, RefusesAnEndlessInputAtOnce) {
   EXPECT_NE(outcome.err.find("not an alist file"), std::string::npos) << outcome.err;
 }
 
+TEST_F(CodeCommandTest, CodeBerWritesARowAPointOnTheAwgnChannel) {
+  const TOutcome outcome = RunProgram({"code-ber", "--code", "802.11n:5/6:648", "--snr", "3:4:1", "--max-frames", "64",
+                                       "--frame-errors", "1000", "--threads", "1", "--iterations", "7"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  std::istringstream lines(outcome.out);
+  std::string header, low, high, extra;
+  std::getline(lines, header);
+  std::getline(lines, low);
+  std::getline(lines, high);
+  EXPECT_FALSE(std::getline(lines, extra));
+  EXPECT_EQ(header,
+            "snr_db,code,rate,decoder,schedule,iterations,frames,frame_errors,fer,fer_low,fer_high,bits,bit_errors,ber,"
+            "mean_iterations");
+  EXPECT_TRUE(low.starts_with("3,802.11n:5/6:648,0.8333333333333334,nms:0.75,layered,7,64,")) << low;
+  EXPECT_TRUE(high.starts_with("4,802.11n:5/6:648,")) << high;
+  EXPECT_NE(low.find(",34560,"), std::string::npos) << low;  // 64 frames of 540 information bits
+  EXPECT_TRUE(high.ends_with(",7")) << high;                 // no --stop: every frame takes the whole budget
+}
+
+TEST_F(CodeCommandTest, CodeBerRefusesAnIterationBudgetOutOfRange) {
+  const TOutcome outcome = RunProgram({"code-ber", "--code", "802.11n:5/6:648", "--iterations", "0"});
+  EXPECT_EQ(outcome.status, 2);
+  EXPECT_NE(outcome.err.find("--iterations needs a whole number from 1 to 999999"), std::string::npos) << outcome.err;
+}
+
 TEST_F(CodeCommandTest, NeedsACode) {
   const TOutcome outcome = RunProgram({"code"});
   EXPECT_EQ(outcome.status, 2);
