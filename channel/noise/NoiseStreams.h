@@ -22,6 +22,9 @@ constexpr std::uint32_t kRecordingPointJitterStream = 0xDE000003;
 // quiet medium a noise predictor reads ahead of the frame. A stream of its own,
 // so the frame's own samples keep their noise whatever margin is asked for.
 constexpr std::uint32_t kRecordingPointLeadNoiseStream = 0xDE000004;
+// A coded frame on the AWGN channel: frame f's information bits, keyed by f, and its noise, keyed by (Eb/N0, f).
+constexpr std::uint32_t kCodedAwgnBitsStream = 0xC0DE0001;
+constexpr std::uint32_t kCodedAwgnNoiseStream = 0xC0DE0002;
 // The detection window's run n on the ideal channel: one noise pattern, keyed by n.
 constexpr std::uint32_t kIdealRunNoiseStream = 0xFFFF'FFFFu;
 // The detection window's run n on a recording channel: its noise and jitter patterns, keyed by n.
@@ -42,6 +45,8 @@ constexpr std::array kNoiseStreams{
     TNoiseStream{kRecordingPointNoiseStream, "a recording channel's BER point: electronic noise"},
     TNoiseStream{kRecordingPointJitterStream, "a recording channel's BER point: transition jitter"},
     TNoiseStream{kRecordingPointLeadNoiseStream, "a recording channel's BER point: noise ahead of the frame"},
+    TNoiseStream{kCodedAwgnBitsStream, "a coded frame on the AWGN channel: information bits"},
+    TNoiseStream{kCodedAwgnNoiseStream, "a coded frame on the AWGN channel: noise"},
     TNoiseStream{kIdealRunNoiseStream, "the detection window's run on the ideal channel: noise"},
     TNoiseStream{kRecordingRunNoiseStream, "the detection window's run on a recording channel: noise"},
     TNoiseStream{kRecordingRunJitterStream, "the detection window's run on a recording channel: jitter"},

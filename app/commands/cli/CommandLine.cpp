@@ -12,6 +12,8 @@
 
 #include "app/ProgramVersion.h"
 #include "app/commands/cli/ExportCommand.h"
+#include "app/commands/coding/CodeCommand.h"
+#include "app/commands/coding/CodedBerCommand.h"
 #include "app/commands/detect/DetectCommand.h"
 #include "app/commands/equalizer/EqualizerOptions.h"
 #include "app/commands/figures/BerPlotOptions.h"
@@ -27,9 +29,9 @@ namespace {
 using TAction = TCommandLine::TAction;
 
 // The commands, in the order the usage text lists them. A new command is a new file and a new line here.
-constexpr std::array<TCommandRegistration, 7> kCommands{DetectCommandSpec,    BerCommandSpec,     BerMergeCommandSpec,
+constexpr std::array<TCommandRegistration, 9> kCommands{DetectCommandSpec,    BerCommandSpec,     BerMergeCommandSpec,
                                                         EqualizerCommandSpec, BerPlotCommandSpec, LlrCommandSpec,
-                                                        TargetsCommandSpec};
+                                                        TargetsCommandSpec,   CodeCommandSpec,    CodedBerCommandSpec};
 
 // Thrown from an option's callback when its request ends the reading (help,
 // version, a refused value), so that later arguments are not looked at.

@@ -14,6 +14,7 @@
 
 #include "app/commands/cli/ChannelOptions.h"
 #include "app/commands/cli/CommandSpec.h"
+#include "app/commands/coding/CodingRequest.h"
 #include "app/commands/equalizer/EqualizerCommand.h"
 #include "app/commands/figures/BerPlotCommand.h"
 #include "app/commands/figures/LlrCommand.h"
@@ -49,6 +50,7 @@ struct TCommandLine {
     BerPlot,
     Llr,
     Targets,
+    Code,
     Refuse
   };
   TAction Action = TAction::ShowWindow;
@@ -71,6 +73,8 @@ struct TCommandLine {
   TBerPlotRequest BerPlot;
   TLlrRequest Llr;
   std::vector<std::string> MergeFiles;
+  // code: the code and its decoder.
+  TCodingRequest Coding;
   // For Refuse: the one line that says what was wrong.
   std::string Error;
 };
