@@ -27,6 +27,7 @@
 #include "app/commands/sweeps/BerResume.h"
 #include "app/commands/sweeps/DensityBerTable.h"
 #include "app/commands/sweeps/DensityFind.h"
+#include "app/commands/sweeps/IdealTargetBerTable.h"
 #include "app/commands/sweeps/SweepPoints.h"
 #include "app/text/NumberText.h"
 #include "channel/prediction/PredictorReport.h"
@@ -562,6 +563,22 @@ TEST_F(DensityFiles, BerPlotDrawsSeveralTablesOnOneFigure) {
   EXPECT_EQ(table.curves.front().label, "r: lorentz Ds 2 pr4 15 taps");
   const TPlottedTable cut = ReadPlottedTable(SweepCsvOf(sweep) + "# cut short after 8 of 9 points\n", "r");
   EXPECT_EQ(cut.curves.front().label, "r: lorentz Ds 2 pr4 15 taps (partial)") << "a table cut short";
+
+  // The ideal channel's targets share the ideal channel's axis: a curve a target.
+  const std::string targets = std::string(kIdealTargetBerCsvHeader) +
+                              "\npr4,9,0.3,1000,20,0.02,0.01,0.03,8,10,0.01,0.015\n"
+                              "pr4,10,0.28,1000,8,0.008,0.003,0.016,3,4,0.004,0.006\n"
+                              "epr4,9,0.4,1000,30,0.03,0.02,0.04,9,12,0.012,0.02\n";
+  const TPlottedTable ideal = ReadPlottedTable(targets, "t");
+  EXPECT_EQ(ideal.kind, TTableKind::IdealSweep);
+  ASSERT_EQ(ideal.curves.size(), 2u) << "one curve a target";
+  EXPECT_EQ(ideal.curves.front().label, "t: pr4");
+  std::ofstream(folder_ / "targets.csv") << targets;
+  TBerPlotRequest idealOnly;
+  idealOnly.files = {(folder_ / "ideal.csv").string(), (folder_ / "targets.csv").string()};
+  idealOnly.plotFile = (folder_ / "ideal-targets.png").string();
+  std::ostringstream idealErr;
+  EXPECT_EQ(RunBerPlot(idealOnly, out, idealErr), 0) << idealErr.str();
 
   std::ofstream(folder_ / "find.csv") << kDensityFindCsvHeader << "\nlorentz,2,epr4,15,0,0.0001,20,19.0,19.8,20.2,9,\n";
   request.files.push_back((folder_ / "find.csv").string());

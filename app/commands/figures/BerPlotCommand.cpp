@@ -14,6 +14,7 @@
 #include "app/commands/sweeps/BerRequest.h"
 #include "app/commands/sweeps/BerTable.h"
 #include "app/commands/sweeps/DensityBerTable.h"
+#include "app/commands/sweeps/IdealTargetBerTable.h"
 #include "app/commands/sweeps/SweepTable.h"
 #include "app/files/BoundedTextFile.h"
 #include "app/text/CsvFields.h"
@@ -44,6 +45,7 @@ constexpr std::string_view kFindHeaderWithoutReason =
 
 const TKindColumns kKinds[] = {
     {TTableKind::IdealSweep, kBerCsvHeader, {}, "snr_db", "ber", "ber_low", "ber_high"},
+    {TTableKind::IdealSweep, kIdealTargetBerCsvHeader, {"target"}, "snr_db", "ber", "ber_low", "ber_high"},
     {TTableKind::RecordingSweep,
      kDensityBerCsvHeader,
      {"channel", "density", "target", "taps", "jitter"},
