@@ -29,20 +29,6 @@ const std::vector<std::string> kSweep{"ber",
                                       "2",
                                       "--meta"};
 
-std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
-  args.insert(args.end(), more.begin(), more.end());
-  return args;
-}
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find(separator, start)) != std::string::npos; start = end + 1)
-    parts.push_back(text.substr(start, end - start));
-  if (separator != '\n') parts.push_back(text.substr(start));
-  return parts;
-}
-
 // The table's rows (after the two meta lines and the header), each by column name.
 std::vector<std::map<std::string, std::string>> Rows(const std::string& table) {
   const std::vector<std::string> lines = Split(table, '\n');

@@ -20,20 +20,6 @@ const std::vector<std::string> kSweep{
 const std::string kFailedLine =
     "e2pr4sim: --find: 2 of 4 searches found no SNR for their BER; their rows' reason says why\n";
 
-std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
-  args.insert(args.end(), more.begin(), more.end());
-  return args;
-}
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-  std::vector<std::string> parts;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find(separator, start)) != std::string::npos; start = end + 1)
-    parts.push_back(text.substr(start, end - start));
-  if (separator != '\n') parts.push_back(text.substr(start));
-  return parts;
-}
-
 std::string WithLineField(const std::string& text, std::size_t lineIndex, std::size_t field, const std::string& value) {
   std::vector<std::string> lines = Split(text, '\n');
   std::vector<std::string> fields = Split(lines.at(lineIndex), ',');

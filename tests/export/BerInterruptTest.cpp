@@ -85,11 +85,6 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
-  args.insert(args.end(), more.begin(), more.end());
-  return args;
-}
-
 // The first meta line of a whole sweep's table: the version is the one --version prints.
 std::string WholeSweepLine() {
   const ProgramOutcome version = RunProgram({.args = {"--version"}});

@@ -22,11 +22,6 @@ using Names = std::set<std::string>;
 const std::vector<std::string> kFourPoints{"ber",     "--snr", "8:11",      "--bits", "40000",
                                            "--frame", "1000",  "--threads", "1"};
 
-std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
-  args.insert(args.end(), more.begin(), more.end());
-  return args;
-}
-
 double SecondsToRun(const std::vector<std::string>& args) {
   const auto start = std::chrono::steady_clock::now();
   const ProgramOutcome outcome = RunProgram({.args = args});

@@ -156,3 +156,17 @@ bool WaitForTable(const std::filesystem::path& file, const std::string& marker) 
   }
   return false;
 }
+
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more) {
+  args.insert(args.end(), more.begin(), more.end());
+  return args;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  for (std::size_t end; (end = text.find(separator, start)) != std::string::npos; start = end + 1)
+    parts.push_back(text.substr(start, end - start));
+  if (separator != '\n') parts.push_back(text.substr(start));
+  return parts;
+}

@@ -30,6 +30,11 @@ struct ProgramOutcome {
 
 ProgramOutcome RunProgram(const ProgramRun& run);
 
+// The arguments with more after them.
+std::vector<std::string> With(std::vector<std::string> args, const std::vector<std::string>& more);
+// The text's parts between separators; split on '\n', a last line's ending leaves no empty part.
+std::vector<std::string> Split(const std::string& text, char separator);
+
 // Waits up to a minute until `file` holds `marker`: a running sweep then
 // stands where the test wants it. False when it never does.
 bool WaitForTable(const std::filesystem::path& file, const std::string& marker);
