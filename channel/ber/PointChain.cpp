@@ -14,11 +14,6 @@
 
 namespace {
 
-// The detector's predictor order: the samples it reads on either side of a frame.
-int PredictorOrder(const TPointSettings& settings) {
-  return DetectorNamed(settings.detector.row).takesOrder ? settings.detector.predictorOrder : 0;
-}
-
 double RecordingSigma(const TPointSettings& settings) {
   return SigmaForPeakSnrDb(static_cast<double>(settings.snrMilliDb) / 1000);
 }
@@ -51,7 +46,7 @@ TPointChain RecordingChain(const TPointSettings& settings) {
   frames.frameBits = settings.frameBits;
   frames.seed = settings.seed;
   frames.snrMilliDb = settings.snrMilliDb;
-  frames.margin = PredictorOrder(settings);
+  frames.margin = settings.detector.SamplesAround();
   // Errors of a noise-predictive detector are one event while they are closer than its combined target's memory.
   const int eventMemory = frames.design.target.Memory() + frames.margin;
   return {std::make_unique<TRecordingFrames>(frames, settings.precoders, eventMemory),
@@ -72,7 +67,7 @@ void CheckPointSettings(const TPointSettings& settings) {
   for (int precoder : settings.precoders)
     if (precoder != 0 && precoder != 1 && precoder != 2 && precoder != 4)
       throw std::invalid_argument("a precoder's delay is 0, 1, 2 or 4");
-  if (!settings.recording && PredictorOrder(settings) > 0)
+  if (!settings.recording && settings.detector.SamplesAround() > 0)
     throw std::invalid_argument("the ideal channel's noise is white: a noise predictor has nothing to predict");
   // SnrKeyedIndex takes the frames 0 ... 2^40 - 1.
   if (PointFrameCount(settings) > kSnrKeyFrames) throw std::invalid_argument("a point has at most 2^40 frames");

@@ -55,6 +55,8 @@ std::unique_ptr<TDetector> BuildDetector(const TDetectorChoice& choice, TDetecto
   return BuildDetector(choice.row, context);
 }
 
+int TDetectorChoice::SamplesAround() const { return DetectorNamed(row).takesOrder ? predictorOrder : 0; }
+
 std::string TDetectorChoice::Text() const {
   std::string text = row;
   const TDetectorRow& named = DetectorNamed(row);

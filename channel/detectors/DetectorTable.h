@@ -54,6 +54,8 @@ struct TDetectorChoice {
 
   // The name back as the user would write it, the order and form only where given.
   std::string Text() const;
+  // The samples of the quiet medium the detector reads on either side of a frame: its predictor order, if it takes one.
+  int SamplesAround() const;
 };
 
 // Throws std::invalid_argument with one line for the user: an unknown row, an

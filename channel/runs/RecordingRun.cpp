@@ -80,7 +80,7 @@ TRecordingRun DetectRecordingRun(const std::int32_t precoded[kBitsPerRun], const
 
   out.equalized.assign(static_cast<std::size_t>(detected), 0.0);
   Equalize(out.design, out.readBack, out.firstSample, out.equalized);
-  const int margin = DetectorNamed(settings.detector.row).takesOrder ? settings.detector.predictorOrder : 0;
+  const int margin = settings.detector.SamplesAround();
   if (margin > 0) EqualizeMargins(settings, frame, seed, run, margin, out);
 
   out.detected.assign(kBitsPerRun, 0);
